@@ -1,0 +1,20 @@
+#include "core/board_host.h"
+
+namespace postvane {
+
+std::string RunnerCommandLine(std::string_view wcPath, std::string_view currentFolder) {
+    std::string line(wcPath);
+    line += "\\WcRun.exe -r \"Postvane\" \"";
+    line += currentFolder;
+    line += "\\Temp.cfg\"";
+    return line;
+}
+
+std::string BoardToolCommandLine(std::string_view wcPath, std::string_view tool) {
+    std::string line(wcPath);
+    line += '\\';
+    line += tool;
+    return line;
+}
+
+}  // namespace postvane

@@ -1,0 +1,22 @@
+// The board host is reached only by starting its programs from its home folder.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace postvane {
+
+// The script runner with the mail script and the job file:
+//   <WcPath>\WcRun.exe -r "Postvane" "<current folder>\Temp.cfg"
+std::string RunnerCommandLine(std::string_view wcPath, std::string_view currentFolder);
+
+// The board's own programs of the Run menu, started without arguments.
+inline constexpr std::array<std::string_view, 9> kBoardTools = {
+    "WcServer.exe", "WcOnline.exe", "WcNode.exe", "WcLocal.exe", "WcConfig.exe",
+    "WcMenu.exe",   "WcFile.exe",   "WcDraw.exe", "WcRepair.exe"};
+
+// <WcPath>\<tool>
+std::string BoardToolCommandLine(std::string_view wcPath, std::string_view tool);
+
+}  // namespace postvane

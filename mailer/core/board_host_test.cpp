@@ -1,0 +1,31 @@
+#include "core/board_host.h"
+
+#include <gtest/gtest.h>
+
+namespace postvane {
+namespace {
+
+TEST(RunnerCommandLine, NamesScriptAndJobFileInQuotes) {
+    struct Case {
+        const char* wcPath;
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\WC5", "C:\\Mail", "C:\\WC5\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
+        {"D:\\Board Host", "C:\\My Mail", "D:\\Board Host\\WcRun.exe -r \"Postvane\" \"C:\\My Mail\\Temp.cfg\""},
+        // A folder kept with its trailing backslash is joined as it is.
+        {"C:\\WC5\\", "C:\\", "C:\\WC5\\\\WcRun.exe -r \"Postvane\" \"C:\\\\Temp.cfg\""},
+        {"", "C:\\Mail", "\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunnerCommandLine(c.wcPath, c.folder), c.expected) << c.wcPath;
+}
+
+TEST(BoardToolCommandLine, IsTheToolInTheBoardFolder) {
+    EXPECT_EQ(BoardToolCommandLine("C:\\WC5", "WcServer.exe"), "C:\\WC5\\WcServer.exe");
+    // Without a board folder the command names the root of the current drive.
+    EXPECT_EQ(BoardToolCommandLine("", "WcRepair.exe"), "\\WcRepair.exe");
+}
+
+}  // namespace
+}  // namespace postvane

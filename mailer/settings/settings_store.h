@@ -1,0 +1,60 @@
+// What Postvane remembers between runs: text values addressed by section and key in the
+// per-user store of application "Postvane". The board password is kept sealed at rest.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace postvane {
+
+inline constexpr char kSettingsSection[] = "Settings";
+inline constexpr char kPreferencesSection[] = "Preferences";
+
+inline constexpr char kDefaultLoginNameKey[] = "Default Login Name";
+inline constexpr char kDefaultLoginPasswordKey[] = "Default Login Password";
+inline constexpr char kWcPathKey[] = "WcPath";
+inline constexpr char kUserListKey[] = "UserList";
+inline constexpr char kUserListFolderKey[] = "UserListFolder";
+inline constexpr char kUploadFolderKey[] = "Upload Folder";
+inline constexpr char kColorsKey[] = "Colors";
+inline constexpr char kViewRunMenuKey[] = "View Run Menu";
+
+// The platform side of the store: raw text values, and the per-user protection of secrets.
+class SettingsBackend {
+public:
+    virtual ~SettingsBackend() = default;
+    // Nothing when the key has never been written.
+    virtual std::optional<std::string> Get(const std::string& section, const std::string& key) = 0;
+    virtual void Put(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Bytes sealed for the current user, and opened again; nothing when that fails.
+    virtual std::optional<std::string> Protect(const std::string& plain) = 0;
+    virtual std::optional<std::string> Unprotect(const std::string& sealed) = 0;
+};
+
+// The in-memory copy that the program reads after start-up.
+struct MailerSettings {
+    std::string DefaultLoginName;
+    std::string DefaultLoginPassword;
+    std::string WcPath;
+    std::string UploadFolderPath;
+    std::string Colors;
+    std::string ViewRunMenu;
+};
+
+// The stored text, or `fallback` when the key has never been written. Never fails.
+std::string ReadSetting(SettingsBackend& store, const std::string& section, const std::string& key,
+                        const std::string& fallback);
+void WriteSetting(SettingsBackend& store, const std::string& section, const std::string& key,
+                  const std::string& value);
+void LoadSettings(SettingsBackend& store, MailerSettings& settings);
+
+// The sealed text form: a marker, then the protected bytes in Base64.
+inline constexpr char kSealedMarker[] = "{sealed}";
+std::string SealSecret(SettingsBackend& store, const std::string& plain);
+// The plain text of a sealed value; a value not in the sealed form is the plain text itself.
+std::string OpenSecret(SettingsBackend& store, const std::string& stored);
+
+std::string Base64Encode(const std::string& bytes);
+std::optional<std::string> Base64Decode(const std::string& text);
+
+}  // namespace postvane

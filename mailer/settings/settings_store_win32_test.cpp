@@ -1,0 +1,55 @@
+// The real store: the registry of the test run's Wine prefix and the data-protection API.
+#include "settings/settings_store_win32.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace postvane {
+namespace {
+
+class RegistryStore : public ::testing::Test {
+protected:
+    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRegistryRoot); }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRegistryRoot); }
+
+    static std::string RawValue(const char* section, const char* key) {
+        char buffer[4096] = {};
+        DWORD size = sizeof buffer;
+        std::string path = std::string(kSettingsRegistryRoot) + "\\" + section;
+        if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+            return "<absent>";
+        return buffer;
+    }
+    RegistrySettings store;
+};
+
+TEST_F(RegistryStore, WritesTextValuesUnderTheSectionKey) {
+    WriteSetting(store, "Preferences", "Upload Folder", "C:\\Up Load");
+    WriteSetting(store, "Preferences", "Colors", "1");
+    EXPECT_EQ(RawValue("Preferences", "Upload Folder"), "C:\\Up Load");
+    EXPECT_EQ(ReadSetting(store, "Preferences", "Colors", "0"), "1");
+    EXPECT_EQ(ReadSetting(store, "Preferences", "View Run Menu", "False"), "False");
+    WriteSetting(store, "Preferences", "Colors", "");
+    EXPECT_EQ(ReadSetting(store, "Preferences", "Colors", "0"), "");
+}
+
+TEST_F(RegistryStore, PasswordIsSealedForTheUserAndNeverInTheClear) {
+    WriteSetting(store, "Settings", "Default Login Password", "HUNTER2");
+    std::string raw = RawValue("Settings", "Default Login Password");
+    EXPECT_EQ(raw.rfind(kSealedMarker, 0), 0u) << raw;
+    EXPECT_EQ(raw.find("HUNTER2"), std::string::npos);
+    EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", ""), "HUNTER2");
+    MailerSettings s;
+    LoadSettings(store, s);
+    EXPECT_EQ(s.DefaultLoginPassword, "HUNTER2");
+}
+
+TEST_F(RegistryStore, PlainPasswordWrittenByHandIsReadAsItIs) {
+    std::string path = std::string(kSettingsRegistryRoot) + "\\Settings";
+    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), "Default Login Password", REG_SZ, "OLDPASS", 8);
+    EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", ""), "OLDPASS");
+}
+
+}  // namespace
+}  // namespace postvane

@@ -1,0 +1,552 @@
+#include "driver.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <stdexcept>
+
+namespace e2e {
+
+// ---- Process ---------------------------------------------------------------------------
+
+Process Process::Start(const std::string& commandLine, const std::filesystem::path& workDir) {
+    Process p;
+    p.job_ = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(p.job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string line = commandLine;
+    std::string dir = workDir.string();
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        dir.empty() ? nullptr : dir.c_str(), &si, &pi)) {
+        throw std::runtime_error("cannot start: " + commandLine);
+    }
+    AssignProcessToJobObject(p.job_, pi.hProcess);
+    ResumeThread(pi.hThread);
+    CloseHandle(pi.hThread);
+    p.process_ = pi.hProcess;
+    p.id_ = pi.dwProcessId;
+    return p;
+}
+
+Process::Process(Process&& other) noexcept { *this = std::move(other); }
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        Kill();
+        process_ = std::exchange(other.process_, nullptr);
+        job_ = std::exchange(other.job_, nullptr);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+Process::~Process() { Kill(); }
+
+bool Process::Running() const {
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Process::WaitExit(Millis wait) const {
+    if (!process_) return std::nullopt;
+    if (WaitForSingleObject(process_, static_cast<DWORD>(wait.count())) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+void Process::Kill() {
+    if (job_) {
+        TerminateJobObject(job_, 1);
+        if (process_) WaitForSingleObject(process_, 5000);
+        CloseHandle(job_);
+        job_ = nullptr;
+    }
+    if (process_) {
+        CloseHandle(process_);
+        process_ = nullptr;
+    }
+}
+
+// ---- Windows ---------------------------------------------------------------------------
+
+namespace {
+
+std::string ClassOf(HWND w) {
+    char name[128] = {};
+    GetClassNameA(w, name, sizeof name);
+    return name;
+}
+
+DWORD ProcessOf(HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid;
+}
+
+struct TopSearch {
+    const std::string* caption;
+    DWORD pid;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindTop(HWND w, LPARAM param) {
+    auto* s = reinterpret_cast<TopSearch*>(param);
+    if (!IsWindowVisible(w)) return TRUE;
+    if (s->pid && ProcessOf(w) != s->pid) return TRUE;
+    if (s->className && ClassOf(w) != s->className) return TRUE;
+    if (s->caption && Text(w) != *s->caption) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindTopWindow(const std::string& caption, DWORD processId, const char* className) {
+    TopSearch s{&caption, processId, className, nullptr};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND WaitWindow(const std::string& caption, DWORD processId, Millis wait, const char* className) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTopWindow(caption, processId, className)) != nullptr; }, wait);
+    return found;
+}
+
+bool WaitGone(HWND window, Millis wait) {
+    return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, wait);
+}
+
+bool Sync(HWND window, Millis wait) {
+    DWORD_PTR result = 0;
+    // A sent message is handled only after the window's thread has emptied what was posted before.
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(wait.count()), &result) != 0;
+}
+
+// ---- Controls --------------------------------------------------------------------------
+
+namespace {
+
+struct ChildList {
+    HWND top;
+    std::vector<Control>* out;
+};
+
+BOOL CALLBACK AddChild(HWND w, LPARAM param) {
+    auto* list = reinterpret_cast<ChildList*>(param);
+    Control c;
+    c.hwnd = w;
+    c.id = GetDlgCtrlID(w);
+    c.className = ClassOf(w);
+    c.text = Text(w);
+    c.rect = ClientRectIn(w, list->top);
+    c.enabled = IsWindowEnabled(w) != 0;
+    c.visible = IsWindowVisible(w) != 0;
+    list->out->push_back(std::move(c));
+    return TRUE;
+}
+
+std::string WithoutAmpersand(const std::string& s) {
+    std::string r;
+    for (char ch : s)
+        if (ch != '&') r += ch;
+    return r;
+}
+
+}  // namespace
+
+std::vector<Control> Controls(HWND top) {
+    std::vector<Control> out;
+    ChildList list{top, &out};
+    EnumChildWindows(top, AddChild, reinterpret_cast<LPARAM>(&list));
+    return out;
+}
+
+HWND ControlById(HWND top, int id) {
+    for (const auto& c : Controls(top))
+        if (c.id == id) return c.hwnd;
+    return nullptr;
+}
+
+HWND ControlByText(HWND top, const std::string& text, const char* className) {
+    for (const auto& c : Controls(top))
+        if (c.text == text && (!className || c.className == className)) return c.hwnd;
+    return nullptr;
+}
+
+std::string Text(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return {};
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+                        5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+bool Enabled(HWND window) { return IsWindowEnabled(window) != 0; }
+bool Visible(HWND window) { return IsWindowVisible(window) != 0; }
+
+RECT ClientRectIn(HWND control, HWND top) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// ---- Input -----------------------------------------------------------------------------
+
+void SetText(HWND control, const std::string& text) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 5000, &result);
+}
+
+void Type(HWND control, const std::string& text) {
+    for (unsigned char ch : text) {
+        WPARAM key = ch == '\n' ? '\r' : ch;
+        PostMessageA(control, WM_CHAR, key, 1);
+    }
+    Sync(control);
+}
+
+void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+void Command(HWND window, int commandId) { PostMessageA(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0); }
+
+void Activate(HWND window) {
+    SetForegroundWindow(window);
+    WaitFor([&] { return GetForegroundWindow() == window; }, Millis{2000});
+    Sync(window);
+}
+
+namespace {
+
+void SendKey(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+void SendMouse(POINT screen, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    SendInput(1, &in, sizeof in);
+    Sleep(30);
+}
+
+void SettleForeground() {
+    if (HWND fg = GetForegroundWindow()) Sync(fg);
+}
+
+}  // namespace
+
+void Key(WORD vk, WORD modifier) {
+    if (modifier) SendKey(modifier, false);
+    SendKey(vk, false);
+    SendKey(vk, true);
+    if (modifier) SendKey(modifier, true);
+    Sleep(30);
+    SettleForeground();
+}
+
+void MouseMove(POINT screen) { SendMouse(screen, 0); SettleForeground(); }
+void MouseDown(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTDOWN); SettleForeground(); }
+void MouseUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); SettleForeground(); }
+
+POINT CenterOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// ---- Message boxes ---------------------------------------------------------------------
+
+const char* IconName(Icon icon) {
+    switch (icon) {
+    case Icon::None: return "none";
+    case Icon::Stop: return "stop";
+    case Icon::Question: return "question";
+    case Icon::Exclamation: return "exclamation";
+    case Icon::Information: return "information";
+    case Icon::Unknown: break;
+    }
+    return "unknown";
+}
+
+namespace {
+
+// Icons are not readable across processes, so the shown one is told by its pixels.
+Icon IconShown(HWND dialog) {
+    HWND iconControl = nullptr;
+    for (const auto& c : Controls(dialog)) {
+        LONG style = GetWindowLongA(c.hwnd, GWL_STYLE);
+        if (c.className == "Static" && (style & SS_TYPEMASK) == SS_ICON && c.visible &&
+            SendMessageA(c.hwnd, STM_GETICON, 0, 0))
+            iconControl = c.hwnd;
+    }
+    if (!iconControl) return Icon::None;
+    RECT r{};
+    GetWindowRect(iconControl, &r);
+    Image shown = CaptureScreen(r);
+    if (shown.width == 0) return Icon::Unknown;
+    uint32_t background = shown.At(shown.width - 1, shown.height - 1);
+    struct Candidate {
+        Icon icon;
+        LPCSTR id;
+    };
+    const Candidate candidates[] = {{Icon::Stop, IDI_HAND},
+                                    {Icon::Question, IDI_QUESTION},
+                                    {Icon::Exclamation, IDI_EXCLAMATION},
+                                    {Icon::Information, IDI_ASTERISK}};
+    for (const auto& c : candidates) {
+        Image drawn = DrawnIcon(LoadIconA(nullptr, c.id), shown.width, shown.height, background);
+        if (Difference(drawn, shown) == 0) return c.icon;
+    }
+    return Icon::Unknown;
+}
+
+}  // namespace
+
+std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog) {
+    if (!dialog || ClassOf(dialog) != "#32770") return std::nullopt;
+    HWND textControl = GetDlgItem(dialog, 0xFFFF);
+    if (!textControl) return std::nullopt;
+    MessageBoxInfo box;
+    box.hwnd = dialog;
+    box.caption = Text(dialog);
+    box.text = Text(textControl);
+    box.topmost = (GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    std::vector<Control> buttons;
+    for (auto& c : Controls(dialog))
+        if (c.className == "Button" && c.visible) buttons.push_back(c);
+    std::sort(buttons.begin(), buttons.end(), [](const Control& a, const Control& b) { return a.rect.left < b.rect.left; });
+    for (auto& b : buttons) box.buttons.push_back(b.text);
+    // The box paints its icon after it appears; give it a moment to be on screen.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Sync(dialog);
+        box.icon = IconShown(dialog);
+        if (box.icon != Icon::Unknown) break;
+        Sleep(25);
+    }
+    return box;
+}
+
+void MessageBoxInfo::Press(const std::string& button) const {
+    for (const auto& c : Controls(hwnd)) {
+        if (c.className == "Button" && WithoutAmpersand(c.text) == WithoutAmpersand(button)) {
+            Click(c.hwnd);
+            WaitGone(hwnd);
+            return;
+        }
+    }
+    throw std::runtime_error("message box has no button " + button);
+}
+
+namespace {
+
+struct BoxSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND w, LPARAM param) {
+    auto* s = reinterpret_cast<BoxSearch*>(param);
+    if (!IsWindowVisible(w) || ClassOf(w) != "#32770" || !GetDlgItem(w, 0xFFFF)) return TRUE;
+    if (s->pid && ProcessOf(w) != s->pid) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+HWND FindMessageBox(DWORD pid) {
+    BoxSearch s{pid, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+}  // namespace
+
+std::optional<MessageBoxInfo> WaitMessageBox(DWORD processId, Millis wait) {
+    HWND found = nullptr;
+    if (!WaitFor([&] { return (found = FindMessageBox(processId)) != nullptr; }, wait)) return std::nullopt;
+    return ReadMessageBox(found);
+}
+
+bool NoMessageBox(DWORD processId, Millis wait) {
+    return !WaitFor([&] { return FindMessageBox(processId) != nullptr; }, wait);
+}
+
+// ---- Pictures --------------------------------------------------------------------------
+
+namespace {
+
+Image FromDc(HDC dc, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+    GetDIBits(dc, bitmap, 0, height, image.pixels.data(), &info, DIB_RGB_COLORS);
+    for (auto& p : image.pixels) p &= 0xFFFFFF;
+    return image;
+}
+
+}  // namespace
+
+Image CaptureScreen(RECT r) {
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return {};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    Image image = FromDc(memory, width, height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return image;
+}
+
+Image CaptureWindow(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return CaptureScreen(r);
+}
+
+Image DrawnIcon(HICON icon, int width, int height, uint32_t background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    Image image = FromDc(memory, width, height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return image;
+}
+
+int Difference(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (a.pixels[i] != b.pixels[i]) ++differing;
+    return differing;
+}
+
+namespace {
+
+uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void Chunk(std::string& out, const char* type, const std::string& data) {
+    Put32(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    Put32(out, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+}
+
+}  // namespace
+
+bool SavePng(const Image& image, const std::filesystem::path& file) {
+    // Raw scanlines (filter 0, RGB) in stored deflate blocks: large but simple and exact.
+    std::string raw;
+    raw.reserve(static_cast<size_t>(image.height) * (image.width * 3 + 1));
+    for (int y = 0; y < image.height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t p = image.At(x, y);
+            raw += static_cast<char>((p >> 16) & 0xFF);
+            raw += static_cast<char>((p >> 8) & 0xFF);
+            raw += static_cast<char>(p & 0xFF);
+        }
+    }
+    std::string z = "\x78\x01";
+    uint32_t a = 1, b = 0;
+    for (unsigned char ch : raw) {
+        a = (a + ch) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        bool last = pos + n >= raw.size();
+        z += static_cast<char>(last ? 1 : 0);
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>(n >> 8);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z.append(raw, pos, n);
+        pos += n;
+        if (last) break;
+    }
+    Put32(z, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    Put32(header, static_cast<uint32_t>(image.width));
+    Put32(header, static_cast<uint32_t>(image.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", "");
+    std::ofstream out(file, std::ios::binary);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+bool Screenshot(const std::filesystem::path& file) {
+    RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return SavePng(CaptureScreen(all), file);
+}
+
+// ---- Files -----------------------------------------------------------------------------
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace e2e

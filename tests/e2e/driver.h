@@ -1,0 +1,138 @@
+// Drives a real program from outside, through window messages, the way a person would:
+// find its windows, read their controls and message boxes, type, click, choose commands,
+// press keys and take screenshots. Every wait has a bound.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Millis = std::chrono::milliseconds;
+inline constexpr Millis kWait{10000};
+
+// A program started for a scenario. It runs in a job object, so it (and whatever it starts)
+// ends when the scenario's process ends, even after a failed assertion or a timeout.
+class Process {
+public:
+    // Starts `commandLine` in `workDir`; throws std::runtime_error when it cannot be started.
+    static Process Start(const std::string& commandLine, const std::filesystem::path& workDir);
+    Process(Process&&) noexcept;
+    Process& operator=(Process&&) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    DWORD Id() const { return id_; }
+    bool Running() const;
+    // The exit code once the process has ended, or nothing when it is still running after `wait`.
+    std::optional<DWORD> WaitExit(Millis wait = kWait) const;
+    void Kill();
+
+private:
+    Process() = default;
+    HANDLE process_ = nullptr;
+    HANDLE job_ = nullptr;
+    DWORD id_ = 0;
+};
+
+// Top-level windows.
+HWND FindTopWindow(const std::string& caption, DWORD processId = 0, const char* className = nullptr);
+// Waits for a visible top-level window with this caption; nullptr when none came in time.
+HWND WaitWindow(const std::string& caption, DWORD processId = 0, Millis wait = kWait,
+                const char* className = nullptr);
+// Waits until the window is gone or hidden.
+bool WaitGone(HWND window, Millis wait = kWait);
+// Waits until the window's thread has handled every message posted to it before.
+bool Sync(HWND window, Millis wait = kWait);
+// Waits until `condition` holds, checking every few milliseconds.
+template <class F>
+bool WaitFor(F condition, Millis wait = kWait) {
+    auto end = std::chrono::steady_clock::now() + wait;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(15);
+    }
+    return true;
+}
+
+// Controls.
+struct Control {
+    HWND hwnd = nullptr;
+    int id = 0;
+    std::string className;
+    std::string text;
+    RECT rect{};  // in the client coordinates of the top-level window
+    bool enabled = false;
+    bool visible = false;
+};
+std::vector<Control> Controls(HWND top);  // every descendant, in creation order
+HWND ControlById(HWND top, int id);
+HWND ControlByText(HWND top, const std::string& text, const char* className = nullptr);
+std::string Text(HWND window);
+bool Enabled(HWND window);
+bool Visible(HWND window);
+RECT ClientRectIn(HWND control, HWND top);  // the control's window rectangle in top's client coordinates
+
+// Input.
+void SetText(HWND control, const std::string& text);
+// Types each character as a keyboard character message, as if typed into the control.
+void Type(HWND control, const std::string& text);
+void Click(HWND button);                   // posts a button click
+void Command(HWND window, int commandId);  // posts a menu or accelerator command
+void Activate(HWND window);                // brings it to the front with the keyboard focus
+// Presses a key with the real keyboard input path (accelerators see it), e.g. Key(VK_F3),
+// Key('F', VK_CONTROL). The key goes to the window that has the keyboard focus.
+void Key(WORD vk, WORD modifier = 0);
+// Moves the real mouse pointer, presses or releases the left button (screen coordinates).
+void MouseMove(POINT screen);
+void MouseDown(POINT screen);
+void MouseUp(POINT screen);
+POINT CenterOf(HWND window);  // screen coordinates of the window's centre
+
+// Message boxes: a #32770 dialog with its text in the static 0xFFFF.
+enum class Icon { None, Stop, Question, Exclamation, Information, Unknown };
+const char* IconName(Icon icon);
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string caption;
+    std::string text;
+    Icon icon = Icon::None;
+    std::vector<std::string> buttons;  // captions left to right, "&" kept
+    bool topmost = false;              // kept in front of all windows (system modal)
+    // Presses the button with this caption ("OK", "&Yes", ...: compared without "&").
+    void Press(const std::string& button) const;
+};
+std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog);
+std::optional<MessageBoxInfo> WaitMessageBox(DWORD processId = 0, Millis wait = kWait);
+// True when no message box of the process is shown during `wait`.
+bool NoMessageBox(DWORD processId, Millis wait);
+
+// Pictures.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows from the top
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Image CaptureScreen(RECT screenRect);
+Image CaptureWindow(HWND window);  // its whole window rectangle, from the screen
+// `icon` drawn at its size on `background`: compare with a capture to tell which icon is shown.
+Image DrawnIcon(HICON icon, int width, int height, uint32_t background);
+// Pixels that differ between two images of the same size (all of them when the sizes differ).
+int Difference(const Image& a, const Image& b);
+bool SavePng(const Image& image, const std::filesystem::path& file);
+// The whole screen as a PNG file.
+bool Screenshot(const std::filesystem::path& file);
+
+// Files.
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace e2e

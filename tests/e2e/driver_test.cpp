@@ -1,0 +1,55 @@
+// The driver reads message boxes from outside: caption, text, icon, buttons, modality.
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kFixture = std::string(E2E_BUILD_DIR) + "\\tests\\e2e_fixture_app.exe";
+
+struct BoxCase {
+    unsigned style;
+    e2e::Icon icon;
+    std::vector<std::string> buttons;
+    bool topmost;
+};
+
+class MessageBoxReading : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxReading, ReadsWhatTheBoxShows) {
+    const BoxCase& c = GetParam();
+    auto app = e2e::Process::Start("\"" + kFixture + "\" " + std::to_string(c.style) + " \"A Title\" \"Line one\rLine two\"", ".");
+    auto box = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "A Title");
+    EXPECT_EQ(box->text, "Line one\rLine two");
+    EXPECT_STREQ(e2e::IconName(box->icon), e2e::IconName(c.icon));
+    EXPECT_EQ(box->buttons, c.buttons);
+    EXPECT_EQ(box->topmost, c.topmost);
+    box->Press(box->buttons.back());
+    auto code = app.WaitExit();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, c.buttons.size() == 1 ? 1u : c.buttons.back() == "Cancel" ? 2u : 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, MessageBoxReading,
+    ::testing::Values(BoxCase{MB_OK, e2e::Icon::None, {"OK"}, false},
+                      BoxCase{MB_ICONHAND | MB_OKCANCEL, e2e::Icon::Stop, {"OK", "Cancel"}, false},
+                      BoxCase{MB_ICONQUESTION | MB_YESNO, e2e::Icon::Question, {"&Yes", "&No"}, false},
+                      BoxCase{MB_ICONEXCLAMATION, e2e::Icon::Exclamation, {"OK"}, false},
+                      BoxCase{MB_ICONINFORMATION | MB_SYSTEMMODAL, e2e::Icon::Information, {"OK"}, true}),
+    [](const ::testing::TestParamInfo<BoxCase>& p) { return "style" + std::to_string(p.param.style); });
+
+TEST(Screenshot, WritesAPngOfTheScreen) {
+    auto file = std::filesystem::temp_directory_path() / "e2e-driver-shot.png";
+    ASSERT_TRUE(e2e::Screenshot(file));
+    std::string png = e2e::ReadFile(file);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+    std::filesystem::remove(file);
+}
+
+}  // namespace

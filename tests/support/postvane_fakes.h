@@ -1,0 +1,71 @@
+// Fakes of the mailer's platform interfaces for unit tests.
+#pragma once
+
+#include "core/dialogue.h"
+#include "settings/settings_store.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace postvane::testing {
+
+// A store in memory; "protection" reverses the bytes behind a tag, so sealed data is not plain.
+class FakeSettingsBackend : public SettingsBackend {
+public:
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    bool protectionWorks = true;
+
+    std::optional<std::string> Get(const std::string& section, const std::string& key) override {
+        auto it = values.find({section, key});
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void Put(const std::string& section, const std::string& key, const std::string& value) override {
+        values[{section, key}] = value;
+    }
+    std::optional<std::string> Protect(const std::string& plain) override {
+        if (!protectionWorks) return std::nullopt;
+        return "P!" + std::string(plain.rbegin(), plain.rend());
+    }
+    std::optional<std::string> Unprotect(const std::string& sealed) override {
+        if (!protectionWorks || sealed.rfind("P!", 0) != 0) return std::nullopt;
+        return std::string(sealed.rbegin(), sealed.rend() - 2);
+    }
+};
+
+// Answers message boxes and prompts from a script and records every one shown.
+class FakeDialogue : public Dialogue {
+public:
+    struct Shown {
+        std::string text;
+        std::string title;
+        unsigned style;  // prompts are recorded with style ~0u
+        bool operator==(const Shown&) const = default;
+    };
+    static constexpr unsigned kPrompt = ~0u;
+
+    std::vector<Shown> shown;
+    std::deque<int> answers;                         // for messages; OK when empty
+    std::deque<std::optional<std::string>> replies;  // for prompts; cancelled when empty
+
+    int Message(const std::string& text, const std::string& title, unsigned style) override {
+        shown.push_back({text, title, style});
+        if (answers.empty()) return kAnswerOk;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> Prompt(const std::string& text, const std::string& title) override {
+        shown.push_back({text, title, kPrompt});
+        if (replies.empty()) return std::nullopt;
+        auto r = replies.front();
+        replies.pop_front();
+        return r;
+    }
+};
+
+}  // namespace postvane::testing
