@@ -9,8 +9,6 @@ namespace postvane {
 
 namespace {
 
-std::string SectionKey(const std::string& section) { return std::string(kSettingsRegistryRoot) + "\\" + section; }
-
 std::optional<std::string> CryptResult(BOOL ok, DATA_BLOB& out) {
     if (!ok) return std::nullopt;
     std::string bytes(reinterpret_cast<const char*>(out.pbData), out.cbData);

@@ -5,23 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace postvane {
 namespace {
 
+// Each test process has a key of its own, so tests running side by side do not meet.
+const std::string kRoot = "Software\\Postvane test " + std::to_string(GetCurrentProcessId());
+
 class RegistryStore : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRegistryRoot); }
-    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRegistryRoot); }
+    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kRoot.c_str()); }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kRoot.c_str()); }
 
     static std::string RawValue(const char* section, const char* key) {
         char buffer[4096] = {};
         DWORD size = sizeof buffer;
-        std::string path = std::string(kSettingsRegistryRoot) + "\\" + section;
+        std::string path = kRoot + "\\" + section;
         if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
             return "<absent>";
         return buffer;
     }
-    RegistrySettings store;
+    RegistrySettings store{kRoot};
 };
 
 TEST_F(RegistryStore, WritesTextValuesUnderTheSectionKey) {
@@ -46,7 +51,7 @@ TEST_F(RegistryStore, PasswordIsSealedForTheUserAndNeverInTheClear) {
 }
 
 TEST_F(RegistryStore, PlainPasswordWrittenByHandIsReadAsItIs) {
-    std::string path = std::string(kSettingsRegistryRoot) + "\\Settings";
+    std::string path = kRoot + "\\Settings";
     RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), "Default Login Password", REG_SZ, "OLDPASS", 8);
     EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", ""), "OLDPASS");
 }

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -126,7 +127,6 @@ bool WaitGone(HWND window, Millis wait) {
 
 bool Sync(HWND window, Millis wait) {
     DWORD_PTR result = 0;
-    // A sent message is handled only after the window's thread has emptied what was posted before.
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(wait.count()), &result) != 0;
 }
 
@@ -202,6 +202,43 @@ RECT ClientRectIn(HWND control, HWND top) {
     return r;
 }
 
+RECT ClientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+}
+
+HWND Focused(HWND top) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+namespace {
+
+struct MenuSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenu(HWND w, LPARAM param) {
+    auto* s = reinterpret_cast<MenuSearch*>(param);
+    if (IsWindowVisible(w) && ClassOf(w) == "#32768" && (!s->pid || ProcessOf(w) == s->pid)) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND OpenPopupMenu(DWORD processId) {
+    MenuSearch s{processId, nullptr};
+    EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
 // ---- Input -----------------------------------------------------------------------------
 
 void SetText(HWND control, const std::string& text) {
@@ -212,9 +249,9 @@ void SetText(HWND control, const std::string& text) {
 void Type(HWND control, const std::string& text) {
     for (unsigned char ch : text) {
         WPARAM key = ch == '\n' ? '\r' : ch;
-        PostMessageA(control, WM_CHAR, key, 1);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(control, WM_CHAR, key, 1, SMTO_NORMAL, 5000, &result);
     }
-    Sync(control);
 }
 
 void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
@@ -436,6 +473,48 @@ Image CaptureWindow(HWND window) {
     return CaptureScreen(r);
 }
 
+Image CaptureClient(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return CaptureScreen(r);
+}
+
+namespace {
+
+HMODULE ResourcesOf(const std::string& program) {
+    return LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+}  // namespace
+
+HICON LoadIconFrom(const std::string& program, int number, int size) {
+    HMODULE module = ResourcesOf(program);
+    if (!module) return nullptr;
+    HICON icon = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, 0));
+    FreeLibrary(module);
+    return icon;
+}
+
+Image LoadBitmapFrom(const std::string& program, const std::string& name) {
+    HMODULE module = ResourcesOf(program);
+    if (!module) return {};
+    auto bitmap = static_cast<HBITMAP>(LoadImageA(module, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    FreeLibrary(module);
+    if (!bitmap) return {};
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    Image image = FromDc(memory, info.bmWidth, info.bmHeight);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bitmap);
+    return image;
+}
+
 Image DrawnIcon(HICON icon, int width, int height, uint32_t background) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -535,6 +614,26 @@ bool SavePng(const Image& image, const std::filesystem::path& file) {
 bool Screenshot(const std::filesystem::path& file) {
     RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return SavePng(CaptureScreen(all), file);
+}
+
+// ---- Clipboard ---------------------------------------------------------------------
+
+void SetClipboardText(const std::string& text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (memory) {
+        memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void ClearClipboard() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 // ---- Files -----------------------------------------------------------------------------

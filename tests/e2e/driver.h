@@ -21,6 +21,7 @@ inline constexpr Millis kWait{10000};
 // ends when the scenario's process ends, even after a failed assertion or a timeout.
 class Process {
 public:
+    Process() = default;  // no process
     // Starts `commandLine` in `workDir`; throws std::runtime_error when it cannot be started.
     static Process Start(const std::string& commandLine, const std::filesystem::path& workDir);
     Process(Process&&) noexcept;
@@ -36,7 +37,6 @@ public:
     void Kill();
 
 private:
-    Process() = default;
     HANDLE process_ = nullptr;
     HANDLE job_ = nullptr;
     DWORD id_ = 0;
@@ -49,7 +49,8 @@ HWND WaitWindow(const std::string& caption, DWORD processId = 0, Millis wait = k
                 const char* className = nullptr);
 // Waits until the window is gone or hidden.
 bool WaitGone(HWND window, Millis wait = kWait);
-// Waits until the window's thread has handled every message posted to it before.
+// Waits until the window's thread has handled every message sent to it before. Posted
+// messages and input may still be waiting: wait for their effect with WaitFor.
 bool Sync(HWND window, Millis wait = kWait);
 // Waits until `condition` holds, checking every few milliseconds.
 template <class F>
@@ -79,10 +80,16 @@ std::string Text(HWND window);
 bool Enabled(HWND window);
 bool Visible(HWND window);
 RECT ClientRectIn(HWND control, HWND top);  // the control's window rectangle in top's client coordinates
+RECT ClientSize(HWND window);                // its client rectangle, from 0,0
+// The element that has the keyboard focus in the thread of `top`, or nullptr.
+HWND Focused(HWND top);
+// The visible popup menu of the process (a #32768 window), or nullptr.
+HWND OpenPopupMenu(DWORD processId);
 
 // Input.
 void SetText(HWND control, const std::string& text);
-// Types each character as a keyboard character message, as if typed into the control.
+// Types each character as a keyboard character message, as if typed into the control, and
+// returns once the control has taken them all.
 void Type(HWND control, const std::string& text);
 void Click(HWND button);                   // posts a button click
 void Command(HWND window, int commandId);  // posts a menu or accelerator command
@@ -123,6 +130,10 @@ struct Image {
 };
 Image CaptureScreen(RECT screenRect);
 Image CaptureWindow(HWND window);  // its whole window rectangle, from the screen
+Image CaptureClient(HWND window);  // its client area, from the screen
+// An icon or bitmap from a program's resources, loaded without running it.
+HICON LoadIconFrom(const std::string& program, int number, int size);
+Image LoadBitmapFrom(const std::string& program, const std::string& name);
 // `icon` drawn at its size on `background`: compare with a capture to tell which icon is shown.
 Image DrawnIcon(HICON icon, int width, int height, uint32_t background);
 // Pixels that differ between two images of the same size (all of them when the sizes differ).
@@ -130,6 +141,10 @@ int Difference(const Image& a, const Image& b);
 bool SavePng(const Image& image, const std::filesystem::path& file);
 // The whole screen as a PNG file.
 bool Screenshot(const std::filesystem::path& file);
+
+// The clipboard's text.
+void SetClipboardText(const std::string& text);
+void ClearClipboard();
 
 // Files.
 std::string ReadFile(const std::filesystem::path& file);

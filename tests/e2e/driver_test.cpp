@@ -14,6 +14,7 @@ struct BoxCase {
     e2e::Icon icon;
     std::vector<std::string> buttons;
     bool topmost;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << "style " << c.style; }
 };
 
 class MessageBoxReading : public ::testing::TestWithParam<BoxCase> {};

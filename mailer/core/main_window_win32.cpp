@@ -1,0 +1,303 @@
+#include "core/main_window_win32.h"
+
+#include "core/commands.h"
+#include "core/main_menu.h"
+#include "resource.h"
+
+namespace postvane {
+
+namespace {
+
+using win::Element;
+
+constexpr char kClassName[] = "PostvaneMainScr";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr UINT kBlinkInterval = 2000;
+
+constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+constexpr int Cmd(int i) { return ctl::kCmd + i; }
+
+constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kBody = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr DWORD kCheck = WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+
+// In creation order, which is also the order of the Tab key.
+constexpr Element kElements[] = {
+    {"Label", "STATIC", ctl::kLabel, 26, 63, 48, 19, "Subject :", SS_CENTER},
+    {"TextBox(1)", "EDIT", TextBox(1), 89, 61, 313, 19, "", kEdit, WS_EX_CLIENTEDGE},
+    {"ChkBox(0)", "BUTTON", ChkBox(0), 417, 61, 67, 17, " Private", kCheck},
+    {"Cmd(1)", "BUTTON", Cmd(1), 11, 84, 75, 22, "&Attachment", kButton},
+    {"AttachLabel", "STATIC", ctl::kAttachLabel, 89, 86, 313, 19, "", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+     WS_EX_STATICEDGE},
+    {"ChkBox(1)", "BUTTON", ChkBox(1), 417, 86, 97, 17, " Return Receipt", kCheck},
+    {"Cmd(0)", "BUTTON", Cmd(0), 11, 110, 75, 22, "&Conference", kButton | WS_DISABLED},
+    {"TextBox(0)", "EDIT", TextBox(0), 89, 112, 313, 19, "0", kEdit, WS_EX_CLIENTEDGE},
+    {"TextBox(3)", "EDIT", TextBox(3), 3, 140, 598, 214, "", kBody, WS_EX_CLIENTEDGE},
+    {"StatusBar", "STATIC", ctl::kStatusBar, 5, 360, 580, 18, "", SS_LEFTNOWORDWRAP, WS_EX_STATICEDGE},
+};
+
+constexpr int kSubjectLimit = 37;
+constexpr int kBodyColumns = 72;
+
+HICON LoadPicture(int number, int size) {
+    return static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, 0));
+}
+
+COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue)
+    : store_(store), settings_(settings), dialogue_(dialogue), bodyBack_(GetSysColor(COLOR_WINDOW)) {}
+
+MainWindow::~MainWindow() {
+    if (!runMenuShown_ && menu_.run) DestroyMenu(menu_.run);
+    if (ownsBodyBrush_) DeleteObject(bodyBrush_);
+    if (terminalFont_) DeleteObject(terminalFont_);
+}
+
+bool MainWindow::Create() {
+    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), LoadPicture(IDI_PROGRAM, 32));
+    menu_ = BuildMenuBar();
+    SIZE outer = win::OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle, true);
+    if (!CreateWindowFor(kClassName, "Postvane", kStyle, kExStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
+                         nullptr, menu_.bar))
+        return false;
+    // Leaving is only through File > Exit and the exit button: Close and the separator above it
+    // go from the system menu, which also disables the close box.
+    HMENU system = GetSystemMenu(hwnd(), FALSE);
+    RemoveMenu(system, 6, MF_BYPOSITION);
+    RemoveMenu(system, 5, MF_BYPOSITION);
+    return true;
+}
+
+void MainWindow::OnCreate() {
+    HFONT font = win::DefaultFont();
+    terminalFont_ = win::CreateTerminalFont();
+    win::CreateElements(hwnd(), kElements, font);
+    strip_.Create(hwnd(), ctl::kPicture1, 0, 2, kClientWidth, 40);
+
+    HWND subject = Item(TextBox(1));
+    HWND body = Item(TextBox(3));
+    SendMessageA(subject, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
+    SendMessageA(body, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
+    SendMessageA(subject, EM_LIMITTEXT, kSubjectLimit, 0);
+
+    // The body wraps at exactly 72 characters of its fixed-pitch font.
+    SendMessageA(body, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    HDC dc = GetDC(body);
+    HGDIOBJ old = SelectObject(dc, terminalFont_);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(body, dc);
+    RECT format;
+    GetClientRect(body, &format);
+    format.right = format.left + kBodyColumns * metrics.tmAveCharWidth;
+    SendMessageA(body, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+
+    logoOpen_ = LoadPicture(IDI_LOGO_OPEN, 32);
+    logoClosed_ = LoadPicture(IDI_LOGO_CLOSED, 32);
+    blinkPhase_ = 50;
+    strip_.ShowLogo(logoOpen_);
+    SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
+}
+
+void MainWindow::CentreOnScreen() {
+    RECT r;
+    GetWindowRect(hwnd(), &r);
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(hwnd(), SW_SHOW);
+    UpdateWindow(hwnd());
+}
+
+void MainWindow::OpenSetupDialog() {
+    // The Setup dialog arrives with the send commands; until then start-up goes on.
+}
+
+void MainWindow::ShowRunMenu(bool shown) {
+    if (shown == runMenuShown_) return;
+    if (shown)
+        InsertMenuA(menu_.bar, kRunMenuPosition, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                    reinterpret_cast<UINT_PTR>(menu_.run), "&Run");
+    else
+        RemoveMenu(menu_.bar, kRunMenuPosition, MF_BYPOSITION);
+    runMenuShown_ = shown;
+    DrawMenuBar(hwnd());
+}
+
+void MainWindow::FocusSubject() { SetFocus(Item(TextBox(1))); }
+
+void MainWindow::ShowBodyColors(const ColorScheme& scheme) {
+    if (ownsBodyBrush_) DeleteObject(bodyBrush_);
+    bodyText_ = ToColorRef(scheme.text);
+    if (scheme.windowBackground) {
+        bodyBack_ = GetSysColor(COLOR_WINDOW);
+        bodyBrush_ = GetSysColorBrush(COLOR_WINDOW);
+        ownsBodyBrush_ = false;
+    } else {
+        bodyBack_ = ToColorRef(scheme.background);
+        bodyBrush_ = CreateSolidBrush(bodyBack_);
+        ownsBodyBrush_ = true;
+    }
+    InvalidateRect(Item(TextBox(3)), nullptr, TRUE);
+}
+
+void MainWindow::TickColorItem(int index) {
+    for (int i = 0; i < static_cast<int>(kColorSchemes.size()); ++i)
+        CheckMenuItem(menu_.bar, static_cast<UINT>(cmd::mnu_Color + i),
+                      MF_BYCOMMAND | (i == index ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool MainWindow::HandleShortcut(const MSG& m) {
+    if (m.message != WM_KEYDOWN || (m.hwnd != hwnd() && !IsChild(hwnd(), m.hwnd))) return false;
+    if (GetKeyState(VK_MENU) < 0) return false;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    int command = ShortcutCommand(static_cast<unsigned>(m.wParam), ctrl);
+    if (!command) return false;
+    UINT state = GetMenuState(menu_.bar, static_cast<UINT>(command), MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
+    OnCommand(command);
+    return true;
+}
+
+void MainWindow::BlinkLogo() {
+    if (blinkPhase_ == 50) {
+        strip_.ShowLogo(logoClosed_);
+        blinkPhase_ = 20;
+    } else if (blinkPhase_ == 20) {
+        strip_.ShowLogo(logoOpen_);
+        blinkPhase_ = 50;
+    }
+}
+
+void MainWindow::NewMessage() {
+    SetWindowTextA(Item(TextBox(1)), "");
+    SetWindowTextA(Item(TextBox(3)), "");
+    SetAttachment("", "");
+    CheckDlgButton(hwnd(), ChkBox(0), BST_UNCHECKED);
+    CheckDlgButton(hwnd(), ChkBox(1), BST_UNCHECKED);
+    FocusSubject();
+}
+
+void MainWindow::SetAttachment(const std::string& name, const std::string& path) {
+    attachName_ = name;
+    attachPath_ = path;
+    SetWindowTextA(Item(ctl::kAttachLabel), path.c_str());
+    InvalidateRect(Item(ctl::kAttachLabel), nullptr, TRUE);
+}
+
+void MainWindow::AskAndLeave() {
+    if (dialogue_.Message("Are you sure you want to Exit?", "Exit", kIconQuestion | kYesNo) == kAnswerYes) Leave();
+}
+
+void MainWindow::Leave() {
+    if (helpOpen_) WinHelpA(hwnd(), helpFile_.c_str(), HELP_QUIT, 0);
+    helpOpen_ = false;
+    DestroyWindow(hwnd());
+}
+
+void MainWindow::DeleteJobFiles() {
+    DeleteFileA("Temp.cfg");
+    DeleteFileA("Temp.msg");
+}
+
+void MainWindow::OnCommand(int id) {
+    switch (id) {
+    case cmd::mnu_New:
+        NewMessage();
+        return;
+    case cmd::mnu_Exit:
+        Leave();
+        return;
+    case ctl::kXbtn:
+        AskAndLeave();
+        return;
+    }
+    if (id >= cmd::mnu_Color && id < cmd::mnu_Color + static_cast<int>(kColorSchemes.size()))
+        ChooseColorScheme(id - cmd::mnu_Color, *this, store_);
+}
+
+void MainWindow::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd(), &ps);
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    // The raised edge above and below the toolbar strip.
+    RECT top{0, 0, client.right, 1};
+    RECT bottom{0, 42, client.right, 43};
+    FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(dc, &bottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(hwnd(), &ps);
+}
+
+LRESULT MainWindow::OnControlColor(UINT message, HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    if (id == TextBox(3)) {
+        SetTextColor(dc, bodyText_);
+        SetBkColor(dc, bodyBack_);
+        return reinterpret_cast<LRESULT>(bodyBrush_ ? bodyBrush_ : GetSysColorBrush(COLOR_WINDOW));
+    }
+    if (id == ctl::kAttachLabel) {
+        int colour = attachPath_.empty() ? COLOR_BTNFACE : COLOR_WINDOW;
+        SetBkColor(dc, GetSysColor(colour));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
+    }
+    return DefWindowProcA(hwnd(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kBlinkTimer) BlinkLogo();
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        return OnControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE:
+        // Coming back (after a message box, a dialog, or being hidden), the focus returns to
+        // the element that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd(), focus)) lastFocus_ = focus;
+        } else if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(hwnd())) {
+            SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
+        break;
+    case WM_CLOSE:
+        return 0;  // no close command: the program is left through File > Exit or the exit button
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) DeleteJobFiles();
+        return 0;
+    case WM_DESTROY:
+        KillTimer(hwnd(), kBlinkTimer);
+        DeleteJobFiles();
+        PostQuitMessage(0);
+        return 0;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace postvane

@@ -1,0 +1,80 @@
+// MainScr, the window in which the operator writes a message.
+#pragma once
+
+#include "core/dialogue.h"
+#include "core/main_menu_win32.h"
+#include "core/startup.h"
+#include "core/window_win32.h"
+#include "editing/toolbar_win32.h"
+#include "settings/settings_store.h"
+
+#include <string>
+
+namespace postvane {
+
+class MainWindow : public win::Window, public StartupWindow {
+public:
+    static constexpr int kClientWidth = 605;
+    static constexpr int kClientHeight = 384;
+    static constexpr UINT kBlinkTimer = 1;
+
+    MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue);
+    ~MainWindow() override;
+
+    // Steps 2 to 4 of start-up: the window with its elements, the logo with open eyes, the
+    // system menu without Close. Hidden until CentreOnScreen.
+    bool Create();
+    void CentreOnScreen();
+    void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+
+    // A key of the menu's shortcuts, pressed in this window: runs its command when the item is
+    // enabled and returns true; a disabled item's key goes on to the element with the focus.
+    bool HandleShortcut(const MSG& message);
+
+    // StartupWindow
+    void OpenSetupDialog() override;
+    void ShowRunMenu(bool shown) override;
+    void FocusSubject() override;
+    void ShowBodyColors(const ColorScheme& scheme) override;
+    void TickColorItem(int index) override;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnCreate();
+    void OnCommand(int id);
+    void OnPaint();
+    LRESULT OnControlColor(UINT message, HDC dc, HWND control);
+    void BlinkLogo();
+    void NewMessage();
+    void AskAndLeave();
+    void Leave();
+    void DeleteJobFiles();
+    void SetAttachment(const std::string& name, const std::string& path);
+    HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
+
+    SettingsBackend& store_;
+    MailerSettings& settings_;
+    Dialogue& dialogue_;
+
+    MenuBar menu_;
+    bool runMenuShown_ = true;  // the bar is built with it
+    ToolbarStrip strip_;
+    HFONT terminalFont_ = nullptr;
+    HICON logoOpen_ = nullptr;
+    HICON logoClosed_ = nullptr;
+    int blinkPhase_ = 50;  // the picture the next tick shows
+    COLORREF bodyText_ = RGB(0, 0, 0);
+    COLORREF bodyBack_;
+    HBRUSH bodyBrush_ = nullptr;  // owned unless it is a system brush
+    bool ownsBodyBrush_ = false;
+
+    std::string attachName_;  // bare name, at most 12 characters
+    std::string attachPath_;  // what AttachLabel shows
+    std::string helpFile_;
+    bool helpOpen_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+}  // namespace postvane

@@ -1,0 +1,3 @@
+foreach(name ${NAMES})
+  file(COPY_FILE ${SOURCE} ${DEST}/${name}.exe)
+endforeach()

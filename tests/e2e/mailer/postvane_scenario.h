@@ -1,0 +1,44 @@
+// A scenario with the real Postvane.exe: a fresh current folder, a board home folder with the
+// stand-in runner and tools, and an empty settings store; the program driven from outside.
+#pragma once
+
+#include "core/commands.h"
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace postvane::e2e_test {
+
+extern const std::string kPostvane;  // the program under test
+
+class PostvaneScenario : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Settings are written to the store before the program starts (the password in plain text,
+    // which the program reads as it is).
+    static void Store(const char* section, const char* key, const std::string& value);
+    static std::optional<std::string> Stored(const char* section, const char* key);
+    void StoreLogon();  // "Sysop", "SECRET" and the scenario's board folder
+
+    // Starts the program in the scenario's folder and waits for its main window; when a
+    // message box comes first (first run, second instance), `main` stays empty.
+    e2e::Process& Start();
+    bool WaitMain();
+
+    HWND Element(int id) const { return e2e::ControlById(main, id); }
+    int FocusedId() const { return GetDlgCtrlID(e2e::Focused(main)); }
+    void Shot(const std::string& name) const;
+
+    std::filesystem::path work;   // the program's current folder
+    std::filesystem::path board;  // the board's home folder (WcPath)
+    e2e::Process app;
+    HWND main = nullptr;
+};
+
+}  // namespace postvane::e2e_test

@@ -1,0 +1,329 @@
+// Postvane starts, remembers and ends: the main window, start-up and leaving.
+#include "postvane_scenario.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <vector>
+
+namespace postvane::e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+
+using Startup = PostvaneScenario;
+
+TEST_F(Startup, FirstStartRemindsTwiceInOrderThenTakesInput) {
+    Start();
+    auto first = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->caption, "Remember");
+    EXPECT_EQ(first->text, "Make sure you move Postvane.wcx to your Wc5 Home Folder before mailing the first time.");
+    EXPECT_EQ(first->icon, e2e::Icon::Information);
+    EXPECT_EQ(first->buttons, std::vector<std::string>{"OK"});
+    // The window is already shown behind the reminders.
+    EXPECT_TRUE(e2e::FindTopWindow("Postvane", app.Id(), "PostvaneMainScr"));
+    first->Press("OK");
+
+    auto second = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->caption, "Remember");
+    EXPECT_EQ(second->text, "You must complete the setup before running Postvane");
+    EXPECT_EQ(second->icon, e2e::Icon::Information);
+    second->Press("OK");
+
+    ASSERT_TRUE(WaitMain());
+    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    EXPECT_EQ(FocusedId(), TextBox(1));
+    // The default scheme was applied like a menu choice, so it was written back.
+    EXPECT_EQ(Stored("Preferences", "Colors"), "0");
+    Shot("postvane-main-window");
+}
+
+TEST_F(Startup, ASecondStartIsRefusedAndTheFirstGoesOn) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    auto second = e2e::Process::Start("\"" + kPostvane + "\"", work);
+    auto box = e2e::WaitMessageBox(second.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error");
+    EXPECT_EQ(box->text, " Postvane is already running!");
+    EXPECT_EQ(box->icon, e2e::Icon::Stop);
+    EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+    // Nothing of the second instance is shown besides the message.
+    EXPECT_FALSE(e2e::FindTopWindow("Postvane", second.Id()));
+    box->Press("OK");
+    EXPECT_TRUE(second.WaitExit());
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(e2e::Visible(main));
+}
+
+TEST_F(Startup, OnlyTheLoginNameSetMeansNoReminders) {
+    Store("Settings", "Default Login Name", "Sysop");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
+}
+
+TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    EXPECT_EQ(e2e::Text(main), "Postvane");
+    RECT client = e2e::ClientSize(main);
+    EXPECT_EQ(client.right, 605);
+    EXPECT_EQ(client.bottom, 384);
+    struct Place {
+        int id;
+        RECT rect;
+        const char* text;
+        bool enabled;
+    };
+    const Place places[] = {
+        {ctl::kPicture1, {0, 2, 605, 42}, "", true},
+        {ctl::kLabel, {26, 63, 74, 82}, "Subject :", true},
+        {TextBox(1), {89, 61, 402, 80}, "", true},
+        {ChkBox(0), {417, 61, 484, 78}, " Private", true},
+        {ctl::kCmd + 1, {11, 84, 86, 106}, "&Attachment", true},
+        {ctl::kAttachLabel, {89, 86, 402, 105}, "", true},
+        {ChkBox(1), {417, 86, 514, 103}, " Return Receipt", true},
+        {ctl::kCmd + 0, {11, 110, 86, 132}, "&Conference", false},
+        {TextBox(0), {89, 112, 402, 131}, "0", true},
+        {TextBox(3), {3, 140, 601, 354}, "", true},
+        {ctl::kStatusBar, {5, 360, 585, 378}, "", true},
+    };
+    for (const auto& p : places) {
+        HWND element = Element(p.id);
+        ASSERT_TRUE(element) << p.id;
+        RECT r = e2e::ClientRectIn(element, main);
+        EXPECT_EQ(r.left, p.rect.left) << p.id;
+        EXPECT_EQ(r.top, p.rect.top) << p.id;
+        EXPECT_EQ(r.right, p.rect.right) << p.id;
+        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
+        EXPECT_EQ(e2e::Text(element), p.text) << p.id;
+        EXPECT_EQ(e2e::Enabled(element), p.enabled) << p.id;
+    }
+    // The five picture buttons in the strip, each 45x40.
+    const int buttons[] = {ctl::kSU, ctl::kSEC, ctl::kLIST, ctl::kATT, ctl::kXbtn};
+    const int lefts[] = {0, 44, 91, 136, 181};
+    for (int i = 0; i < 5; ++i) {
+        RECT r = e2e::ClientRectIn(Element(buttons[i]), main);
+        EXPECT_EQ(r.left, lefts[i]);
+        EXPECT_EQ(r.top, 2);
+        EXPECT_EQ(r.right - r.left, 45);
+        EXPECT_EQ(r.bottom - r.top, 40);
+    }
+    // The window is centred on the screen.
+    RECT outer;
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+}
+
+TEST_F(Startup, ToolbarButtonsShowTheirDefaultLooks) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    const std::pair<int, const char*> looks[] = {
+        {ctl::kSU, "SUdefault"}, {ctl::kSEC, "SECdefault"}, {ctl::kLIST, "LISTdefault"},
+        {ctl::kATT, "ATTdefault"}, {ctl::kXbtn, "Xbtndefault"}};
+    for (const auto& [id, look] : looks) {
+        e2e::Image expected = e2e::LoadBitmapFrom(kPostvane, look);
+        ASSERT_EQ(expected.width, 45) << look;
+        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureWindow(Element(id)), expected) == 0; }))
+            << look;
+    }
+}
+
+TEST_F(Startup, StoredSchemeColoursTheBodyAndIsWrittenBack) {
+    StoreLogon();
+    Store("Preferences", "Colors", "1");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    HWND body = Element(TextBox(3));
+    e2e::SetText(body, "GREEN TEXT");
+    auto greenOnBlack = [&] {
+        e2e::Image shot = e2e::CaptureClient(body);
+        int green = 0;
+        for (uint32_t p : shot.pixels) green += p == 0x00FF00u;
+        return shot.width > 100 && shot.At(shot.width - 30, shot.height - 5) == 0x000000u && green > 20;
+    };
+    EXPECT_TRUE(e2e::WaitFor(greenOnBlack));
+    EXPECT_EQ(Stored("Preferences", "Colors"), "1");
+}
+
+TEST_F(Startup, AnUnknownSchemeLeavesTheBodyAsItIs) {
+    StoreLogon();
+    Store("Preferences", "Colors", "9");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    COLORREF window = GetSysColor(COLOR_WINDOW);
+    const uint32_t background = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        e2e::Image shot = e2e::CaptureClient(Element(TextBox(3)));
+        return shot.width > 100 && shot.At(shot.width - 30, shot.height - 5) == background;
+    }));
+    EXPECT_EQ(Stored("Preferences", "Colors"), "9");
+}
+
+class RunMenuAtStart : public PostvaneScenario, public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+protected:
+    // The Run menu opens with Alt+R only while it is in the menu bar.
+    bool RunMenuOpens() {
+        e2e::Activate(main);
+        e2e::Key('R', VK_MENU);
+        bool opened = e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }, 1500ms);
+        if (opened) Shot("postvane-run-menu");
+        e2e::Key(VK_ESCAPE);
+        e2e::Key(VK_ESCAPE);
+        return opened;
+    }
+};
+
+TEST_P(RunMenuAtStart, IsShownOnlyForTrue) {
+    StoreLogon();
+    if (GetParam().first) Store("Preferences", "View Run Menu", GetParam().first);
+    Start();
+    ASSERT_TRUE(WaitMain());
+    EXPECT_EQ(RunMenuOpens(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RunMenuAtStart,
+                         ::testing::Values(std::pair<const char*, bool>{"True", true},
+                                           std::pair<const char*, bool>{"False", false},
+                                           std::pair<const char*, bool>{"true", false},
+                                           std::pair<const char*, bool>{nullptr, false}),
+                         [](const auto& p) { return p.param.first ? std::string(p.param.first) : std::string("absent"); });
+
+TEST_F(Startup, SubjectTakesAtMostThirtySevenCharactersTypedOrPasted) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    HWND subject = Element(TextBox(1));
+    const std::string typed = "0123456789012345678901234567890123456789";
+    e2e::Type(subject, typed);
+    EXPECT_EQ(e2e::Text(subject), typed.substr(0, 37));
+
+    e2e::SetText(subject, "");
+    e2e::SetClipboardText("ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ");
+    SendMessageA(subject, WM_PASTE, 0, 0);
+    EXPECT_EQ(e2e::Text(subject), std::string("ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFG"));
+}
+
+TEST_F(Startup, NewMessageClearsTheMessageAndKeepsTheConference) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    e2e::Type(Element(TextBox(1)), "Subject");
+    e2e::Type(Element(TextBox(3)), "Body");
+    e2e::SetText(Element(TextBox(0)), "7");
+    e2e::Click(Element(ChkBox(0)));
+    e2e::Click(Element(ChkBox(1)));
+    e2e::Command(main, cmd::mnu_New);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(TextBox(1))).empty(); }));
+    EXPECT_EQ(e2e::Text(Element(TextBox(3))), "");
+    EXPECT_EQ(e2e::Text(Element(ctl::kAttachLabel)), "");
+    EXPECT_EQ(e2e::Text(Element(TextBox(0))), "7");
+    EXPECT_EQ(SendMessageA(Element(ChkBox(0)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(Element(ChkBox(1)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(FocusedId(), TextBox(1));
+}
+
+TEST_F(Startup, ExitDeletesTheJobFilesWithoutAsking) {
+    StoreLogon();
+    e2e::WriteFile(work / "Temp.cfg", "job");
+    e2e::WriteFile(work / "Temp.msg", "message");
+    e2e::WriteFile(work / "Other.txt", "kept");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    e2e::Command(main, cmd::mnu_Exit);
+    EXPECT_EQ(app.WaitExit(), 0u);
+    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+    EXPECT_TRUE(fs::exists(work / "Other.txt"));
+}
+
+TEST_F(Startup, ExitWithoutJobFilesReportsNothing) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    e2e::Command(main, cmd::mnu_Exit);
+    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+TEST_F(Startup, TheExitButtonAsksFirstAndTheFocusComesBack) {
+    StoreLogon();
+    e2e::WriteFile(work / "Temp.msg", "message");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    e2e::Activate(main);
+    e2e::MouseDown(e2e::CenterOf(Element(TextBox(3))));
+    e2e::MouseUp(e2e::CenterOf(Element(TextBox(3))));
+    ASSERT_TRUE(e2e::WaitFor([&] { return FocusedId() == TextBox(3); }));
+
+    POINT exit = e2e::CenterOf(Element(ctl::kXbtn));
+    e2e::MouseDown(exit);
+    e2e::MouseUp(exit);
+    auto ask = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->caption, "Exit");
+    EXPECT_EQ(ask->text, "Are you sure you want to Exit?");
+    EXPECT_EQ(ask->icon, e2e::Icon::Question);
+    EXPECT_EQ(ask->buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    ask->Press("No");
+    EXPECT_TRUE(e2e::WaitFor([&] { return FocusedId() == TextBox(3); }));
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(fs::exists(work / "Temp.msg"));
+
+    e2e::MouseDown(exit);
+    e2e::MouseUp(exit);
+    ask = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(ask);
+    ask->Press("Yes");
+    EXPECT_EQ(app.WaitExit(), 0u);
+    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+}
+
+TEST_F(Startup, TheWindowOffersNoClose) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(app.WaitExit(500ms));
+    EXPECT_TRUE(e2e::Visible(main));
+}
+
+TEST_F(Startup, LogoAlternatesOpenAndClosedEyesFromOpen) {
+    StoreLogon();
+    Start();
+    ASSERT_TRUE(WaitMain());
+    HWND cat = Element(ctl::kCat);
+    const e2e::Image open = e2e::DrawnIcon(e2e::LoadIconFrom(kPostvane, 20, 32), 32, 32, 0xC0C0C0);
+    const e2e::Image closed = e2e::DrawnIcon(e2e::LoadIconFrom(kPostvane, 50, 32), 32, 32, 0xC0C0C0);
+    ASSERT_NE(e2e::Difference(open, closed), 0);
+    auto shown = [&] {
+        e2e::Image now = e2e::CaptureClient(cat);
+        if (e2e::Difference(now, open) == 0) return 20;
+        if (e2e::Difference(now, closed) == 0) return 50;
+        return 0;
+    };
+    // Watch the logo for one whole cycle and note each change of picture.
+    std::vector<int> seen{shown()};
+    auto end = std::chrono::steady_clock::now() + 4500ms;
+    while (std::chrono::steady_clock::now() < end) {
+        int now = shown();
+        if (now != seen.back()) seen.push_back(now);
+        Sleep(50);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{20, 50, 20}));
+}
+
+}  // namespace
+}  // namespace postvane::e2e_test
