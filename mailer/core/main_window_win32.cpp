@@ -164,7 +164,7 @@ bool MainWindow::HandleShortcut(const MSG& m) {
     if (!command) return false;
     UINT state = GetMenuState(menu_.bar, static_cast<UINT>(command), MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
-    OnCommand(command);
+    SendMessageA(hwnd(), WM_COMMAND, MAKEWPARAM(command, 1), 0);
     return true;
 }
 
@@ -254,6 +254,9 @@ LRESULT MainWindow::OnControlColor(UINT message, HDC dc, HWND control) {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    for (auto& part : parts_)
+        if (part->OnMessage(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_CREATE:
         OnCreate();
@@ -294,6 +297,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         KillTimer(hwnd(), kBlinkTimer);
         DeleteJobFiles();
+        parts_.clear();
         PostQuitMessage(0);
         return 0;
     }

@@ -8,9 +8,20 @@
 #include "editing/toolbar_win32.h"
 #include "settings/settings_store.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace postvane {
+
+// A part of the main window's behaviour kept in a file of its own (the sends, the editor
+// commands, ...). It sees each message of the window before the window does and says
+// whether it handled it.
+class WindowPart {
+public:
+    virtual ~WindowPart() = default;
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+};
 
 class MainWindow : public win::Window, public StartupWindow {
 public:
@@ -26,9 +37,23 @@ public:
     bool Create();
     void CentreOnScreen();
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+    void AddPart(std::unique_ptr<WindowPart> part) { parts_.push_back(std::move(part)); }
 
-    // A key of the menu's shortcuts, pressed in this window: runs its command when the item is
-    // enabled and returns true; a disabled item's key goes on to the element with the focus.
+    // What the parts work with.
+    HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
+    HMENU Menu() const { return menu_.bar; }
+    SettingsBackend& Store() { return store_; }
+    MailerSettings& Settings() { return settings_; }
+    Dialogue& Dialogues() { return dialogue_; }
+    const std::string& AttachmentName() const { return attachName_; }
+    const std::string& AttachmentPath() const { return attachPath_; }
+    // Sets or clears (both empty) the attachment; AttachLabel shows the path.
+    void SetAttachment(const std::string& name, const std::string& path);
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpOpen(bool open) { helpOpen_ = open; }
+
+    // A key of the menu's shortcuts, pressed in this window: sends its command when the item
+    // is enabled and returns true; a disabled item's key goes on to the element with the focus.
     bool HandleShortcut(const MSG& message);
 
     // StartupWindow
@@ -51,8 +76,6 @@ private:
     void AskAndLeave();
     void Leave();
     void DeleteJobFiles();
-    void SetAttachment(const std::string& name, const std::string& path);
-    HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
 
     SettingsBackend& store_;
     MailerSettings& settings_;
@@ -75,6 +98,7 @@ private:
     std::string helpFile_;
     bool helpOpen_ = false;
     HWND lastFocus_ = nullptr;
+    std::vector<std::unique_ptr<WindowPart>> parts_;
 };
 
 }  // namespace postvane
