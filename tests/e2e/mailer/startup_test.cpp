@@ -248,6 +248,20 @@ TEST_F(Startup, ExitDeletesTheJobFilesWithoutAsking) {
     EXPECT_TRUE(fs::exists(work / "Other.txt"));
 }
 
+TEST_F(Startup, LoggingOffDeletesTheJobFiles) {
+    StoreLogon();
+    e2e::WriteFile(work / "Temp.cfg", "job");
+    e2e::WriteFile(work / "Temp.msg", "message");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
+    EXPECT_TRUE(answer);
+    SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
+    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+}
+
 TEST_F(Startup, ExitWithoutJobFilesReportsNothing) {
     StoreLogon();
     Start();
