@@ -1,0 +1,16 @@
+// Shared-file counts, the split-file assembly and the writability probe, all of which use
+// the temporary file VB4STTMP.CCT.
+#pragma once
+
+#include "flow/run.h"
+
+#include <string>
+
+namespace rigwell {
+
+inline constexpr char kTempFileName[] = "VB4STTMP.CCT";
+
+// A file can be created in the directory; the probe file is removed again.
+bool CanWriteDir(Run& run, const std::string& directory);
+
+}  // namespace rigwell

@@ -1,0 +1,62 @@
+// The Win32 side of the installer's message boxes, files, processes and system directories.
+#pragma once
+
+#include "flow/dialogue.h"
+#include "flow/files.h"
+#include "flow/processes.h"
+#include "flow/run_error.h"
+#include "flow/system_info.h"
+
+#include <windows.h>
+
+#include <map>
+
+namespace rigwell {
+
+// The system's error as a run-time error: its number and its own text.
+RunError SystemError(DWORD code);
+
+class Win32Dialogue : public Dialogue {
+public:
+    // Modal to the installer's active window, as every box of the run is.
+    int16_t Message(const std::string& text, int16_t style, const std::string& title) override;
+};
+
+class Win32Files : public FileSystem {
+public:
+    Win32Files() = default;
+    Win32Files(const Win32Files&) = delete;
+    Win32Files& operator=(const Win32Files&) = delete;
+    ~Win32Files() override;
+
+    bool CanOpenForReading(const std::string& path) override;
+    bool ListsAnyName(const std::string& pattern) override;
+    int16_t OpenForOutput(const std::string& path) override;
+    void Close(int16_t fileNumber) override;
+    void Delete(const std::string& path) override;
+    std::string CurrentDirectory() override;
+
+private:
+    std::map<int16_t, HANDLE> open_;
+};
+
+class Win32Processes : public Processes {
+public:
+    std::string CommandLine() override;
+    uint32_t CurrentProcessId() override;
+    void Start(const std::string& commandLine) override;
+    [[noreturn]] void Exit(int16_t code) override;
+};
+
+class Win32System : public SystemInfo {
+public:
+    long WindowsDirectory(std::string& buffer) override;
+    long SystemDirectory(std::string& buffer) override;
+    long ShortPathName(const std::string& path, std::string& buffer) override;
+    int16_t DriveType(const std::string& root) override;
+};
+
+// The arguments of a whole command line: what follows the program's own name.
+std::string ArgumentsOf(const std::string& commandLine);
+
+}  // namespace rigwell

@@ -1,0 +1,26 @@
+// Rigwell.exe: the second stage of an installation, started by the first with three arguments.
+#include "files/profile_win32.h"
+#include "flow/install_sequence.h"
+#include "flow/messages.h"
+#include "flow/platform_win32.h"
+#include "flow/screen_win32.h"
+#include "resources/text_table_win32.h"
+#include "system/setup_toolkit_win32.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    using namespace rigwell;
+    Win32Dialogue dialogue;
+    Win32Screen screen(instance);
+    Win32Files files;
+    Win32Processes processes;
+    Win32System system;
+    Win32Profile profile;
+    SetupToolkitLibrary toolkit;
+    ResourceTexts texts(instance);
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts});
+    screen.Attach(run);
+    InstallSequence(run);
+    return kExitFailure;  // not reached: every run ends through QuitSetup
+}

@@ -1,0 +1,39 @@
+// Run-time errors: a number and a text, thrown to the nearest routine that handles them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rigwell {
+
+inline constexpr int kErrInvalidArgument = 5;
+inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrTypeMismatch = 13;
+inline constexpr int kErrFileNotFound = 53;
+// A text number missing from the text table.
+inline constexpr int kErrTextNotFound = 1814;
+
+class RunError : public std::runtime_error {
+public:
+    RunError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
+    // One of the numbers above, with its usual text.
+    explicit RunError(int number);
+    int Number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// Runs one step of a routine that ignores errors step by step: a run-time error abandons
+// the step and nothing else. True when the step finished.
+template <class Step>
+bool IgnoreErrors(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const RunError&) {
+        return false;
+    }
+}
+
+}  // namespace rigwell

@@ -1,0 +1,54 @@
+// The screen as the installer's logic sees it: the mouse pointer, the screen's size, and the
+// installer's windows, each known by its form name. Sizes and positions are in twips.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rigwell {
+
+enum class Form {
+    frmRigwell,
+    frmWelcome,
+    frmBegin,
+    frmPath,
+    frmDskSpace,
+    frmCopy,
+    frmRemoteServerDetails,
+    frmMessage,
+};
+
+// The standard mouse pointers.
+inline constexpr int16_t kPointerDefault = 0;
+inline constexpr int16_t kPointerHourglass = 11;
+
+struct FormBounds {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    virtual int16_t MousePointer() = 0;
+    virtual void SetMousePointer(int16_t pointer) = 0;
+    virtual double Width() = 0;
+    virtual double Height() = 0;
+
+    // Nothing happens for a form that is not loaded.
+    virtual FormBounds Bounds(Form form) = 0;
+    virtual void Move(Form form, double left, double top) = 0;
+    virtual void Unload(Form form) = 0;
+
+    // The backdrop: caption, shown without blocking, painted, repainted.
+    virtual void ShowBackdrop(const std::string& caption) = 0;
+    // frmWelcome, modal: returns when it has unloaded.
+    virtual void ShowWelcome() = 0;
+    // frmMessage with one text, without blocking; painted at once.
+    virtual void ShowStatus(const std::string& text) = 0;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,20 @@
+// The system's directories and drives. Each call fills a buffer the way the system routine
+// does (NUL-terminated, the rest undefined) and returns what that routine returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rigwell {
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    virtual long WindowsDirectory(std::string& buffer) = 0;
+    virtual long SystemDirectory(std::string& buffer) = 0;
+    virtual long ShortPathName(const std::string& path, std::string& buffer) = 0;
+    // The system's drive type of a root such as "C:\" (3 = fixed disk).
+    virtual int16_t DriveType(const std::string& root) = 0;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,18 @@
+// Small text helpers. Blanks are the space character only; comparisons that ignore case
+// fold the letters A to Z.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rigwell {
+
+std::string TrimBlanks(std::string_view text);
+std::string TrimTrailingBlanks(std::string_view text);
+// Position of the first occurrence at or after `from`, ignoring case; npos when none.
+size_t FindNoCase(std::string_view text, std::string_view piece, size_t from = 0);
+bool EqualNoCase(std::string_view a, std::string_view b);
+// Q(x): the text in double quotes.
+std::string Quoted(std::string_view text);
+
+}  // namespace rigwell

@@ -1,0 +1,104 @@
+// What the installer's windows share: a form known to the screen, dialogs built from a table
+// of their elements at twips positions (15 twips to the pixel), the fonts, drawn frames and
+// etched separators, and the busy pointer over them.
+#pragma once
+
+#include "flow/screen.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class Win32Screen;
+
+inline int Px(double twips) { return static_cast<int>(twips >= 0 ? twips / 15 + 0.5 : twips / 15 - 0.5); }
+inline double Twips(int pixels) { return pixels * 15.0; }
+
+// The first face of the list that the system has, or the first of the list.
+std::string AvailableFace(std::initializer_list<const char*> faces);
+HFONT MakeFont(const std::string& face, double points, bool bold, bool italic = false);
+
+class FormWindow {
+public:
+    FormWindow(Win32Screen& screen, Form form) : screen_(screen), form_(form) {}
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    virtual ~FormWindow() = default;
+
+    HWND Handle() const { return hwnd_; }
+    virtual void Unload() = 0;
+
+protected:
+    // While the busy pointer is up, it stays over the installer's own windows.
+    bool SetBusyCursor();
+    void Registered(HWND hwnd);
+    void Unregistered();
+
+    Win32Screen& screen_;
+    Form form_;
+    HWND hwnd_ = nullptr;
+};
+
+enum class Kind { Label, BoldLabel, Button, DefaultButton, Icon, Shape };
+
+struct Element {
+    const char* name;
+    Kind kind;
+    int id;
+    double left, top, width, height;  // twips
+};
+
+// A fixed dialog of the installer, modal or not; its elements come from a table.
+class Dialog : public FormWindow {
+public:
+    Dialog(Win32Screen& screen, Form form, DWORD style);
+    ~Dialog() override;
+
+    // Returns when the dialog has unloaded; an error inside it is raised here.
+    void ShowModal(HWND owner);
+    void CreateModeless(HWND owner);
+    void Unload() override;
+
+protected:
+    virtual void OnLoad() = 0;
+    virtual void OnCommand(int id) { (void)id; }
+    // A close that the user asked for (the close box, Alt+F4).
+    virtual void OnClose() {}
+
+    void AddElements(const std::vector<Element>& elements);
+    HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+    const Element& ElementOf(int id) const;
+    void MoveElement(int id, double left, double top);
+    void SetText(int id, const std::string& text);
+    void SetClientSize(double width, double height);
+    double ClientWidth() const;
+    double TextWidth(const std::string& text, HFONT font) const;
+    double WrappedHeight(const std::string& text, double width) const;
+    void DrawEtchedLine(double x, double y, double length);
+    HFONT BoldFont() const { return bold_; }
+
+private:
+    static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void Paint();
+    std::vector<WORD> Template() const;
+
+    DWORD style_;
+    bool modal_ = false;
+    HFONT font_;
+    HFONT bold_;
+    std::vector<Element> elements_;
+    struct Line {
+        double x1, y1, x2, y2;
+        int color;
+    };
+    std::vector<Line> lines_;
+    std::exception_ptr error_;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,4 @@
+// Numbers of Rigwell's resources other than its texts.
+#pragma once
+
+#define IDI_RIGWELL 100

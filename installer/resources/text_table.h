@@ -1,0 +1,26 @@
+// The numbered text table of the installer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rigwell {
+
+class TextTable {
+public:
+    virtual ~TextTable() = default;
+    // Nothing for a number without text.
+    virtual std::optional<std::string> Text(int16_t number) = 0;
+};
+
+// The table compiled into the program from the same source as the resource script.
+class BuiltInTexts : public TextTable {
+public:
+    std::optional<std::string> Text(int16_t number) override;
+    static const std::vector<std::pair<int16_t, const char*>>& All();
+};
+
+}  // namespace rigwell

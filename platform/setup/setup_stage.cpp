@@ -1,0 +1,73 @@
+// The first stage's stand-in:  SETUP.EXE <package folder>
+// Puts the package's SETUP.LST into the Windows directory (or removes one left there when the
+// package has none), creates an empty installation log ST6UNST.000 in the temporary folder,
+// starts Rigwell.exe from its own folder with the source directory, the log and ST4UNST.EXE
+// (also from its own folder) as its three arguments, and ends with Rigwell's exit code.
+// Failures of its own end it with code 90 and up.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string OwnFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string file = path;
+    return file.substr(0, file.find_last_of('\\') + 1);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The first argument, quoted or up to the first blank.
+std::string PackageFolder() {
+    std::string line = GetCommandLineA();
+    size_t i = line.find(line.rfind('"', 0) == 0 ? '"' : ' ', 1);
+    i = i == std::string::npos ? std::string::npos : line.find_first_not_of(' ', i + 1);
+    if (i == std::string::npos) return "";
+    if (line[i] != '"') return line.substr(i, line.find(' ', i) - i);
+    size_t close = line.find('"', i + 1);
+    return line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string package = PackageFolder();
+    if (package.empty()) return 90;
+    if (package.back() == '\\') package.pop_back();
+
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    std::string list = std::string(windows) + "\\SETUP.LST";
+    std::string packageList = package + "\\SETUP.LST";
+    if (GetFileAttributesA(packageList.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (!CopyFileA(packageList.c_str(), list.c_str(), FALSE)) return 91;
+    } else {
+        DeleteFileA(list.c_str());
+    }
+
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string log = std::string(temp) + "ST6UNST.000";
+    HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 92;
+    CloseHandle(file);
+
+    std::string here = OwnFolder();
+    std::string command = Quoted(here + "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
+                          Quoted(here + "ST4UNST.EXE");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, package.c_str(), &startup,
+                        &started))
+        return 93;
+    CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 93;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    return static_cast<int>(code);
+}

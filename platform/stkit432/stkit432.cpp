@@ -1,0 +1,283 @@
+// STKIT432.DLL: the installation log (layout in README.md), shell folders and links,
+// self-registration, a waiting shell, platform tests, long names, free space and a memory copy.
+// Texts are 8-bit and NUL-terminated.
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Results of the logging routines other than 0 (done).
+constexpr int32_t kActionAlreadyOpen = 1;
+constexpr int32_t kNoActionOpen = 2;
+constexpr int32_t kCannotWriteLog = 3;
+constexpr int32_t kNoLogFile = 4;
+
+// The log of this process: where it goes, and the action that is open in it.
+struct LogState {
+    bool enabled = false;
+    std::string path;
+    bool inAction = false;
+    std::string key;
+    std::string data;
+};
+LogState g_log;
+
+std::string Text(const char* text) { return text ? text : ""; }
+
+// One field: bytes below 32 and "%" become %XX, so that a record stays on one line.
+std::string Field(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\t";
+    for (unsigned char ch : text) {
+        if (ch < 0x20 || ch == '%') {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
+// Appends one record to `path` and closes the file again, so that every record is on disk
+// as soon as the call returns.
+int32_t Append(const std::string& path, const std::string& record) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return kCannotWriteLog;
+    std::string line = record + "\r\n";
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == line.size() ? 0 : kCannotWriteLog;
+}
+
+int32_t Record(const std::string& record) { return g_log.enabled ? Append(g_log.path, record) : 0; }
+
+std::string CurrentAction() { return Field(g_log.key) + Field(g_log.data); }
+
+int32_t ErrorOrWarning(const char* tag, const char* heading, const char* during, const char* message) {
+    std::string record = tag + Field(Text(heading)) + Field(Text(message));
+    if (g_log.inAction) record += Field(Text(during)) + CurrentAction();
+    return Record(record);
+}
+
+// The user's Start-menu programs folder.
+std::string ProgramsFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    return path;
+}
+
+// A name below the programs folder: relative, with no drive and no ".." step out of it.
+bool StaysInside(const std::string& name) {
+    if (name.find(':') != std::string::npos || name.rfind('\\', 0) == 0 || name.rfind('/', 0) == 0) return false;
+    size_t start = 0;
+    for (;;) {
+        size_t end = name.find_first_of("\\/", start);
+        if (name.substr(start, end - start) == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+std::wstring Wide(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+bool SaveLink(const std::string& file, const std::string& target, const std::string& arguments) {
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link))))
+        return false;
+    link->SetPath(target.c_str());
+    link->SetArguments(arguments.c_str());
+    size_t slash = target.find_last_of('\\');
+    if (slash != std::string::npos) link->SetWorkingDirectory(target.substr(0, slash).c_str());
+    IPersistFile* persist = nullptr;
+    bool saved = false;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        saved = SUCCEEDED(persist->Save(Wide(file).c_str(), TRUE));
+        persist->Release();
+    }
+    link->Release();
+    return saved;
+}
+
+OSVERSIONINFOA Version() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    return version;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t WINAPI EnableLogging(const char* logFile) {
+    std::string path = Text(logFile);
+    if (path.empty()) return kNoLogFile;
+    if (int32_t result = Append(path, "BEGIN" + Field(path))) return result;
+    g_log.enabled = true;
+    g_log.path = path;
+    return 0;
+}
+
+int32_t WINAPI DisableLogging() {
+    if (!g_log.enabled) return 0;
+    int32_t result = Record("END");
+    g_log = LogState{};
+    return result;
+}
+
+int32_t WINAPI NewAction(const char* key, const char* data) {
+    if (!g_log.enabled) return 0;
+    if (g_log.inAction) return kActionAlreadyOpen;
+    g_log.inAction = true;
+    g_log.key = Text(key);
+    g_log.data = Text(data);
+    return Record("ACTION" + CurrentAction());
+}
+
+int32_t WINAPI CommitAction() {
+    if (!g_log.enabled) return 0;
+    if (!g_log.inAction) return kNoActionOpen;
+    g_log.inAction = false;
+    return Record("COMMIT" + CurrentAction());
+}
+
+int32_t WINAPI AbortAction() {
+    if (!g_log.enabled) return 0;
+    if (!g_log.inAction) return kNoActionOpen;
+    g_log.inAction = false;
+    return Record("ABORT" + CurrentAction());
+}
+
+int32_t WINAPI fWithinAction() { return g_log.enabled && g_log.inAction ? 1 : 0; }
+
+int32_t WINAPI LogError(const char* heading, const char* during, const char* message) {
+    return ErrorOrWarning("ERROR", heading, during, message);
+}
+
+int32_t WINAPI LogWarning(const char* heading, const char* during, const char* message) {
+    return ErrorOrWarning("WARNING", heading, during, message);
+}
+
+int32_t WINAPI LogNote(const char* message) { return Record("NOTE" + Field(Text(message))); }
+
+int32_t WINAPI AddActionNote(const char* note) {
+    if (!g_log.enabled) return 0;
+    if (!g_log.inAction) return kNoActionOpen;
+    return Record("ACTIONNOTE" + Field(Text(note)) + CurrentAction());
+}
+
+int16_t WINAPI DLLSelfRegister(const char* dllPath) {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    int16_t result = 0;
+    HMODULE module = LoadLibraryExA(Text(dllPath).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) {
+        result = 3;
+    } else {
+        using Register = HRESULT WINAPI();
+        FARPROC entry = GetProcAddress(module, "DllRegisterServer");
+        if (!entry)
+            result = 4;
+        else if (FAILED(reinterpret_cast<Register*>(reinterpret_cast<void (*)()>(entry))()))
+            result = 5;
+        FreeLibrary(module);
+    }
+    OleUninitialize();
+    return result;
+}
+
+int32_t WINAPI SyncShell(const char* commandLine, int32_t showMode) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showMode);
+    PROCESS_INFORMATION started{};
+    std::string line = Text(commandLine);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return 0;
+    WaitForSingleObject(started.hProcess, INFINITE);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return -1;
+}
+
+int32_t WINAPI fCreateShellFolder(const char* folder) {
+    std::string name = Text(folder);
+    std::string programs = ProgramsFolder();
+    if (name.empty() || programs.empty() || !StaysInside(name)) return 0;
+    int made = SHCreateDirectoryExA(nullptr, (programs + "\\" + name).c_str(), nullptr);
+    return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS ? 1 : 0;
+}
+
+int32_t WINAPI fCreateShellLink(const char* folder, const char* caption, const char* target, const char* arguments) {
+    std::string group = Text(folder);
+    std::string name = Text(caption);
+    std::string programs = ProgramsFolder();
+    if (programs.empty() || !StaysInside(group) || name.empty() || name == ".." ||
+        name.find_first_of("\\/:") != std::string::npos)
+        return 0;
+    std::string file = programs + "\\" + (group.empty() ? "" : group + "\\") + name + ".lnk";
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool saved = SaveLink(file, Text(target), Text(arguments));
+    if (SUCCEEDED(init)) CoUninitialize();
+    return saved ? 1 : 0;
+}
+
+int32_t WINAPI GetWinPlatform() {
+    OSVERSIONINFOA version = Version();
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) return 2;
+    return 0;
+}
+
+int16_t WINAPI fNTWithShell() {
+    OSVERSIONINFOA version = Version();
+    return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 4 ? 1 : 0;
+}
+
+// Exported as GetLongPathName; 0 unless the whole long path is in the buffer.
+int32_t WINAPI LongPathOfFile(const char* path, char* buffer, int32_t size) {
+    if (!buffer || size <= 0) return 0;
+    DWORD length = GetLongPathNameA(Text(path).c_str(), buffer, static_cast<DWORD>(size));
+    if (length == 0 || length >= static_cast<DWORD>(size)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return static_cast<int32_t>(length);
+}
+
+int32_t WINAPI DISKSPACEFREE() {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExA(nullptr, &available, &total, &free)) return -1;
+    // A large disk reads as large, never as negative.
+    return available.QuadPart > 2147483647ull ? 2147483647 : static_cast<int32_t>(available.QuadPart);
+}
+
+int32_t WINAPI AllocUnit() {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return -1;
+    return static_cast<int32_t>(sectorsPerCluster * bytesPerSector);
+}
+
+int32_t WINAPI lmemcpy(void* destination, const void* source, int32_t count) {
+    if (!destination || !source || count <= 0) return 0;
+    std::memmove(destination, source, static_cast<size_t>(count));
+    return count;
+}
+
+}  // extern "C"

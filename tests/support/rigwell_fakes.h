@@ -1,0 +1,300 @@
+// Fakes of the installer's platform interfaces for unit tests, and one world that holds them.
+#pragma once
+
+#include "flow/run.h"
+#include "flow/run_error.h"
+#include "resources/text_table.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace rigwell::testing {
+
+// Thrown by FakeProcesses::Exit: the run has ended with this code.
+struct ProcessEnded {
+    int16_t code;
+};
+
+// Answers message boxes from a script (OK when it runs out) and records every box shown.
+class FakeDialogue : public Dialogue {
+public:
+    struct Shown {
+        std::string text;
+        int16_t style;
+        std::string title;
+        bool operator==(const Shown&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
+            return out << "{\"" << s.text << "\", " << s.style << ", \"" << s.title << "\"}";
+        }
+    };
+    std::vector<Shown> shown;
+    std::deque<int16_t> answers;
+    std::function<void(const Shown&)> onShow;
+
+    int16_t Message(const std::string& text, int16_t style, const std::string& title) override {
+        shown.push_back({text, style, title});
+        if (onShow) onShow(shown.back());
+        if (answers.empty()) return kAnswerOk;
+        int16_t a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class FakeScreen : public Screen {
+public:
+    int16_t pointer = kPointerDefault;
+    std::vector<int16_t> pointers;  // every pointer set, in order
+    double width = 19200;           // 1280 by 1024 pixels
+    double height = 15360;
+    std::map<Form, FormBounds> loaded;
+    std::vector<Form> unloaded;
+    std::vector<std::string> backdrops;  // captions shown
+    std::vector<std::string> statuses;
+    // What the user does in the welcome dialog; returning is pressing OK.
+    std::function<void()> onWelcome;
+    int welcomes = 0;
+
+    int16_t MousePointer() override { return pointer; }
+    void SetMousePointer(int16_t p) override {
+        pointer = p;
+        pointers.push_back(p);
+    }
+    double Width() override { return width; }
+    double Height() override { return height; }
+    FormBounds Bounds(Form form) override { return loaded[form]; }
+    void Move(Form form, double left, double top) override {
+        loaded[form].left = left;
+        loaded[form].top = top;
+    }
+    void Unload(Form form) override {
+        if (loaded.erase(form)) unloaded.push_back(form);
+    }
+    void ShowBackdrop(const std::string& caption) override {
+        loaded[Form::frmRigwell];
+        backdrops.push_back(caption);
+    }
+    void ShowWelcome() override {
+        ++welcomes;
+        loaded[Form::frmWelcome];
+        if (onWelcome) onWelcome();
+        Unload(Form::frmWelcome);
+    }
+    void ShowStatus(const std::string& text) override {
+        loaded[Form::frmMessage];
+        statuses.push_back(text);
+    }
+};
+
+class FakeFiles : public FileSystem {
+public:
+    std::set<std::string> files;        // readable files
+    std::set<std::string> directories;  // with at least one entry
+    std::set<std::string> writableDirs; // ending in "\"
+    std::vector<std::string> deleted;
+    std::string currentDirectory = "C:\\WORK";
+    int16_t nextNumber = 1;
+    std::map<int16_t, std::string> open;
+
+    bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0; }
+    bool ListsAnyName(const std::string& pattern) override {
+        return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
+    }
+    int16_t OpenForOutput(const std::string& path) override {
+        if (!writableDirs.count(path.substr(0, path.rfind('\\') + 1))) throw RunError(75, "Path/File access error");
+        files.insert(path);
+        open[nextNumber] = path;
+        return nextNumber++;
+    }
+    void Close(int16_t number) override {
+        if (!open.erase(number)) throw RunError(52, "Bad file name or number");
+    }
+    void Delete(const std::string& path) override {
+        if (!files.erase(path)) throw RunError(kErrFileNotFound);
+        deleted.push_back(path);
+    }
+    std::string CurrentDirectory() override { return currentDirectory; }
+};
+
+class FakeProcesses : public Processes {
+public:
+    std::string commandLine;
+    uint32_t processId = 1234;
+    std::vector<std::string> started;
+    bool startFails = false;
+
+    std::string CommandLine() override { return commandLine; }
+    uint32_t CurrentProcessId() override { return processId; }
+    void Start(const std::string& line) override {
+        if (startFails) throw RunError(2, "The system cannot find the file specified.");
+        started.push_back(line);
+    }
+    [[noreturn]] void Exit(int16_t code) override { throw ProcessEnded{code}; }
+};
+
+// Copies into the buffer the way the system routines do: NUL-terminated, count returned.
+inline long FillBuffer(std::string& buffer, const std::string& value) {
+    size_t n = std::min(value.size(), buffer.size() - 1);
+    std::fill(buffer.begin(), buffer.end(), 'x');  // what a routine leaves past the NUL
+    value.copy(buffer.data(), n);
+    buffer[n] = '\0';
+    return static_cast<long>(n);
+}
+
+class FakeSystem : public SystemInfo {
+public:
+    std::string windowsDir = "C:\\WINDOWS";
+    std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
+    std::map<std::string, int16_t> driveTypes;  // by root; 1 (no such drive) when absent
+    std::map<std::string, std::string> shortPaths;
+
+    long WindowsDirectory(std::string& buffer) override {
+        return windowsDir.empty() ? 0 : FillBuffer(buffer, windowsDir);
+    }
+    long SystemDirectory(std::string& buffer) override {
+        return systemDir.empty() ? 0 : FillBuffer(buffer, systemDir);
+    }
+    long ShortPathName(const std::string& path, std::string& buffer) override {
+        auto it = shortPaths.find(path);
+        return it == shortPaths.end() ? 0 : FillBuffer(buffer, it->second);
+    }
+    int16_t DriveType(const std::string& root) override {
+        auto it = driveTypes.find(root);
+        return it == driveTypes.end() ? 1 : it->second;
+    }
+};
+
+class FakeProfile : public ProfileReader {
+public:
+    std::map<std::tuple<std::string, std::string, std::string>, std::string> keys;  // file, section, key
+
+    long GetString(const std::string& section, const std::string& key, const std::string& fallback,
+                   std::string& buffer, const std::string& file) override {
+        auto it = keys.find({file, section, key});
+        return FillBuffer(buffer, it == keys.end() ? fallback : it->second);
+    }
+};
+
+// Records every call as a line such as "NewAction(CreateDir|"C:\A")" and returns the result
+// set for the routine (0 when none is set). The action state follows the calls.
+class FakeToolkit : public SetupToolkit {
+public:
+    std::vector<std::string> calls;
+    std::map<std::string, int32_t> results;
+    bool libraryMissing = false;
+    bool actionOpen = false;
+    bool abortCloses = true;
+    int32_t platform = 1;
+    int16_t ntWithShell = 1;
+    std::map<std::string, std::string> longPaths;  // identity when absent; "" fails
+
+    int32_t EnableLogging(const std::string& f) override { return Call("EnableLogging", {f}); }
+    int32_t DisableLogging() override { return Call("DisableLogging", {}); }
+    int32_t NewAction(const std::string& k, const std::string& d) override {
+        actionOpen = true;
+        return Call("NewAction", {k, d});
+    }
+    int32_t CommitAction() override {
+        actionOpen = false;
+        return Call("CommitAction", {});
+    }
+    int32_t AbortAction() override {
+        if (abortCloses) actionOpen = false;
+        return Call("AbortAction", {});
+    }
+    int32_t fWithinAction() override { return Call("fWithinAction", {}, actionOpen ? 1 : 0); }
+    int32_t LogError(const std::string& h, const std::string& d, const std::string& m) override {
+        return Call("LogError", {h, d, m});
+    }
+    int32_t LogWarning(const std::string& h, const std::string& d, const std::string& m) override {
+        return Call("LogWarning", {h, d, m});
+    }
+    int32_t LogNote(const std::string& m) override { return Call("LogNote", {m}); }
+    int32_t AddActionNote(const std::string& n) override { return Call("AddActionNote", {n}); }
+    int16_t DLLSelfRegister(const std::string& p) override {
+        return static_cast<int16_t>(Call("DLLSelfRegister", {p}));
+    }
+    int32_t SyncShell(const std::string& c, int32_t show) override {
+        return Call("SyncShell", {c, std::to_string(show)}, -1);
+    }
+    int32_t fCreateShellFolder(const std::string& f) override { return Call("fCreateShellFolder", {f}, 1); }
+    int32_t fCreateShellLink(const std::string& f, const std::string& c, const std::string& t,
+                             const std::string& a) override {
+        return Call("fCreateShellLink", {f, c, t, a}, 1);
+    }
+    int32_t GetWinPlatform() override { return Call("GetWinPlatform", {}, platform); }
+    int16_t fNTWithShell() override { return static_cast<int16_t>(Call("fNTWithShell", {}, ntWithShell)); }
+    int32_t GetLongPathName(const std::string& path, std::string& buffer, int32_t size) override {
+        auto it = longPaths.find(path);
+        std::string value = it == longPaths.end() ? path : it->second;
+        int32_t r = Call("GetLongPathName", {path, std::to_string(size)}, value.empty() ? 0 : 1);
+        if (r) FillBuffer(buffer, value);
+        return r;
+    }
+    int32_t DISKSPACEFREE() override { return Call("DISKSPACEFREE", {}); }
+    int32_t AllocUnit() override { return Call("AllocUnit", {}, 4096); }
+    int32_t lmemcpy(void*, const void*, int32_t count) override { return Call("lmemcpy", {}, count); }
+
+    // The calls of one routine, with their arguments.
+    std::vector<std::string> CallsOf(const std::string& routine) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(routine + "(", 0) == 0) out.push_back(c);
+        return out;
+    }
+
+private:
+    int32_t Call(const std::string& routine, const std::vector<std::string>& args, int32_t fallback = 0) {
+        if (libraryMissing) throw RunError(126, "The specified module could not be found.");
+        std::string line = routine + "(";
+        for (size_t i = 0; i < args.size(); ++i) line += (i ? "|" : "") + args[i];
+        calls.push_back(line + ")");
+        auto it = results.find(routine);
+        return it == results.end() ? fallback : it->second;
+    }
+};
+
+// A text table with no texts at all.
+class EmptyTexts : public TextTable {
+public:
+    std::optional<std::string> Text(int16_t) override { return std::nullopt; }
+};
+
+// Every fake, the real text table, and a run over them.
+struct FakeWorld {
+    FakeDialogue dialogue;
+    FakeScreen screen;
+    FakeFiles files;
+    FakeProcesses processes;
+    FakeSystem system;
+    FakeProfile profile;
+    FakeToolkit toolkit;
+    BuiltInTexts texts;
+    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts}};
+
+    FakeWorld() {
+        run.g.LF = "\n";
+        run.g.LF2 = "\n\n";
+    }
+
+    // Runs `body` and returns the exit code the run ended with, or nothing when it returned.
+    template <class Body>
+    std::optional<int16_t> Ends(Body&& body) {
+        try {
+            body();
+        } catch (const ProcessEnded& e) {
+            return e.code;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace rigwell::testing
