@@ -7,7 +7,7 @@
 #include "flow/run_error.h"
 #include "flow/system_info.h"
 
-#include <windows.h>
+#include "flow/win32.h"
 
 #include <map>
 

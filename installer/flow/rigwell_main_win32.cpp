@@ -7,7 +7,7 @@
 #include "resources/text_table_win32.h"
 #include "system/setup_toolkit_win32.h"
 
-#include <windows.h>
+#include "flow/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace rigwell;

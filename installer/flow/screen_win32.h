@@ -4,7 +4,7 @@
 #include "flow/run.h"
 #include "flow/screen.h"
 
-#include <windows.h>
+#include "flow/win32.h"
 
 #include <map>
 #include <memory>

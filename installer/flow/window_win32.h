@@ -5,7 +5,7 @@
 
 #include "flow/screen.h"
 
-#include <windows.h>
+#include "flow/win32.h"
 
 #include <exception>
 #include <initializer_list>

@@ -3,7 +3,7 @@
 
 #include "resources/text_table.h"
 
-#include <windows.h>
+#include "flow/win32.h"
 
 namespace rigwell {
 

@@ -4,9 +4,7 @@
 
 #include "system/setup_toolkit.h"
 
-#include <windows.h>
-// The library's routine of this name, not the system's macro for its own.
-#undef GetLongPathName
+#include "flow/win32.h"
 
 #include <map>
 #include <string>

@@ -1,0 +1,190 @@
+// Rigwell's loader against the real STKIT432.DLL, which sits beside the tests.
+#include "system/setup_toolkit_win32.h"
+
+#include "flow/run_error.h"
+
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace rigwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path HereDir() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return fs::path(path).parent_path();
+}
+
+class Library : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log = (dir / "ST6UNST.000").string();
+    }
+    void TearDown() override {
+        library.DisableLogging();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::string log;
+    SetupToolkitLibrary library;
+};
+
+TEST_F(Library, WritesEachRecordAsItIsLogged) {
+    ASSERT_EQ(library.EnableLogging(log), 0);
+    EXPECT_EQ(ReadAll(log), "BEGIN\t" + log + "\r\n");
+    EXPECT_EQ(library.NewAction("CreateDir", "\"C:\\Program Files\\Tamsel\""), 0);
+    EXPECT_NE(library.fWithinAction(), 0);
+    // On disk at once, so a run killed now leaves it readable.
+    EXPECT_EQ(ReadAll(log), "BEGIN\t" + log + "\r\nACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"\r\n");
+    EXPECT_EQ(library.AddActionNote("copied\tfine"), 0);
+    EXPECT_EQ(library.LogError("ERROR:", "DURING THIS ACTION:", "bad 100%\nline"), 0);
+    EXPECT_EQ(library.CommitAction(), 0);
+    EXPECT_EQ(library.fWithinAction(), 0);
+    EXPECT_EQ(library.NewAction("RegValue", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\X\", \"Path\""), 0);
+    EXPECT_EQ(library.AbortAction(), 0);
+    EXPECT_EQ(library.LogWarning("WARNING:", "DURING THIS ACTION:", "odd"), 0);
+    EXPECT_EQ(library.LogNote("plain\r\nnote"), 0);
+    EXPECT_EQ(library.DisableLogging(), 0);
+    EXPECT_EQ(ReadAll(log), "BEGIN\t" + log +
+                                "\r\n"
+                                "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"\r\n"
+                                "ACTIONNOTE\tcopied%09fine\tCreateDir\t\"C:\\Program Files\\Tamsel\"\r\n"
+                                "ERROR\tERROR:\tbad 100%25%0Aline\tDURING THIS ACTION:\tCreateDir\t\"C:\\Program "
+                                "Files\\Tamsel\"\r\n"
+                                "COMMIT\tCreateDir\t\"C:\\Program Files\\Tamsel\"\r\n"
+                                "ACTION\tRegValue\t\"HKEY_LOCAL_MACHINE\\SOFTWARE\\X\", \"Path\"\r\n"
+                                "ABORT\tRegValue\t\"HKEY_LOCAL_MACHINE\\SOFTWARE\\X\", \"Path\"\r\n"
+                                "WARNING\tWARNING:\todd\r\n"
+                                "NOTE\tplain%0D%0Anote\r\n"
+                                "END\r\n");
+}
+
+TEST_F(Library, WritesNothingWhileLoggingIsNotEnabled) {
+    auto everyRoutine = [&] {
+        EXPECT_EQ(library.NewAction("CreateDir", "\"C:\\A\""), 0);
+        EXPECT_EQ(library.fWithinAction(), 0);
+        EXPECT_EQ(library.AddActionNote("n"), 0);
+        EXPECT_EQ(library.LogError("ERROR:", "DURING THIS ACTION:", "e"), 0);
+        EXPECT_EQ(library.LogWarning("WARNING:", "DURING THIS ACTION:", "w"), 0);
+        EXPECT_EQ(library.LogNote("n"), 0);
+        EXPECT_EQ(library.CommitAction(), 0);
+        EXPECT_EQ(library.AbortAction(), 0);
+        EXPECT_EQ(library.DisableLogging(), 0);
+    };
+    everyRoutine();
+    ASSERT_EQ(library.EnableLogging(log), 0);
+    ASSERT_EQ(library.DisableLogging(), 0);
+    std::string written = ReadAll(log);
+    everyRoutine();
+    EXPECT_EQ(ReadAll(log), written);
+}
+
+TEST_F(Library, RefusesWhatTheActionRulesForbid) {
+    EXPECT_EQ(library.EnableLogging(""), 4);
+    EXPECT_EQ(library.EnableLogging((dir / "NO" / "SUCH.LOG").string()), 3);
+    ASSERT_EQ(library.EnableLogging(log), 0);
+    EXPECT_EQ(library.CommitAction(), 2);
+    EXPECT_EQ(library.AbortAction(), 2);
+    EXPECT_EQ(library.AddActionNote("n"), 2);
+    EXPECT_EQ(library.NewAction("A", "1"), 0);
+    EXPECT_EQ(library.NewAction("B", "2"), 1);
+    EXPECT_EQ(library.CommitAction(), 0);
+}
+
+TEST(LibraryLoading, AMissingLibraryOrRoutineIsARunTimeErrorOfTheCaller) {
+    SetupToolkitLibrary missing("NOSUCH32.DLL");
+    try {
+        missing.GetWinPlatform();
+        ADD_FAILURE();
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.Number(), ERROR_MOD_NOT_FOUND);
+    }
+    SetupToolkitLibrary wrong("stkit432_test_server.dll");
+    try {
+        wrong.EnableLogging("x");
+        ADD_FAILURE();
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.Number(), ERROR_PROC_NOT_FOUND);
+    }
+}
+
+TEST_F(Library, PlatformPathsSpaceAndMemory) {
+    EXPECT_EQ(library.GetWinPlatform(), 1);
+    EXPECT_NE(library.fNTWithShell(), 0);
+
+    std::ofstream(dir / "A Long File Name.txt") << "x";
+    char shortName[MAX_PATH] = {};
+    GetShortPathNameA((dir / "A Long File Name.txt").string().c_str(), shortName, MAX_PATH);
+    std::string buffer(300, '\0');
+    ASSERT_NE(library.GetLongPathName(shortName, buffer, 300), 0);
+    EXPECT_EQ(fs::path(buffer.c_str()).filename().string(), "A Long File Name.txt");
+    EXPECT_EQ(library.GetLongPathName(shortName, buffer, 5), 0);
+    EXPECT_EQ(library.GetLongPathName((dir / "none.txt").string(), buffer, 300), 0);
+
+    EXPECT_GT(library.DISKSPACEFREE(), 0);
+    EXPECT_GT(library.AllocUnit(), 0);
+
+    char target[6] = {};
+    EXPECT_EQ(library.lmemcpy(target, "bytes", 5), 5);
+    EXPECT_STREQ(target, "bytes");
+    EXPECT_EQ(library.lmemcpy(target, "x", 0), 0);
+}
+
+TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
+    char programs[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs)));
+    fs::path group = fs::path(programs) / "Rigwell Test Group";
+    fs::remove_all(group);
+    EXPECT_NE(library.fCreateShellFolder("Rigwell Test Group"), 0);
+    EXPECT_TRUE(fs::is_directory(group));
+    EXPECT_NE(library.fCreateShellFolder("Rigwell Test Group"), 0);
+    EXPECT_NE(library.fCreateShellLink("Rigwell Test Group", "Tamsel Help", "C:\\windows\\notepad.exe", "a.txt"), 0);
+    EXPECT_TRUE(fs::exists(group / "Tamsel Help.lnk"));
+    // Names that would leave the programs folder are refused.
+    EXPECT_EQ(library.fCreateShellFolder("..\\Rigwell Escape"), 0);
+    EXPECT_EQ(library.fCreateShellFolder("C:\\Rigwell Escape"), 0);
+    EXPECT_EQ(library.fCreateShellFolder(""), 0);
+    EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group", "..\\..\\Escape", "C:\\windows\\notepad.exe", ""), 0);
+    EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group\\..\\..", "Escape", "C:\\windows\\notepad.exe", ""), 0);
+    EXPECT_FALSE(fs::exists(fs::path(programs).parent_path() / "Rigwell Escape"));
+    fs::remove_all(group);
+}
+
+TEST_F(Library, SelfRegistrationResults) {
+    std::string server = (HereDir() / "stkit432_test_server.dll").string();
+    std::string mark = (dir / "mark.txt").string();
+    SetEnvironmentVariableA("STKIT432_TEST_MARK", mark.c_str());
+    EXPECT_EQ(library.DLLSelfRegister(server), 0);
+    EXPECT_EQ(ReadAll(mark), "registered");
+    SetEnvironmentVariableA("STKIT432_TEST_FAIL", "1");
+    EXPECT_EQ(library.DLLSelfRegister(server), 5);
+    SetEnvironmentVariableA("STKIT432_TEST_FAIL", nullptr);
+    SetEnvironmentVariableA("STKIT432_TEST_MARK", nullptr);
+    EXPECT_EQ(library.DLLSelfRegister((dir / "none.dll").string()), 3);
+    EXPECT_EQ(library.DLLSelfRegister((HereDir() / "STKIT432.dll").string()), 4);
+}
+
+TEST_F(Library, SyncShellReturnsOnceTheProgramHasEnded) {
+    std::string done = (dir / "done.txt").string();
+    EXPECT_EQ(library.SyncShell("cmd.exe /c echo finished> \"" + done + "\"", 0), -1);
+    EXPECT_EQ(ReadAll(done).substr(0, 8), "finished");
+    EXPECT_EQ(library.SyncShell((dir / "none.exe").string(), 7), 0);
+}
+
+}  // namespace
+}  // namespace rigwell
