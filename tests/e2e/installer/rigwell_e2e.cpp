@@ -114,26 +114,18 @@ protected:
 const char kFailedNoTitle[] = " Setup was not completed successfully.";
 const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
 
-TEST_F(Rigwell, TwoArgumentsAreRefused) {
-    auto run = e2e::Process::Start(Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log), kit);
-    EXPECT_EQ(Dialogue(run), (std::vector<Box>{
-                                 Expected("", "Invalid command-line parameters.  Unable to continue.", 48),
-                                 Expected("", kFailedNoTitle, 16),
-                             }));
-    EXPECT_EQ(run.WaitExit(), 5u);
-    EXPECT_FALSE(fs::exists(kit / "ST4UNST.REC"));
-}
-
-TEST_F(Rigwell, AnUnclosedQuoteIsRefused) {
-    auto run = e2e::Process::Start(Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log) +
-                                       " \"" + (kit / "ST4UNST.exe").string(),
-                                   kit);
-    EXPECT_EQ(Dialogue(run), (std::vector<Box>{
-                                 Expected("", "Invalid command-line parameters.  Unable to continue.", 48),
-                                 Expected("", kFailedNoTitle, 16),
-                             }));
-    EXPECT_EQ(run.WaitExit(), 5u);
-    EXPECT_FALSE(fs::exists(kit / "ST4UNST.REC"));
+TEST_F(Rigwell, BadCommandLinesAreRefused) {
+    const std::string start = Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log);
+    for (const std::string& line : {start, start + " \"" + (kit / "ST4UNST.exe").string()}) {
+        SCOPED_TRACE(line);
+        auto run = e2e::Process::Start(line, kit);
+        EXPECT_EQ(Dialogue(run), (std::vector<Box>{
+                                     Expected("", "Invalid command-line parameters.  Unable to continue.", 48),
+                                     Expected("", kFailedNoTitle, 16),
+                                 }));
+        EXPECT_EQ(run.WaitExit(), 5u);
+        EXPECT_FALSE(fs::exists(kit / "ST4UNST.REC"));
+    }
 }
 
 TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
