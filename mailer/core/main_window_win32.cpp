@@ -1,8 +1,11 @@
 #include "core/main_window_win32.h"
 
+#include "core/body_lines_win32.h"
 #include "core/commands.h"
 #include "core/main_menu.h"
+#include "core/send_commands_win32.h"
 #include "resource.h"
+#include "settings/setup_dialog_win32.h"
 
 namespace postvane {
 
@@ -87,23 +90,14 @@ void MainWindow::OnCreate() {
     SendMessageA(subject, EM_LIMITTEXT, kSubjectLimit, 0);
 
     // The body wraps at exactly 72 characters of its fixed-pitch font.
-    SendMessageA(body, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    HDC dc = GetDC(body);
-    HGDIOBJ old = SelectObject(dc, terminalFont_);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(body, dc);
-    RECT format;
-    GetClientRect(body, &format);
-    format.right = format.left + kBodyColumns * metrics.tmAveCharWidth;
-    SendMessageA(body, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+    WrapAtColumns(body, kBodyColumns);
 
     logoOpen_ = LoadPicture(IDI_LOGO_OPEN, 32);
     logoClosed_ = LoadPicture(IDI_LOGO_CLOSED, 32);
     blinkPhase_ = 50;
     strip_.ShowLogo(logoOpen_);
     SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
+    AddPart(std::make_unique<SendCommands>(*this));
 }
 
 void MainWindow::CentreOnScreen() {
@@ -118,9 +112,7 @@ void MainWindow::CentreOnScreen() {
     UpdateWindow(hwnd());
 }
 
-void MainWindow::OpenSetupDialog() {
-    // The Setup dialog arrives with the send commands; until then start-up goes on.
-}
+void MainWindow::OpenSetupDialog() { OpenSetupScr(hwnd(), store_, settings_); }
 
 void MainWindow::ShowRunMenu(bool shown) {
     if (shown == runMenuShown_) return;

@@ -4,6 +4,7 @@
 #include "core/dialogue.h"
 #include "settings/settings_store.h"
 
+#include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
@@ -67,5 +68,11 @@ public:
         return r;
     }
 };
+
+// Upper case of the letters A to Z only, in place of the system's ANSI conversion.
+inline std::string AsciiUpperCase(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
 
 }  // namespace postvane::testing

@@ -1,6 +1,8 @@
 // Postvane starts, remembers and ends: the main window, start-up and leaving.
 #include "postvane_scenario.h"
 
+#include "settings/dialog_ids.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -35,6 +37,13 @@ TEST_F(Startup, FirstStartRemindsTwiceInOrderThenTakesInput) {
     EXPECT_EQ(second->text, "You must complete the setup before running Postvane");
     EXPECT_EQ(second->icon, e2e::Icon::Information);
     second->Press("OK");
+
+    // Then the Setup dialog; once its three fields are filled, Cancel closes it.
+    HWND setup = e2e::WaitWindow("Postvane Setup", app.Id());
+    ASSERT_TRUE(setup);
+    for (int i = 0; i < 3; ++i) e2e::Type(e2e::ControlById(setup, setup_scr::kSetupTextBox + i), "x");
+    e2e::Click(e2e::ControlById(setup, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitGone(setup));
 
     ASSERT_TRUE(WaitMain());
     EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));

@@ -1,0 +1,18 @@
+// The body box's lines as it displays them, read from the real edit box.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace postvane {
+
+// Makes a multi-line edit box wrap after exactly `columns` characters of its (fixed-pitch) font.
+void WrapAtColumns(HWND box, int columns);
+
+// The number of lines the box displays, at least 1.
+int BodyLineCount(HWND box);
+// A displayed line (from 0) without line-break characters, at most 72 characters.
+std::string BodyLine(HWND box, int index);
+
+}  // namespace postvane

@@ -1,0 +1,22 @@
+// Starting a program and waiting for it while the program's windows go on working.
+#pragma once
+
+#include "core/mail_dispatch.h"
+
+#include <string>
+
+namespace postvane {
+
+// Starts the command line with the window style (SW_...) and returns its process number once
+// it has ended. Meanwhile every message of this thread is handled as it arrives; the wait itself
+// takes no processor time. Throws RunError when the program cannot be started.
+unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal);
+
+class Win32Runner : public ProcessRunner {
+public:
+    unsigned long RunAndWait(const std::string& commandLine, int windowStyle) override {
+        return postvane::RunAndWait(commandLine, windowStyle);
+    }
+};
+
+}  // namespace postvane

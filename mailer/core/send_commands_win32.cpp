@@ -1,0 +1,112 @@
+#include "core/send_commands_win32.h"
+
+#include "core/body_lines_win32.h"
+#include "core/commands.h"
+#include "core/files_win32.h"
+#include "core/mail_dispatch.h"
+#include "core/run_and_wait_win32.h"
+#include "core/text_case_win32.h"
+#include "settings/pickers_win32.h"
+#include "settings/setup_dialog_win32.h"
+
+namespace postvane {
+
+namespace {
+
+constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+
+// The message as the main window holds it.
+class MainWindowMessage : public MessageView {
+public:
+    explicit MainWindowMessage(MainWindow& window) : window_(window) {}
+    std::string Subject() override { return win::TextOf(window_.Item(TextBox(1))); }
+    bool BodyIsEmpty() override { return GetWindowTextLengthA(window_.Item(TextBox(3))) == 0; }
+    int BodyLineCount() override { return postvane::BodyLineCount(window_.Item(TextBox(3))); }
+    std::string BodyLine(int index) override { return postvane::BodyLine(window_.Item(TextBox(3)), index); }
+    bool IsPrivate() override { return IsDlgButtonChecked(window_.hwnd(), ChkBox(0)) == BST_CHECKED; }
+    bool ReturnReceipt() override { return IsDlgButtonChecked(window_.hwnd(), ChkBox(1)) == BST_CHECKED; }
+    std::string Conference() override { return win::TextOf(window_.Item(TextBox(0))); }
+    std::string AttachmentName() override { return window_.AttachmentName(); }
+    std::string AttachmentPath() override { return window_.AttachmentPath(); }
+    void Hide() override { ShowWindow(window_.hwnd(), SW_HIDE); }
+    void Show() override {
+        ShowWindow(window_.hwnd(), SW_SHOW);
+        SetForegroundWindow(window_.hwnd());
+    }
+
+private:
+    MainWindow& window_;
+};
+
+class CurrentFolder : public JobFolder {
+public:
+    std::string Path() override { return CurrentFolderPath(); }
+    void Write(const std::string& name, const std::string& bytes) override { WriteWholeFile(name, bytes); }
+};
+
+class UserListPickerWindow : public UserListSource {
+public:
+    UserListPickerWindow(MainWindow& window, UserListChoice& choice) : window_(window), choice_(choice) {}
+    std::optional<std::string> ChooseUserList() override {
+        if (!BrowseFileList(window_.hwnd(), window_.Store(), choice_) || !choice_.sentNow) return std::nullopt;
+        return choice_.path;
+    }
+
+private:
+    MainWindow& window_;
+    UserListChoice& choice_;
+};
+
+}  // namespace
+
+void SendCommands::Send(void (*send)(SendServices&)) {
+    if (sending_) return;
+    sending_ = true;
+    MainWindowMessage message(window_);
+    CurrentFolder folder;
+    Win32Runner runner;
+    UserListPickerWindow lists(window_, userList_);
+    SendServices services{window_.Dialogues(), message, folder, runner, lists, window_.Settings(), AnsiUpperCase};
+    send(services);
+    sending_ = false;
+}
+
+void SendCommands::AttachFile() {
+    if (auto attachment = BrowseFiles(window_.hwnd(), window_.Store(), window_.Settings()))
+        window_.SetAttachment(attachment->name, attachment->path);
+}
+
+bool SendCommands::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (message != WM_COMMAND) return false;
+    result = 0;
+    switch (LOWORD(wParam)) {
+    case cmd::mnu_SingleUser:
+    case ctl::kSU:
+        Send(SendToSingleUser);
+        return true;
+    case cmd::mnu_SecPro:
+    case ctl::kSEC:
+        Send(SendToSecurityProfile);
+        return true;
+    case cmd::mnu_List:
+    case ctl::kLIST:
+        Send(SendToUserList);
+        return true;
+    case cmd::mnu_AttachFile:
+    case ctl::kCmd + 1:
+    case ctl::kATT:
+        AttachFile();
+        return true;
+    case cmd::mnu_Setup:
+        window_.OpenSetupDialog();
+        return true;
+    case cmd::mnu_Pref:
+        OpenPrefScr(window_.hwnd(), window_.Store(), window_.Settings(),
+                    [this](bool shown) { window_.ShowRunMenu(shown); });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace postvane

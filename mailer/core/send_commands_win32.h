@@ -1,0 +1,25 @@
+// The main window's part for sending: the three sends (menu and toolbar), the attachment
+// (menu, button and toolbar), and Options > Setup and Preferences.
+#pragma once
+
+#include "core/mail_dispatch.h"
+#include "core/main_window_win32.h"
+#include "settings/pickers.h"
+
+namespace postvane {
+
+class SendCommands : public WindowPart {
+public:
+    explicit SendCommands(MainWindow& window) : window_(window) {}
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void Send(void (*send)(SendServices&));
+    void AttachFile();
+
+    MainWindow& window_;
+    UserListChoice userList_;  // kept for the program's run
+    bool sending_ = false;     // a send waits for the runner while handling messages
+};
+
+}  // namespace postvane
