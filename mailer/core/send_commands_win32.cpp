@@ -77,8 +77,10 @@ void SendCommands::AttachFile() {
         window_.SetAttachment(attachment->name, attachment->path);
 }
 
-bool SendCommands::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+bool SendCommands::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message != WM_COMMAND) return false;
+    // From an element only its click counts; its other notifications are for the other parts.
+    if (lParam && HIWORD(wParam) != BN_CLICKED) return false;
     result = 0;
     switch (LOWORD(wParam)) {
     case cmd::mnu_SingleUser:

@@ -239,6 +239,37 @@ HWND OpenPopupMenu(DWORD processId) {
     return s.found;
 }
 
+std::vector<std::string> ListItems(HWND list) {
+    // Asked from another process, Wine hands a list box's text over in UTF-16 whatever the
+    // caller's character set, so it is asked for in UTF-16 and turned into ANSI here.
+    std::vector<std::string> items;
+    DWORD_PTR count = 0;
+    if (!SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 5000, &count) ||
+        count == static_cast<DWORD_PTR>(LB_ERR))
+        return items;
+    for (WPARAM i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_NORMAL, 5000, &length);
+        if (length == static_cast<DWORD_PTR>(LB_ERR)) length = 0;
+        std::wstring text(length + 1, L'\0');
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &copied);
+        text.resize(copied == static_cast<DWORD_PTR>(LB_ERR) ? 0 : std::min<DWORD_PTR>(copied, length));
+        std::string ansi(text.size() * 2 + 1, '\0');
+        int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(),
+                                    static_cast<int>(ansi.size()), nullptr, nullptr);
+        ansi.resize(static_cast<size_t>(std::max(n, 0)));
+        items.push_back(std::move(ansi));
+    }
+    return items;
+}
+
+int ListIndexOf(HWND list, const std::string& text) {
+    auto items = ListItems(list);
+    auto it = std::find(items.begin(), items.end(), text);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
 // ---- Input -----------------------------------------------------------------------------
 
 void SetText(HWND control, const std::string& text) {
@@ -303,6 +334,25 @@ void Key(WORD vk, WORD modifier) {
 void MouseMove(POINT screen) { SendMouse(screen, 0); SettleForeground(); }
 void MouseDown(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTDOWN); SettleForeground(); }
 void MouseUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); SettleForeground(); }
+
+void ClickListItem(HWND list, int index, bool doubleClick) {
+    DWORD_PTR top = 0, height = 0, result = 0;
+    SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_NORMAL, 5000, &top);
+    SendMessageTimeoutA(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 5000, &height);
+    RECT client = ClientSize(list);
+    int visible = height ? static_cast<int>(client.bottom / static_cast<LONG>(height)) : 0;
+    if (index < static_cast<int>(top) || index >= static_cast<int>(top) + visible) {
+        SendMessageTimeoutA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 5000, &result);
+        SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_NORMAL, 5000, &top);
+    }
+    POINT at{std::min<LONG>(client.right / 2, 40),
+             static_cast<LONG>((index - static_cast<int>(top)) * static_cast<int>(height) + static_cast<int>(height) / 2)};
+    ClientToScreen(list, &at);
+    for (int click = 0; click < (doubleClick ? 2 : 1); ++click) {
+        MouseDown(at);
+        MouseUp(at);
+    }
+}
 
 POINT CenterOf(HWND window) {
     RECT r{};

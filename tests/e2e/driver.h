@@ -85,6 +85,10 @@ RECT ClientSize(HWND window);                // its client rectangle, from 0,0
 HWND Focused(HWND top);
 // The visible popup menu of the process (a #32768 window), or nullptr.
 HWND OpenPopupMenu(DWORD processId);
+// The texts of a list box's items, in order.
+std::vector<std::string> ListItems(HWND list);
+// The item's index in a list box, or -1.
+int ListIndexOf(HWND list, const std::string& text);
 
 // Input.
 void SetText(HWND control, const std::string& text);
@@ -102,6 +106,8 @@ void MouseMove(POINT screen);
 void MouseDown(POINT screen);
 void MouseUp(POINT screen);
 POINT CenterOf(HWND window);  // screen coordinates of the window's centre
+// Clicks (or double-clicks) a list box's item with the real mouse, scrolling it into view first.
+void ClickListItem(HWND list, int index, bool doubleClick = false);
 
 // Message boxes: a #32770 dialog with its text in the static 0xFFFF.
 enum class Icon { None, Stop, Question, Exclamation, Information, Unknown };

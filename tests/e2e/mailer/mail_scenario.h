@@ -1,0 +1,90 @@
+// Scenarios that send mail: writing the message, answering the prompt and the pickers, and
+// reading what the stand-in runner received.
+#pragma once
+
+#include "core/prompt_win32.h"
+#include "postvane_scenario.h"
+#include "settings/dialog_ids.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace postvane::e2e_test {
+
+constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+
+// A text's lines between CR LF line ends (a text ending in CR LF has no empty line after it).
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+class MailScenario : public PostvaneScenario {
+protected:
+    // What the stand-in runner recorded of its n-th start (from 1).
+    struct Received {
+        std::string commandLine;
+        std::string job;
+        std::string message;
+    };
+
+    bool StartReady() {
+        StoreLogon();
+        Start();
+        return WaitMain();
+    }
+    void Write(const std::string& subject, const std::string& body) {
+        e2e::Type(Element(TextBox(1)), subject);
+        e2e::Type(Element(TextBox(3)), body);
+    }
+    HWND WaitPrompt(const std::string& title) {
+        return e2e::WaitWindow(title, app.Id(), e2e::kWait, prompt::kClassName);
+    }
+    // Types the answer into the prompt with this title and presses OK.
+    bool Answer(const std::string& title, const std::string& answer) {
+        HWND prompt = WaitPrompt(title);
+        if (!prompt) return false;
+        e2e::Type(e2e::ControlById(prompt, prompt::kField), answer);
+        e2e::Click(e2e::ControlById(prompt, IDOK));
+        return e2e::WaitGone(prompt);
+    }
+    // Sends to a single user and presses OK on "Finished Sending Message".
+    bool SendToUser(const std::string& name) {
+        e2e::Command(main, cmd::mnu_SingleUser);
+        if (!Answer("Send Message to a Single User", name)) return false;
+        auto report = e2e::WaitMessageBox(app.Id());
+        if (!report || report->text != "Finished Sending Message") return false;
+        report->Press("OK");
+        return e2e::WaitFor([&] { return e2e::Visible(main); });
+    }
+    std::filesystem::path ReceivedFolder(int n) const { return board / "received" / std::to_string(n); }
+    Received Runner(int n) const {
+        auto folder = ReceivedFolder(n);
+        return {e2e::ReadFile(folder / "command-line.txt"), e2e::ReadFile(folder / "job.cfg"),
+                e2e::ReadFile(folder / "message.msg")};
+    }
+    std::vector<std::string> JobLines(int n) const { return CrLfLines(Runner(n).job); }
+    std::vector<std::string> MessageLines(int n) const { return CrLfLines(Runner(n).message); }
+    bool RunnerStarted() const { return std::filesystem::exists(board / "received"); }
+    std::string RunnerCommandLine() const {
+        return board.string() + "\\WcRun.exe -r \"Postvane\" \"" + work.string() + "\\Temp.cfg\"";
+    }
+
+    // The picker, dialog or prompt of the program with this caption.
+    HWND WaitDialog(const std::string& caption, const char* className) const {
+        return e2e::WaitWindow(caption, app.Id(), e2e::kWait, className);
+    }
+};
+
+}  // namespace postvane::e2e_test

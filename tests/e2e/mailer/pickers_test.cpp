@@ -1,0 +1,130 @@
+// The pickers' layouts and an unreadable drive, through the real windows.
+#include "mail_scenario.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace postvane::e2e_test {
+namespace {
+
+// A drive letter that names a folder which is not there: listed, but it cannot be read.
+constexpr char kDeadDrive[] = "Q:";
+
+class Pickers : public MailScenario {
+protected:
+    void SetUp() override {
+        MailScenario::SetUp();
+        ASSERT_TRUE(DefineDosDeviceA(0, kDeadDrive, "C:\\postvane no such folder"));
+    }
+    void TearDown() override {
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, kDeadDrive, nullptr);
+        MailScenario::TearDown();
+    }
+    HWND OpenAttachmentPicker() {
+        e2e::Activate(main);
+        POINT att = e2e::CenterOf(Element(ctl::kATT));
+        e2e::MouseDown(att);
+        e2e::MouseUp(att);
+        return WaitDialog("Browse Files", picker::kClassName);
+    }
+    // Chooses drive q: the way a person does with the keyboard: a click into the drive list
+    // (which opens it), Esc to close it again, then the drive's letter.
+    void ChooseDeadDrive(HWND picker) {
+        HWND drives = e2e::ControlById(picker, picker::kDrvBox);
+        POINT at = e2e::CenterOf(drives);
+        e2e::MouseDown(at);
+        e2e::MouseUp(at);
+        e2e::Key(VK_ESCAPE);
+        e2e::Key('Q');
+    }
+    void ExpectDeviceNotReady() {
+        auto box = e2e::WaitMessageBox(app.Id());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, "Device Not Ready!");
+        EXPECT_EQ(box->caption, "Drive Not Vaild");
+        EXPECT_EQ(box->icon, e2e::Icon::Stop);
+        Shot("postvane-device-not-ready");
+        box->Press("OK");
+    }
+};
+
+struct Place {
+    int id;
+    RECT rect;
+};
+
+void ExpectPlaces(HWND window, const std::vector<Place>& places) {
+    for (const auto& p : places) {
+        RECT r = e2e::ClientRectIn(e2e::ControlById(window, p.id), window);
+        EXPECT_EQ(r.left, p.rect.left) << p.id;
+        EXPECT_EQ(r.top, p.rect.top) << p.id;
+        EXPECT_EQ(r.right, p.rect.right) << p.id;
+        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
+    }
+}
+
+TEST_F(Pickers, TheFilePickerStandsAtItsPlacesAndAnUnreadableDriveFallsBackToC) {
+    ASSERT_TRUE(StartReady());
+    HWND picker = OpenAttachmentPicker();
+    ASSERT_TRUE(picker);
+    RECT client = e2e::ClientSize(picker);
+    EXPECT_EQ(client.right, 433);
+    EXPECT_EQ(client.bottom, 248);
+    ExpectPlaces(picker, {{picker::kDirBox, {17, 39, 214, 161}},
+                          {picker::kLabel + 0, {229, 9, 413, 29}},
+                          {picker::kFileListBox, {229, 39, 414, 134}},
+                          {picker::kLabel + 1, {229, 141, 414, 161}},
+                          {picker::kFrame, {17, 171, 338, 231}},
+                          {picker::kTextBox, {36, 194, 321, 214}},
+                          {IDOK, {349, 176, 414, 199}},
+                          {IDCANCEL, {350, 207, 415, 230}}});
+    EXPECT_EQ(e2e::ClientRectIn(e2e::ControlById(picker, picker::kDrvBox), picker).left, 17);
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kFrame)), " Selected File ");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, IDCANCEL)), "&Cancel");
+    HWND drives = e2e::ControlById(picker, picker::kDrvBox);
+    EXPECT_EQ(e2e::Text(drives), "z:");
+
+    ChooseDeadDrive(picker);
+    ExpectDeviceNotReady();
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(drives) == "c:"; }));
+    // The selected-file box shows the folder now open on drive C.
+    std::string shown = e2e::Text(e2e::ControlById(picker, picker::kTextBox));
+    EXPECT_TRUE(shown.starts_with("C:\\")) << shown;
+    EXPECT_EQ(e2e::ListItems(e2e::ControlById(picker, picker::kDirBox)).front(), "c:\\");
+    e2e::Click(e2e::ControlById(picker, IDCANCEL));
+    EXPECT_TRUE(e2e::WaitGone(picker));
+}
+
+TEST_F(Pickers, TheFolderPickerStandsAtItsPlacesAndShowsDriveCsFolderAfterAnUnreadableDrive) {
+    ASSERT_TRUE(StartReady());
+    e2e::Command(main, cmd::mnu_Pref);
+    HWND prefs = WaitDialog("Preferences...", pref_scr::kClassName);
+    ASSERT_TRUE(prefs);
+    e2e::Click(e2e::ControlById(prefs, pref_scr::kCmd2));
+    HWND picker = WaitDialog("Upload Folder", picker::kClassName);
+    ASSERT_TRUE(picker);
+    RECT client = e2e::ClientSize(picker);
+    EXPECT_EQ(client.right, 364);
+    EXPECT_EQ(client.bottom, 242);
+    ExpectPlaces(picker, {{picker::kLabel + 1, {30, 13, 81, 29}},
+                          {picker::kDirBox, {18, 40, 347, 162}},
+                          {picker::kLabel + 0, {17, 173, 349, 193}},
+                          {IDOK, {203, 207, 268, 230}},
+                          {IDCANCEL, {284, 206, 349, 229}}});
+    EXPECT_EQ(e2e::ClientRectIn(e2e::ControlById(picker, picker::kDrvBox), picker).left, 94);
+
+    ChooseDeadDrive(picker);
+    ExpectDeviceNotReady();
+    HWND open = e2e::ControlById(picker, picker::kLabel + 0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(open).starts_with("C:\\"); })) << e2e::Text(open);
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kDrvBox)), "c:");
+    e2e::Click(e2e::ControlById(picker, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    EXPECT_TRUE(e2e::Text(e2e::ControlById(prefs, pref_scr::kTextBox0)).starts_with("C:\\"));
+    e2e::Click(e2e::ControlById(prefs, IDCANCEL));
+    EXPECT_TRUE(e2e::WaitGone(prefs));
+}
+
+}  // namespace
+}  // namespace postvane::e2e_test

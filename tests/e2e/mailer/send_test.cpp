@@ -1,0 +1,363 @@
+// Sending through the real windows: the refusals, the prompts, the job files the board's
+// runner gets, the body's lines, attachments, and a runner that cannot be started.
+#include "mail_scenario.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace postvane::e2e_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+using Sending = MailScenario;
+
+TEST_F(Sending, RefusalsComeInOrderAndOnlyTheFirstMissingItemIsReported) {
+    struct Case {
+        const char* name;
+        bool subject, body;
+        const char* loginName;
+        const char* password;
+        bool wcPath;
+        int command;  // a menu item or a toolbar button
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"subject", false, false, nullptr, "SECRET", true, cmd::mnu_SingleUser, "You did not enter a Subject.",
+         "No Subject"},
+        {"body", true, false, nullptr, "SECRET", true, ctl::kSEC, "You did not enter a Message.", "No message"},
+        {"login name", true, true, nullptr, nullptr, true, cmd::mnu_List, "You have not saved a Default Login Name.",
+         "No Default Login Name"},
+        {"password", true, true, "Sysop", nullptr, false, ctl::kSU, "You have not saved a Default Login Password.",
+         "No Default Login Password"},
+        {"board folder", true, true, "Sysop", "SECRET", false, cmd::mnu_SecPro,
+         "You have not saved a Path to Wildcat!5.", "No Wc5 Path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loginName) Store("Settings", "Default Login Name", c.loginName);
+        if (c.password) Store("Settings", "Default Login Password", c.password);
+        if (c.wcPath) Store("Settings", "WcPath", board.string());
+        Start();
+        ASSERT_TRUE(WaitMain());
+        Write(c.subject ? "Subject" : "", c.body ? "Body" : "");
+        if (c.command == ctl::kSU || c.command == ctl::kSEC) {
+            e2e::Activate(main);
+            POINT button = e2e::CenterOf(Element(c.command));
+            e2e::MouseDown(button);
+            e2e::MouseUp(button);
+        } else {
+            e2e::Command(main, c.command);
+        }
+        auto box = e2e::WaitMessageBox(app.Id());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->caption, c.title);
+        EXPECT_EQ(box->icon, e2e::Icon::Exclamation);
+        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+        box->Press("OK");
+        EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+        EXPECT_FALSE(e2e::FindTopWindow("Browse for List of Users", app.Id()));
+        EXPECT_TRUE(e2e::Visible(main));
+        EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+        EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+        EXPECT_FALSE(RunnerStarted());
+        app.Kill();
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Postvane");
+    }
+}
+
+TEST_F(Sending, ASingleUserTypedInLowerCaseGoesToTheRunnerInUpperCase) {
+    // The runner takes a moment, so the hidden window can be seen.
+    e2e::WriteFile(board / "WcRun.control", "wait=1500\n");
+    ASSERT_TRUE(StartReady());
+    Write("Board closed Sunday", "The board is down for repairs on Sunday.");
+    e2e::Command(main, cmd::mnu_SingleUser);
+
+    HWND prompt = WaitPrompt("Send Message to a Single User");
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(e2e::Text(e2e::ControlById(prompt, prompt::kText)), "Enter a Users First and Last Name");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(prompt, prompt::kField)), "");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(prompt, IDOK)), "OK");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(prompt, IDCANCEL)), "Cancel");
+    EXPECT_EQ(GetDlgCtrlID(e2e::Focused(prompt)), prompt::kField);
+    EXPECT_FALSE(e2e::Enabled(main));  // modal over the window
+    e2e::Type(e2e::ControlById(prompt, prompt::kField), "john doe");
+    Shot("postvane-prompt-single-user");
+    e2e::Click(e2e::ControlById(prompt, IDOK));
+
+    // Hidden while the runner runs; the report comes before the window is back.
+    EXPECT_TRUE(e2e::WaitFor([&] { return !e2e::Visible(main); }));
+    auto report = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Finished Sending Message");
+    EXPECT_EQ(report->caption, "Finished");
+    EXPECT_EQ(report->icon, e2e::Icon::Information);
+    EXPECT_FALSE(report->topmost);
+    EXPECT_FALSE(e2e::Visible(main));
+    Shot("postvane-finished");
+    report->Press("OK");
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
+
+    Received got = Runner(1);
+    EXPECT_EQ(got.commandLine, RunnerCommandLine());
+    const std::vector<std::string> job = {"JOHN DOE",
+                                          "",
+                                          "",
+                                          "Board closed Sunday",
+                                          work.string() + "\\Temp.msg",
+                                          "1",
+                                          "Sysop",
+                                          "SECRET",
+                                          "",
+                                          "",
+                                          "False",
+                                          "False",
+                                          "0"};
+    EXPECT_EQ(CrLfLines(got.job), job);
+    EXPECT_TRUE(got.job.ends_with("\r\n0\r\n"));
+    EXPECT_EQ(got.message, "The board is down for repairs on Sunday.\r\n");
+    // The job files stay in the current folder until the program ends.
+    EXPECT_EQ(e2e::ReadFile(work / "Temp.cfg"), got.job);
+    EXPECT_EQ(e2e::ReadFile(work / "Temp.msg"), got.message);
+    // The message is kept for another send.
+    EXPECT_EQ(e2e::Text(Element(TextBox(1))), "Board closed Sunday");
+}
+
+TEST_F(Sending, CancellingTheSingleUserPromptSaysSo) {
+    ASSERT_TRUE(StartReady());
+    Write("Subject", "Body");
+    e2e::Command(main, cmd::mnu_SingleUser);
+    HWND prompt = WaitPrompt("Send Message to a Single User");
+    ASSERT_TRUE(prompt);
+    e2e::Click(e2e::ControlById(prompt, IDCANCEL));
+    auto box = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "You did not enter a Users name to send message to.");
+    EXPECT_EQ(box->caption, "No User Name");
+    EXPECT_EQ(box->icon, e2e::Icon::Exclamation);
+    box->Press("OK");
+    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(RunnerStarted());
+}
+
+TEST_F(Sending, ASecurityProfileGoesOnTheSecondLineWithTheFlagsAndAnEmptiedConference) {
+    ASSERT_TRUE(StartReady());
+    Write("Meeting", "All sysops meet on Friday.");
+    e2e::Click(Element(ChkBox(0)));
+    e2e::Click(Element(ChkBox(1)));
+    e2e::SetText(Element(TextBox(0)), "");
+    ASSERT_TRUE(e2e::WaitFor([&] { return SendMessageA(Element(ChkBox(1)), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    e2e::Command(main, cmd::mnu_SecPro);
+
+    HWND prompt = WaitPrompt("Send Message to a Security Profile");
+    ASSERT_TRUE(prompt);
+    std::string text = e2e::Text(e2e::ControlById(prompt, prompt::kText));
+    EXPECT_TRUE(text.starts_with("Enter a Security Profile to Send\r")) << text;
+    EXPECT_TRUE(text.ends_with("\na copy of this Message to.")) << text;
+    Shot("postvane-prompt-security-profile");
+    ASSERT_TRUE(Answer("Send Message to a Security Profile", "Sysops"));
+    auto report = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Finished Sending Message");
+    report->Press("OK");
+
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[0], "");
+    EXPECT_EQ(job[1], "SYSOPS");
+    EXPECT_EQ(job[2], "");
+    EXPECT_EQ(job[10], "True");
+    EXPECT_EQ(job[11], "True");
+    EXPECT_EQ(job[12], "");
+}
+
+TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
+    fs::create_directories(work / "Lists");
+    e2e::WriteFile(work / "Lists" / "Users.lst", "John Doe\r\n");
+    e2e::WriteFile(work / "Lists" / "Other.lst", "Jane Roe\r\n");
+    ASSERT_TRUE(StartReady());
+    Write("News", "Read the news.");
+    e2e::Command(main, cmd::mnu_List);
+
+    HWND picker = WaitDialog("Browse for List of Users", picker::kClassName);
+    ASSERT_TRUE(picker);
+    HWND tree = e2e::ControlById(picker, picker::kDirBox);
+    // It opens in the current folder, the files listed and counted.
+    EXPECT_EQ(e2e::ListItems(tree).back(), "Lists");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kLabel + 0)), " File Types : *.*");
+    e2e::ClickListItem(tree, e2e::ListIndexOf(tree, "Lists"), true);
+    HWND files = e2e::ControlById(picker, picker::kFileListBox);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(files) == std::vector<std::string>{"Other.lst", "Users.lst"}; }));
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kLabel + 1)), " Available Files : 2");
+    e2e::ClickListItem(files, e2e::ListIndexOf(files, "Users.lst"));
+    HWND selected = e2e::ControlById(picker, picker::kTextBox);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(selected) == "Users.lst"; }));
+    Shot("postvane-browse-file-list");
+    e2e::Click(e2e::ControlById(picker, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    auto report = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Finished Sending Message");
+    report->Press("OK");
+
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[0], "");
+    EXPECT_EQ(job[1], "");
+    EXPECT_EQ(job[2], (work / "Lists" / "Users.lst").string());
+    // The picker did not move the current folder: the job files are where they belong.
+    EXPECT_EQ(job[4], work.string() + "\\Temp.msg");
+    EXPECT_TRUE(fs::exists(work / "Temp.cfg"));
+    EXPECT_EQ(Stored("Settings", "UserList"), "Users.lst");
+    EXPECT_EQ(Stored("Settings", "UserListFolder"), (work / "Lists").string());
+
+    // Next time it opens where the list was chosen, with its name in the box.
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Enabled(main); }));
+    e2e::Command(main, cmd::mnu_List);
+    picker = WaitDialog("Browse for List of Users", picker::kClassName);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kTextBox)), "Users.lst");
+    EXPECT_EQ(e2e::ListItems(e2e::ControlById(picker, picker::kDirBox)).back(), "Lists");
+    e2e::Click(e2e::ControlById(picker, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+}
+
+TEST_F(Sending, ACancelledListPickerEndsTheSendSilently) {
+    ASSERT_TRUE(StartReady());
+    Write("News", "Read the news.");
+    e2e::Activate(main);
+    POINT list = e2e::CenterOf(Element(ctl::kLIST));
+    e2e::MouseDown(list);
+    e2e::MouseUp(list);
+    HWND picker = WaitDialog("Browse for List of Users", picker::kClassName);
+    ASSERT_TRUE(picker);
+    e2e::Click(e2e::ControlById(picker, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
+    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(RunnerStarted());
+    EXPECT_TRUE(e2e::Visible(main));
+}
+
+TEST_F(Sending, TheMessageFileHoldsTheLinesTheBodyShows) {
+    ASSERT_TRUE(StartReady());
+    std::string paragraph;
+    for (int i = 0; paragraph.size() < 150; ++i) paragraph += "word" + std::to_string(i) + " ";
+    paragraph.resize(150);
+    Write("Wrapped", paragraph);
+    ASSERT_TRUE(SendToUser("John Doe"));
+    auto lines = MessageLines(1);
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (const auto& line : lines) {
+        EXPECT_LE(line.size(), 72u) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, paragraph);
+
+    // A body ending with a line break ends with an empty line.
+    e2e::SetText(Element(TextBox(3)), "");
+    e2e::Type(Element(TextBox(3)), "First\n\nThird\n");
+    ASSERT_TRUE(SendToUser("John Doe"));
+    EXPECT_EQ(Runner(2).message, "First\r\n\r\nThird\r\n\r\n");
+}
+
+TEST_F(Sending, AnAttachmentIsChosenInItsPickerAndANameOfThirteenIsRefused) {
+    fs::create_directories(work / "Up");
+    for (const char* name : {"ANNOUNCE.TXT", "THIRTEEN.TXT1"}) e2e::WriteFile(work / "Up" / name, "x");
+    Store("Preferences", "Upload Folder", (work / "Up").string());
+    ASSERT_TRUE(StartReady());
+    Write("With file", "See the file.");
+
+    e2e::Click(Element(ctl::kCmd + 1));  // "&Attachment"
+    HWND picker = WaitDialog("Browse Files", picker::kClassName);
+    ASSERT_TRUE(picker);
+    HWND files = e2e::ControlById(picker, picker::kFileListBox);
+    EXPECT_EQ(e2e::ListItems(files), (std::vector<std::string>{"ANNOUNCE.TXT", "THIRTEEN.TXT1"}));
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kLabel + 1)), " Available Files : 2");
+    EXPECT_EQ(e2e::Text(e2e::ControlById(picker, IDOK)), "&Ok");
+    e2e::ClickListItem(files, 1);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "THIRTEEN.TXT1"; }));
+    e2e::Click(e2e::ControlById(picker, IDOK));
+    auto refused = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, "You can only attach files with \"Short FileNames\"");
+    EXPECT_EQ(refused->caption, "FileName Too Long");
+    EXPECT_EQ(refused->icon, e2e::Icon::Information);
+    refused->Press("OK");
+    EXPECT_TRUE(e2e::Visible(picker));  // still open, nothing changed
+
+    e2e::ClickListItem(files, 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "ANNOUNCE.TXT"; }));
+    Shot("postvane-browse-files");
+    e2e::Click(e2e::ControlById(picker, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    const std::string path = (work / "Up" / "ANNOUNCE.TXT").string();
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(ctl::kAttachLabel)) == path; }));
+    ASSERT_TRUE(SendToUser("John Doe"));
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[8], "ANNOUNCE.TXT");
+    EXPECT_EQ(job[9], path);
+
+    // Cancel in the picker removes the attachment; the next send has none.
+    e2e::Command(main, cmd::mnu_AttachFile);
+    picker = WaitDialog("Browse Files", picker::kClassName);
+    ASSERT_TRUE(picker);
+    e2e::Click(e2e::ControlById(picker, IDCANCEL));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(ctl::kAttachLabel)).empty(); }));
+    ASSERT_TRUE(SendToUser("John Doe"));
+    job = JobLines(2);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[8], "");
+    EXPECT_EQ(job[9], "");
+}
+
+TEST_F(Sending, ARunnerThatCannotBeStartedLeavesTheJobFilesAndReportsErrorMailing) {
+    Store("Settings", "Default Login Name", "Sysop");
+    Store("Settings", "Default Login Password", "SECRET");
+    Store("Settings", "WcPath", (work / "no board here").string());
+    Start();
+    ASSERT_TRUE(WaitMain());
+    Write("Subject", "Body");
+    e2e::Command(main, cmd::mnu_SingleUser);
+    ASSERT_TRUE(Answer("Send Message to a Single User", "John Doe"));
+    auto report = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Error running WcRun.exe or Postvane.wcx.\rMake sure setup is correct.");
+    EXPECT_EQ(report->caption, "Error Mailing");
+    EXPECT_EQ(report->icon, e2e::Icon::Stop);
+    EXPECT_TRUE(report->topmost);
+    EXPECT_FALSE(e2e::Visible(main));
+    Shot("postvane-error-mailing");
+    report->Press("OK");
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
+    EXPECT_EQ(CrLfLines(e2e::ReadFile(work / "Temp.cfg")).size(), 13u);
+    EXPECT_EQ(e2e::ReadFile(work / "Temp.msg"), "Body\r\n");
+}
+
+TEST_F(Sending, AJobFileThatCannotBeWrittenStillStartsTheRunnerAndReportsErrorMailing) {
+    fs::create_directories(work / "Temp.msg");  // a folder where the message file should go
+    ASSERT_TRUE(StartReady());
+    Write("Subject", "Body");
+    e2e::Command(main, cmd::mnu_SingleUser);
+    ASSERT_TRUE(Answer("Send Message to a Single User", "John Doe"));
+    auto report = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->caption, "Error Mailing");
+    report->Press("OK");
+    EXPECT_TRUE(RunnerStarted());
+    EXPECT_EQ(JobLines(1).size(), 13u);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
+}
+
+}  // namespace
+}  // namespace postvane::e2e_test
