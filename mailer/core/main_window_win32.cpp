@@ -4,6 +4,7 @@
 #include "core/commands.h"
 #include "core/main_menu.h"
 #include "core/send_commands_win32.h"
+#include "editing/editing_parts_win32.h"
 #include "resource.h"
 #include "settings/setup_dialog_win32.h"
 
@@ -24,8 +25,8 @@ constexpr int Cmd(int i) { return ctl::kCmd + i; }
 
 constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kBody = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-constexpr DWORD kCheck = WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kCheck = WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY;  // they report the focus
+constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
 
 // In creation order, which is also the order of the Tab key.
 constexpr Element kElements[] = {
@@ -98,6 +99,7 @@ void MainWindow::OnCreate() {
     strip_.ShowLogo(logoOpen_);
     SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
     AddPart(std::make_unique<SendCommands>(*this));
+    AddEditingParts(*this);
 }
 
 void MainWindow::CentreOnScreen() {

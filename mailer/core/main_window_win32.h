@@ -50,6 +50,7 @@ public:
     // Sets or clears (both empty) the attachment; AttachLabel shows the path.
     void SetAttachment(const std::string& name, const std::string& path);
     const std::string& HelpFile() const { return helpFile_; }
+    ToolbarStrip& Toolbar() { return strip_; }
     void SetHelpOpen(bool open) { helpOpen_ = open; }
 
     // A key of the menu's shortcuts, pressed in this window: sends its command when the item

@@ -32,19 +32,28 @@ HBITMAP LoadLook(const char* button, const char* look) {
 
 }  // namespace
 
-HWND PictureButton::Create(HWND parent, int id, int x, int y, const char* name) {
+HWND PictureButton::Create(ToolbarStrip& strip, int index, int id, int x, const char* name) {
     RegisterWindowClass(kPictureClass, nullptr);
+    strip_ = &strip;
+    index_ = index;
     looks_ = {LoadLook(name, "default"), LoadLook(name, "up"), LoadLook(name, "down")};
-    shown_ = looks_.normal;
-    HWND w = CreateWindowFor(kPictureClass, name, WS_CHILD | WS_VISIBLE, 0, x, y, ToolbarStrip::kButtonWidth,
-                             ToolbarStrip::kButtonHeight, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
-    return w;
+    shown_ = looks_[static_cast<size_t>(Look::Default)];
+    return CreateWindowFor(kPictureClass, name, WS_CHILD | WS_VISIBLE, 0, x, 0, ToolbarStrip::kButtonWidth,
+                           ToolbarStrip::kButtonHeight, strip.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
-void PictureButton::Show(HBITMAP look) {
-    if (look == shown_) return;
-    shown_ = look;
+void PictureButton::Show(Look look) {
+    HBITMAP picture = looks_[static_cast<size_t>(look)];
+    if (picture == shown_) return;
+    shown_ = picture;
     InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+bool PictureButton::Inside(LPARAM point) const {
+    RECT all;
+    GetClientRect(hwnd(), &all);
+    POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return PtInRect(&all, at) != 0;
 }
 
 LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,17 +78,20 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
+        // The button keeps the mouse while it is held, so it hears the pointer leave and return.
         pressed_ = true;
         SetCapture(hwnd());
+        strip_->Apply(LooksOnPress(index_));
+        return 0;
+    case WM_MOUSEMOVE:
+        strip_->Apply(LooksOnMove(index_, (wParam & MK_LBUTTON) != 0, Inside(lParam)));
         return 0;
     case WM_LBUTTONUP: {
-        bool wasPressed = pressed_;
+        bool clicked = pressed_ && Inside(lParam);
         pressed_ = false;
         ReleaseCapture();
-        RECT all;
-        GetClientRect(hwnd(), &all);
-        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (wasPressed && PtInRect(&all, at)) {
+        strip_->Apply(LooksOnRelease(index_));
+        if (clicked) {
             UpdateWindow(hwnd());
             PostMessageA(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd()), BN_CLICKED),
                          reinterpret_cast<LPARAM>(hwnd()));
@@ -90,9 +102,10 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         pressed_ = false;
         return 0;
     case WM_NCDESTROY:
-        for (HBITMAP b : {looks_.normal, looks_.up, looks_.down})
+        for (HBITMAP b : looks_)
             if (b) DeleteObject(b);
         looks_ = {};
+        shown_ = nullptr;
         break;
     }
     return Window::HandleMessage(message, wParam, lParam);
@@ -102,7 +115,8 @@ HWND ToolbarStrip::Create(HWND parent, int id, int x, int y, int width, int heig
     RegisterWindowClass(kStripClass, StripBrush());
     HWND strip = CreateWindowFor(kStripClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, x, y, width, height,
                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
-    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i].Create(strip, kButtons[i].id, kButtons[i].x, 0, kButtons[i].name);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i].Create(*this, static_cast<int>(i), kButtons[i].id, kButtons[i].x, kButtons[i].name);
     // The logo: a 32x32 picture inside a thin border.
     cat_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_ICON | SS_CENTERIMAGE, 561, 2,
                            34, 34, strip, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::kCat)), win::Instance(),
@@ -112,7 +126,15 @@ HWND ToolbarStrip::Create(HWND parent, int id, int x, int y, int width, int heig
 
 void ToolbarStrip::ShowLogo(HICON picture) { SendMessageA(cat_, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0); }
 
+void ToolbarStrip::Apply(const std::vector<LookChange>& changes) {
+    for (auto c : changes) buttons_[static_cast<size_t>(c.button)].Show(c.look);
+}
+
 LRESULT ToolbarStrip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) {
+        Apply(LooksOnMoveElsewhere());
+        return 0;
+    }
     if (message == WM_CTLCOLORSTATIC) {
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xC0, 0xC0, 0xC0));
         return reinterpret_cast<LRESULT>(StripBrush());

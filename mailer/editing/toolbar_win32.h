@@ -2,29 +2,30 @@
 #pragma once
 
 #include "core/window_win32.h"
+#include "editing/toolbar_looks.h"
 
 #include <array>
 
 namespace postvane {
 
-// A picture that acts as a button: it shows one of its looks and, when the mouse is pressed
-// and released over it, sends its number as a command to the main window.
+class ToolbarStrip;
+
+// A picture that acts as a button: it shows one of its three looks and, when the mouse is
+// pressed and released over it, sends its number as a command to the main window.
 class PictureButton : public win::Window {
 public:
-    struct Looks {
-        HBITMAP normal = nullptr;  // "default": flat, grey
-        HBITMAP up = nullptr;      // raised, in colour
-        HBITMAP down = nullptr;    // sunken, in colour
-    };
-    HWND Create(HWND parent, int id, int x, int y, const char* name);
-    void Show(HBITMAP look);
-    const Looks& looks() const { return looks_; }
+    HWND Create(ToolbarStrip& strip, int index, int id, int x, const char* name);
+    void Show(Look look);
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    Looks looks_;
+    bool Inside(LPARAM point) const;
+
+    ToolbarStrip* strip_ = nullptr;
+    int index_ = 0;
+    std::array<HBITMAP, 3> looks_{};  // by Look
     HBITMAP shown_ = nullptr;
     bool pressed_ = false;
 };
@@ -36,12 +37,13 @@ public:
 
     HWND Create(HWND parent, int id, int x, int y, int width, int height);
     void ShowLogo(HICON picture);
+    void Apply(const std::vector<LookChange>& changes);
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    std::array<PictureButton, 5> buttons_;
+    std::array<PictureButton, kToolbarButtons> buttons_;
     HWND cat_ = nullptr;
 };
 

@@ -30,6 +30,8 @@ void PostvaneScenario::SetUp() {
     for (const auto& entry : fs::directory_iterator(fs::path(E2E_BUILD_DIR) / "board"))
         if (entry.path().extension() == ".exe") fs::copy_file(entry.path(), board / entry.path().filename());
     RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
+    // The pointer rests off the window, so no picture button starts raised under it.
+    e2e::MouseMove({5, GetSystemMetrics(SM_CYSCREEN) - 5});
 }
 
 void PostvaneScenario::TearDown() {

@@ -1,0 +1,37 @@
+// AboutBox: the program's name, logo and version, opened from Help without blocking the
+// main window.
+#pragma once
+
+#include "core/main_window_win32.h"
+
+namespace postvane {
+
+class AboutBox : public win::Window {
+public:
+    AboutBox();
+    ~AboutBox() override;
+    // Shows the box over `owner`, or brings it to the front when it is open already.
+    void Open(HWND owner);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnPaint();
+
+    HFONT nameFont_;     // "MS Sans Serif" 18 point bold
+    HFONT subtitleFont_;  // "MS Sans Serif" 9.75 point
+    HICON logo_ = nullptr;
+};
+
+class AboutPart : public WindowPart {
+public:
+    explicit AboutPart(MainWindow& window) : window_(window) {}
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    MainWindow& window_;
+    AboutBox box_;
+};
+
+}  // namespace postvane

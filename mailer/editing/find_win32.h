@@ -1,0 +1,53 @@
+// Edit > Find... and Find Next: the dialog frmFind and the part of the main window that keeps
+// the search state for the run.
+#pragma once
+
+#include "core/main_window_win32.h"
+#include "editing/find.h"
+
+#include <functional>
+#include <string>
+
+namespace postvane {
+
+// frmFind works on the search state directly: the options as they are clicked, the text when
+// a button closes it. `search` runs the search while the dialog is still open.
+class FindDialog : public win::Window {
+public:
+    FindDialog(FindState& state, std::function<void()> search);
+    ~FindDialog() override;
+
+    // Modal over `owner` until a search or Cancel closes it.
+    void Run(HWND owner, const std::string& text);
+    void Close() { open_ = false; }
+    bool IsOpen() const { return open_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnCommand(int id, int code);
+    std::string Text() const;
+
+    FindState& state_;
+    std::function<void()> search_;
+    bool open_ = false;
+    HFONT windowFont_;   // bold; nothing of the window's own is drawn with it
+    HFONT elementFont_;
+};
+
+class FindPart : public WindowPart {
+public:
+    explicit FindPart(MainWindow& window);
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void OpenFind();
+    void Search();
+
+    MainWindow& window_;
+    FindState state_;
+    FindDialog dialog_;
+};
+
+}  // namespace postvane
