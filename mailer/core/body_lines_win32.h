@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace postvane {
 
@@ -14,5 +15,9 @@ void WrapAtColumns(HWND box, int columns);
 int BodyLineCount(HWND box);
 // A displayed line (from 0) without line-break characters, at most 72 characters.
 std::string BodyLine(HWND box, int index);
+
+// Every displayed line of a box made to wrap with WrapAtColumns, as BodyLine gives them, in a
+// time that grows with the text and not with its square.
+std::vector<std::string> DisplayedLines(HWND box);
 
 }  // namespace postvane

@@ -64,6 +64,24 @@ TEST_F(BodyBox, WrapsAfterExactlySeventyTwoCharacters) {
     EXPECT_EQ(lines[1], "bbbb");
 }
 
+TEST_F(BodyBox, ReadWholeTheLinesAreThoseReadOneByOne) {
+    std::string prose;
+    for (int i = 0; prose.size() < 400; ++i) prose += "sentence " + std::to_string(i) + " goes on. ";
+    const std::string texts[] = {
+        "",
+        "short\r\n\r\nlines\r\n",
+        std::string(71, 'a') + "\r\n" + std::string(72, 'b') + "\r\n" + std::string(73, 'c'),
+        std::string(67, 'a') + " bbbb\r\n" + std::string(68, 'a') + " bbbb",
+        prose + "\r\n" + prose,
+        "a\ttab\tstop" + std::string(60, 'x') + "\r\nlast",
+        "lone\rreturn and lone\nfeed",
+    };
+    for (const auto& text : texts) {
+        auto oneByOne = Lines(text);
+        EXPECT_EQ(DisplayedLines(box_), oneByOne) << text;
+    }
+}
+
 TEST_F(BodyBox, EmptyLinesAndAFinalLineBreakGiveEmptyLines) {
     EXPECT_EQ(Lines("One\r\n\r\nThree\r\n"), (std::vector<std::string>{"One", "", "Three", ""}));
     EXPECT_EQ(Lines(""), std::vector<std::string>{""});

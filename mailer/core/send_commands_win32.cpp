@@ -22,8 +22,12 @@ public:
     explicit MainWindowMessage(MainWindow& window) : window_(window) {}
     std::string Subject() override { return win::TextOf(window_.Item(TextBox(1))); }
     bool BodyIsEmpty() override { return GetWindowTextLengthA(window_.Item(TextBox(3))) == 0; }
-    int BodyLineCount() override { return postvane::BodyLineCount(window_.Item(TextBox(3))); }
-    std::string BodyLine(int index) override { return postvane::BodyLine(window_.Item(TextBox(3)), index); }
+    // The lines are read from the box once, when they are counted.
+    int BodyLineCount() override {
+        lines_ = DisplayedLines(window_.Item(TextBox(3)));
+        return static_cast<int>(lines_.size());
+    }
+    std::string BodyLine(int index) override { return lines_.at(static_cast<size_t>(index)); }
     bool IsPrivate() override { return IsDlgButtonChecked(window_.hwnd(), ChkBox(0)) == BST_CHECKED; }
     bool ReturnReceipt() override { return IsDlgButtonChecked(window_.hwnd(), ChkBox(1)) == BST_CHECKED; }
     std::string Conference() override { return win::TextOf(window_.Item(TextBox(0))); }
@@ -37,6 +41,7 @@ public:
 
 private:
     MainWindow& window_;
+    std::vector<std::string> lines_;
 };
 
 class CurrentFolder : public JobFolder {
