@@ -17,6 +17,28 @@ namespace postvane::e2e_test {
 constexpr int TextBox(int i) { return ctl::kTextBox + i; }
 constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
 
+// An element's place in its window's client area, and its text where one is given.
+struct Place {
+    int id;
+    RECT rect;
+    const char* text = nullptr;
+};
+
+inline void ExpectPlaces(HWND window, const std::vector<Place>& places) {
+    for (const auto& p : places) {
+        HWND element = e2e::ControlById(window, p.id);
+        ASSERT_TRUE(element) << p.id;
+        RECT r = e2e::ClientRectIn(element, window);
+        EXPECT_EQ(r.left, p.rect.left) << p.id;
+        EXPECT_EQ(r.top, p.rect.top) << p.id;
+        EXPECT_EQ(r.right, p.rect.right) << p.id;
+        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
+        if (p.text) {
+            EXPECT_EQ(e2e::Text(element), p.text) << p.id;
+        }
+    }
+}
+
 // A text's lines between CR LF line ends (a text ending in CR LF has no empty line after it).
 inline std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -79,6 +101,17 @@ protected:
     bool RunnerStarted() const { return std::filesystem::exists(board / "received"); }
     std::string RunnerCommandLine() const {
         return board.string() + "\\WcRun.exe -r \"Postvane\" \"" + work.string() + "\\Temp.cfg\"";
+    }
+
+    // The message box that must come now, with an OK button: checked, then closed with OK.
+    void ExpectBox(const std::string& text, const std::string& title, e2e::Icon icon) {
+        auto box = e2e::WaitMessageBox(app.Id());
+        ASSERT_TRUE(box) << text;
+        EXPECT_EQ(box->text, text);
+        EXPECT_EQ(box->caption, title);
+        EXPECT_EQ(box->icon, icon) << e2e::IconName(box->icon);
+        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+        box->Press("OK");
     }
 
     // The picker, dialog or prompt of the program with this caption.

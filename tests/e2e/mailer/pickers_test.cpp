@@ -49,21 +49,6 @@ protected:
     }
 };
 
-struct Place {
-    int id;
-    RECT rect;
-};
-
-void ExpectPlaces(HWND window, const std::vector<Place>& places) {
-    for (const auto& p : places) {
-        RECT r = e2e::ClientRectIn(e2e::ControlById(window, p.id), window);
-        EXPECT_EQ(r.left, p.rect.left) << p.id;
-        EXPECT_EQ(r.top, p.rect.top) << p.id;
-        EXPECT_EQ(r.right, p.rect.right) << p.id;
-        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
-    }
-}
-
 TEST_F(Pickers, TheFilePickerStandsAtItsPlacesAndAnUnreadableDriveFallsBackToC) {
     ASSERT_TRUE(StartReady());
     HWND picker = OpenAttachmentPicker();

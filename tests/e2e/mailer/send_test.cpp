@@ -54,13 +54,7 @@ TEST_F(Sending, RefusalsComeInOrderAndOnlyTheFirstMissingItemIsReported) {
         } else {
             e2e::Command(main, c.command);
         }
-        auto box = e2e::WaitMessageBox(app.Id());
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->text, c.text);
-        EXPECT_EQ(box->caption, c.title);
-        EXPECT_EQ(box->icon, e2e::Icon::Exclamation);
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
-        box->Press("OK");
+        ExpectBox(c.text, c.title, e2e::Icon::Exclamation);
         EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
         EXPECT_FALSE(e2e::FindTopWindow("Browse for List of Users", app.Id()));
         EXPECT_TRUE(e2e::Visible(main));
@@ -136,12 +130,7 @@ TEST_F(Sending, CancellingTheSingleUserPromptSaysSo) {
     HWND prompt = WaitPrompt("Send Message to a Single User");
     ASSERT_TRUE(prompt);
     e2e::Click(e2e::ControlById(prompt, IDCANCEL));
-    auto box = e2e::WaitMessageBox(app.Id());
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, "You did not enter a Users name to send message to.");
-    EXPECT_EQ(box->caption, "No User Name");
-    EXPECT_EQ(box->icon, e2e::Icon::Exclamation);
-    box->Press("OK");
+    ExpectBox("You did not enter a Users name to send message to.", "No User Name", e2e::Icon::Exclamation);
     EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
     EXPECT_FALSE(RunnerStarted());
 }
@@ -162,10 +151,7 @@ TEST_F(Sending, ASecurityProfileGoesOnTheSecondLineWithTheFlagsAndAnEmptiedConfe
     EXPECT_TRUE(text.ends_with("\na copy of this Message to.")) << text;
     Shot("postvane-prompt-security-profile");
     ASSERT_TRUE(Answer("Send Message to a Security Profile", "Sysops"));
-    auto report = e2e::WaitMessageBox(app.Id());
-    ASSERT_TRUE(report);
-    EXPECT_EQ(report->text, "Finished Sending Message");
-    report->Press("OK");
+    ExpectBox("Finished Sending Message", "Finished", e2e::Icon::Information);
 
     auto job = JobLines(1);
     ASSERT_EQ(job.size(), 13u);
@@ -201,10 +187,7 @@ TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
     Shot("postvane-browse-file-list");
     e2e::Click(e2e::ControlById(picker, IDOK));
     ASSERT_TRUE(e2e::WaitGone(picker));
-    auto report = e2e::WaitMessageBox(app.Id());
-    ASSERT_TRUE(report);
-    EXPECT_EQ(report->text, "Finished Sending Message");
-    report->Press("OK");
+    ExpectBox("Finished Sending Message", "Finished", e2e::Icon::Information);
 
     auto job = JobLines(1);
     ASSERT_EQ(job.size(), 13u);
@@ -286,12 +269,7 @@ TEST_F(Sending, AnAttachmentIsChosenInItsPickerAndANameOfThirteenIsRefused) {
     e2e::ClickListItem(files, 1);
     ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "THIRTEEN.TXT1"; }));
     e2e::Click(e2e::ControlById(picker, IDOK));
-    auto refused = e2e::WaitMessageBox(app.Id());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text, "You can only attach files with \"Short FileNames\"");
-    EXPECT_EQ(refused->caption, "FileName Too Long");
-    EXPECT_EQ(refused->icon, e2e::Icon::Information);
-    refused->Press("OK");
+    ExpectBox("You can only attach files with \"Short FileNames\"", "FileName Too Long", e2e::Icon::Information);
     EXPECT_TRUE(e2e::Visible(picker));  // still open, nothing changed
 
     e2e::ClickListItem(files, 0);
@@ -350,10 +328,8 @@ TEST_F(Sending, AJobFileThatCannotBeWrittenStillStartsTheRunnerAndReportsErrorMa
     Write("Subject", "Body");
     e2e::Command(main, cmd::mnu_SingleUser);
     ASSERT_TRUE(Answer("Send Message to a Single User", "John Doe"));
-    auto report = e2e::WaitMessageBox(app.Id());
-    ASSERT_TRUE(report);
-    EXPECT_EQ(report->caption, "Error Mailing");
-    report->Press("OK");
+    ExpectBox("Error running WcRun.exe or Postvane.wcx.\rMake sure setup is correct.", "Error Mailing",
+              e2e::Icon::Stop);
     EXPECT_TRUE(RunnerStarted());
     EXPECT_EQ(JobLines(1).size(), 13u);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));

@@ -13,38 +13,8 @@ using namespace std::chrono_literals;
 
 constexpr int SetupTextBox(int i) { return setup_scr::kSetupTextBox + i; }
 
-struct Place {
-    int id;
-    RECT rect;
-    const char* text;
-};
-
-void ExpectPlaces(HWND dialog, const std::vector<Place>& places) {
-    for (const auto& p : places) {
-        HWND element = e2e::ControlById(dialog, p.id);
-        ASSERT_TRUE(element) << p.id;
-        RECT r = e2e::ClientRectIn(element, dialog);
-        EXPECT_EQ(r.left, p.rect.left) << p.id;
-        EXPECT_EQ(r.top, p.rect.top) << p.id;
-        EXPECT_EQ(r.right, p.rect.right) << p.id;
-        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
-        if (p.text) {
-            EXPECT_EQ(e2e::Text(element), p.text) << p.id;
-        }
-    }
-}
-
 class Dialogs : public MailScenario {
 protected:
-    // Presses OK on the message box that must come now, after checking its text and title.
-    void ExpectBox(const std::string& text, const std::string& title) {
-        auto box = e2e::WaitMessageBox(app.Id());
-        ASSERT_TRUE(box) << text;
-        EXPECT_EQ(box->text, text);
-        EXPECT_EQ(box->caption, title);
-        EXPECT_EQ(box->icon, e2e::Icon::Exclamation);
-        box->Press("OK");
-    }
     // Opens the folder picker with this "..." button and waits for it.
     HWND OpenFolderPicker(HWND dialog, int button, const char* caption) {
         e2e::Click(e2e::ControlById(dialog, button));
@@ -95,7 +65,7 @@ TEST_F(Dialogs, TheFirstRunLeadsIntoSetupWhichStaysOpenUntilAllThreeAreFilled) {
     EXPECT_EQ(GetDlgCtrlID(e2e::Focused(setup)), SetupTextBox(0));
 
     e2e::Click(e2e::ControlById(setup, IDCANCEL));
-    ExpectBox("You have not saved a Default Login Name.", "No Default Login Name");
+    ExpectBox("You have not saved a Default Login Name.", "No Default Login Name", e2e::Icon::Exclamation);
     EXPECT_TRUE(e2e::Visible(setup));
 
     // The board folder through the picker: it opens in the current folder, and a folder that
@@ -124,10 +94,10 @@ TEST_F(Dialogs, TheFirstRunLeadsIntoSetupWhichStaysOpenUntilAllThreeAreFilled) {
 
     // Only the folder is filled: Save reports the login name first.
     e2e::Click(e2e::ControlById(setup, IDOK));
-    ExpectBox("You have not saved a Default Login Name.", "No Default Login Name");
+    ExpectBox("You have not saved a Default Login Name.", "No Default Login Name", e2e::Icon::Exclamation);
     e2e::Type(e2e::ControlById(setup, SetupTextBox(0)), "Sysop");
     e2e::Click(e2e::ControlById(setup, IDCANCEL));
-    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password");
+    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
     e2e::Type(password, "secret");
     Shot("postvane-setup");
     e2e::Click(e2e::ControlById(setup, IDCANCEL));
