@@ -10,8 +10,8 @@ namespace {
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-}  // namespace
-
+// Where a window of this outer size stands centred over `owner`, or on the screen without a
+// visible owner, kept inside the screen.
 POINT CentredOver(HWND owner, SIZE outer) {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT over = area;
@@ -23,14 +23,14 @@ POINT CentredOver(HWND owner, SIZE outer) {
     return {left, top};
 }
 
-bool ModalWindow::RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight,
-                           DWORD extraStyle) {
+}  // namespace
+
+bool ModalWindow::RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight) {
     RegisterWindowClass(className, GetSysColorBrush(COLOR_BTNFACE));
-    DWORD style = kStyle | extraStyle;
-    SIZE outer = OuterSize(clientWidth, clientHeight, style, kExStyle, false);
+    SIZE outer = OuterSize(clientWidth, clientHeight, kStyle, kExStyle, false);
     POINT at = CentredOver(owner, outer);
     closed_ = false;
-    if (!CreateWindowFor(className, caption, style, kExStyle, at.x, at.y, outer.cx, outer.cy, owner)) return false;
+    if (!CreateWindowFor(className, caption, kStyle, kExStyle, at.x, at.y, outer.cx, outer.cy, owner)) return false;
     boxes_.SetOwner(hwnd());
     OnOpen();
 

@@ -12,8 +12,7 @@ public:
     // Creates the window with this client size over `owner`, shows it and returns once it is
     // closed. A WM_QUIT met meanwhile ends the loop and is posted again for the caller's loop.
     // False when the window could not be created.
-    bool RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight,
-                  DWORD extraStyle = 0);
+    bool RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight);
     // Message boxes owned by this window, so they are modal over it.
     Dialogue& Boxes() { return boxes_; }
 
@@ -32,9 +31,5 @@ private:
     bool closed_ = false;
     HWND lastFocus_ = nullptr;
 };
-
-// Places a window of this outer size centred over `owner`, or on the screen without a visible
-// owner, kept inside the screen.
-POINT CentredOver(HWND owner, SIZE outer);
 
 }  // namespace postvane::win

@@ -66,7 +66,6 @@ private:
 }  // namespace
 
 void SendCommands::Send(void (*send)(SendServices&)) {
-    if (sending_) return;
     sending_ = true;
     MainWindowMessage message(window_);
     CurrentFolder folder;
@@ -82,38 +81,43 @@ void SendCommands::AttachFile() {
         window_.SetAttachment(attachment->name, attachment->path);
 }
 
+std::function<void()> SendCommands::CommandFor(int id) {
+    switch (id) {
+    case cmd::mnu_SingleUser:
+    case ctl::kSU:
+        return [this] { Send(SendToSingleUser); };
+    case cmd::mnu_SecPro:
+    case ctl::kSEC:
+        return [this] { Send(SendToSecurityProfile); };
+    case cmd::mnu_List:
+    case ctl::kLIST:
+        return [this] { Send(SendToUserList); };
+    case cmd::mnu_AttachFile:
+    case ctl::kCmd + 1:
+    case ctl::kATT:
+        return [this] { AttachFile(); };
+    case cmd::mnu_Setup:
+        return [this] { window_.OpenSetupDialog(); };
+    case cmd::mnu_Pref:
+        return [this] {
+            OpenPrefScr(window_.hwnd(), window_.Store(), window_.Settings(),
+                        [this](bool shown) { window_.ShowRunMenu(shown); });
+        };
+    }
+    return {};
+}
+
 bool SendCommands::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message != WM_COMMAND) return false;
     // From an element only its click counts; its other notifications are for the other parts.
     if (lParam && HIWORD(wParam) != BN_CLICKED) return false;
+    auto command = CommandFor(LOWORD(wParam));
+    if (!command) return false;
     result = 0;
-    switch (LOWORD(wParam)) {
-    case cmd::mnu_SingleUser:
-    case ctl::kSU:
-        Send(SendToSingleUser);
-        return true;
-    case cmd::mnu_SecPro:
-    case ctl::kSEC:
-        Send(SendToSecurityProfile);
-        return true;
-    case cmd::mnu_List:
-    case ctl::kLIST:
-        Send(SendToUserList);
-        return true;
-    case cmd::mnu_AttachFile:
-    case ctl::kCmd + 1:
-    case ctl::kATT:
-        AttachFile();
-        return true;
-    case cmd::mnu_Setup:
-        window_.OpenSetupDialog();
-        return true;
-    case cmd::mnu_Pref:
-        OpenPrefScr(window_.hwnd(), window_.Store(), window_.Settings(),
-                    [this](bool shown) { window_.ShowRunMenu(shown); });
-        return true;
-    }
-    return false;
+    // While a send waits for the runner the window is hidden; a command that still arrives (one
+    // posted before it was hidden) starts nothing.
+    if (!sending_) command();
+    return true;
 }
 
 }  // namespace postvane

@@ -6,6 +6,8 @@
 #include "core/main_window_win32.h"
 #include "settings/pickers.h"
 
+#include <functional>
+
 namespace postvane {
 
 class SendCommands : public WindowPart {
@@ -14,6 +16,8 @@ public:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // What a command of ours does; empty for a command that is not ours.
+    std::function<void()> CommandFor(int id);
     void Send(void (*send)(SendServices&));
     void AttachFile();
 
