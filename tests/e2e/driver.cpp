@@ -331,6 +331,18 @@ void Key(WORD vk, WORD modifier) {
     SettleForeground();
 }
 
+void KeyDown(WORD vk) {
+    SendKey(vk, false);
+    Sleep(30);
+    SettleForeground();
+}
+
+void KeyUp(WORD vk) {
+    SendKey(vk, true);
+    Sleep(30);
+    SettleForeground();
+}
+
 void MouseMove(POINT screen) { SendMouse(screen, 0); SettleForeground(); }
 void MouseDown(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTDOWN); SettleForeground(); }
 void MouseUp(POINT screen) { SendMouse(screen, MOUSEEVENTF_LEFTUP); SettleForeground(); }

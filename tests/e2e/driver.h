@@ -101,6 +101,9 @@ void Activate(HWND window);                // brings it to the front with the ke
 // Presses a key with the real keyboard input path (accelerators see it), e.g. Key(VK_F3),
 // Key('F', VK_CONTROL). The key goes to the window that has the keyboard focus.
 void Key(WORD vk, WORD modifier = 0);
+// Presses or releases one key alone, for a key held while others are pressed.
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
 // Moves the real mouse pointer, presses or releases the left button (screen coordinates).
 void MouseMove(POINT screen);
 void MouseDown(POINT screen);
