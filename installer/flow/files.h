@@ -14,11 +14,20 @@ public:
     virtual bool CanOpenForReading(const std::string& path) = 0;
     // A listing of the pattern, sub-directories included, returns at least one name. Never fails.
     virtual bool ListsAnyName(const std::string& pattern) = 0;
+    // Lists the pattern (a drive such as "C:" or a path ending in "\" lists all its names):
+    // an error when the listing cannot be made; one that finds nothing is none.
+    virtual void List(const std::string& pattern) = 0;
     // Creates or empties the file and opens it for writing; returns its file number.
     virtual int16_t OpenForOutput(const std::string& path) = 0;
     virtual void Close(int16_t fileNumber) = 0;
     virtual void Delete(const std::string& path) = 0;
+    virtual int64_t FileLength(const std::string& path) = 0;
+    virtual void MakeDirectory(const std::string& path) = 0;
     virtual std::string CurrentDirectory() = 0;
+    // A drive alone ("D:") goes to that drive's own current directory.
+    virtual void ChangeDirectory(const std::string& path) = 0;
+    // The system's parse-only open: the full path the path names, or false when it cannot parse it.
+    virtual bool ParsePath(const std::string& path, std::string& fullPath) = 0;
 };
 
 }  // namespace rigwell

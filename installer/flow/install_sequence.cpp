@@ -1,10 +1,11 @@
 #include "flow/install_sequence.h"
 
+#include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
+#include "flow/destination.h"
 #include "flow/messages.h"
 #include "flow/paths.h"
-#include "flow/run_error.h"
 #include "flow/text.h"
 
 namespace rigwell {
@@ -32,6 +33,19 @@ void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
 
 void ShowWelcomeDialog(Run& run) { run.os.screen.ShowWelcome(); }
 
+void ShowBeginDialog(Run& run) { run.os.screen.ShowBegin(); }
+
+void OnUnexpectedError(Run& run, const RunError& error) {
+    Globals& g = run.g;
+    std::string message = error.what();
+    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, 507); });
+    // The answer counts even when it cannot be logged.
+    int16_t answer = kAnswerCancel;
+    IgnoreErrors([&] { answer = PlainMessage(run, message, kIconExclamation + kStyleRetryCancel, g.AppTitle); });
+    IgnoreErrors([&] { LogMessageAnswer(run, message, answer); });
+    if (answer != kAnswerRetry) QuitSetup(run, Form::frmRigwell, kExitAbort);
+}
+
 namespace {
 
 void SettleDirectories(Run& run) {
@@ -56,35 +70,67 @@ void ReadTitle(Run& run) {
     g.AppTitle = LoadResText(run, 505, {"|1", g.ProductTitle});
 }
 
-// Until the sequence has its own handler: the error's text, and the end of the run.
-void EndOnUnexpectedError(Run& run, const RunError& error) {
+// The default destination from SETUP.LST, chosen in the directory dialog while it is
+// missing or names a file.
+void SettleDestination(Run& run) {
     Globals& g = run.g;
-    std::string message = error.what();
-    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, 507); });
-    IgnoreErrors([&] { SetupMessage(run, message, kIconExclamation, g.AppTitle); });
-    QuitSetup(run, Form::frmRigwell, kExitFailure);
+    RunStatement(run, [&] { g.AppExeName = ReadSetupKey(run, g.SetupListFile, "Setup", "AppExe"); });
+    RunStatement(run, [&] {
+        if (ReadSetupKey(run, g.SetupListFile, "Setup", "ForceUseDefDir") == "1") g.ForceDefaultDir = true;
+    });
+    RunStatement(run, [&] {
+        g.DestinationDir = ExpandDestMacro(run, ReadSetupKey(run, g.SetupListFile, "Setup", "DefaultDir"));
+    });
+    for (;;) {
+        bool unusable = false;
+        RunStatement(run, [&] { unusable = FileExists(run, g.DestinationDir) || g.DestinationDir.empty(); });
+        if (!unusable) break;
+        int16_t answer = 0;
+        RunStatement(run, [&] {
+            answer = SetupMessage(run, LoadResText(run, 500), kIconQuestion + kStyleOkCancel, g.MessageTitle);
+        });
+        if (answer == kAnswerCancel) RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitFailure); });
+        RunStatement(run, [&] { ShowPathDialog(run, "D"); });
+    }
+    RunStatement(run, [&] { WithBackslash(g.DestinationDir); });
+}
+
+// The begin dialog and the disk-space pass, until the space suffices or the user goes on.
+void CheckDestinationSpace(Run& run) {
+    for (bool enough = false; !enough;) {
+        RunStatement(run, [&] { ShowBeginDialog(run); });
+        RunStatement(run, [&] { InitDiskSpace(run); });
+        RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
+        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, 501)); });
+        RunStatement(run, [&] { CalcDiskSpace(run, "Files"); });
+        RunStatement(run, [&] { HideStatusMessage(run); });
+        RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
+        RunStatement(run, [&] { enough = CheckDiskSpace(run); });
+    }
 }
 
 }  // namespace
 
 void InstallSequence(Run& run) {
     Globals& g = run.g;
-    try {
+    RunStatement(run, [&] {
         g.LF = std::string(1, '\n');
         g.LF2 = std::string(2, '\n');
-        InitResourceTexts(run);
-        SettleDirectories(run);
+    });
+    RunStatement(run, [&] { InitResourceTexts(run); });
+    RunStatement(run, [&] { SettleDirectories(run); });
+    RunStatement(run, [&] {
         ParseCommandLine(run, run.os.processes.CommandLine(), g.SourceDir, g.RemovalLogFile, g.RemovalProgram);
-        WithBackslash(g.SourceDir);
-        ReadTitle(run);
-        ShowBackdrop(run);
-        ShowWelcomeDialog(run);
-        // The destination, copying, registration and icons follow here; until then a run
-        // that gets past the welcome ends as a failure.
-        QuitSetup(run, Form::frmRigwell, kExitFailure);
-    } catch (const RunError& error) {
-        EndOnUnexpectedError(run, error);
-    }
+    });
+    RunStatement(run, [&] { WithBackslash(g.SourceDir); });
+    RunStatement(run, [&] { ReadTitle(run); });
+    RunStatement(run, [&] { ShowBackdrop(run); });
+    RunStatement(run, [&] { ShowWelcomeDialog(run); });
+    SettleDestination(run);
+    CheckDestinationSpace(run);
+    // Copying, registration and icons follow here; until then a run that has settled its
+    // destination and space ends as a failure.
+    QuitSetup(run, Form::frmRigwell, kExitFailure);
 }
 
 }  // namespace rigwell

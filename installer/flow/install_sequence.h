@@ -1,8 +1,9 @@
 // The installation run, the load of the backdrop frmRigwell: start-up, command line,
-// SETUP.LST, backdrop and welcome.
+// SETUP.LST, backdrop and welcome, the destination and the disk-space check.
 #pragma once
 
 #include "flow/run.h"
+#include "flow/run_error.h"
 
 #include <string>
 
@@ -15,6 +16,25 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
 
 void ShowBackdrop(Run& run);
 void ShowWelcomeDialog(Run& run);
+void ShowBeginDialog(Run& run);
+
+// The sequence's handler of an error no routine handled: its text and text 507 with Retry
+// and Cancel. Returns to run the failing statement again; Cancel ends the run unless the
+// user declines.
+void OnUnexpectedError(Run& run, const RunError& error);
+
+// Runs one statement of the sequence until it finishes without an unexpected error.
+template <class Statement>
+void RunStatement(Run& run, Statement&& statement) {
+    for (;;) {
+        try {
+            statement();
+            return;
+        } catch (const RunError& error) {
+            OnUnexpectedError(run, error);
+        }
+    }
+}
 
 // Never returns: every run ends through QuitSetup.
 void InstallSequence(Run& run);

@@ -1,9 +1,13 @@
 #include "flow/install_sequence.h"
 
+#include "files/disk_space.h"
+#include "flow/begin.h"
+#include "flow/destination.h"
 #include "flow/messages.h"
 #include "flow/run_error.h"
 #include "flow/welcome.h"
 #include "rigwell_fakes.h"
+#include "system/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@ namespace rigwell {
 namespace {
 
 using testing::FakeDialogue;
+using testing::FakeRegistry;
 using testing::FakeWorld;
 using Shown = FakeDialogue::Shown;
 
@@ -19,13 +24,18 @@ const std::string kRemoval = "C:\\WINDOWS\\ST4UNST.EXE";
 const std::string kList = "C:\\WINDOWS\\SETUP.LST";
 
 // A machine prepared by the first stage: the log and the removal utility exist, SETUP.LST
-// has a title.
+// has a title and a default directory, and no files.
 struct Prepared : FakeWorld {
     Prepared() {
         files.files = {kLog, kRemoval};
         files.writableDirs = {"C:\\WINDOWS\\SYSTEM32\\"};
         profile.keys[{kList, "Setup", "Title"}] = "Tamsel Writer";
+        profile.keys[{kList, "Setup", "DefaultDir"}] = "$(ProgramFiles)\\Tamsel";
+        registry.keys[std::string("HKEY_LOCAL_MACHINE\\") + kCurrentVersionKey]["ProgramFilesDir"] =
+            FakeRegistry::Text("C:\\Program Files");
         processes.commandLine = std::string("\"A:\\\" \"") + kLog + "\" " + kRemoval;
+        system.environment = {{"TMP", "C:\\TEMP"}};
+        toolkit.freeSpace = {{'C', 1000000}};
     }
     std::optional<int16_t> Install() { return Ends([&] { InstallSequence(run); }); }
 };
@@ -126,8 +136,14 @@ TEST(InstallSequence, WithoutATitleEndsBeforeTheBackdrop) {
     }
 }
 
-TEST(InstallSequence, PastTheWelcomeTheRunEndsAsAFailureForNow) {
+TEST(InstallSequence, PastTheDiskSpaceCheckTheRunEndsAsAFailureForNow) {
     Prepared w;
+    w.profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
+    w.profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
+    w.screen.onBegin = [&] {
+        EXPECT_EQ(w.run.g.DestinationDir, "C:\\Program Files\\Tamsel\\");
+        EXPECT_FALSE(w.run.g.ForceDefaultDir);
+    };
     EXPECT_EQ(w.Install(), kExitFailure);
     EXPECT_EQ(w.run.g.SourceDir, "A:\\");
     EXPECT_EQ(w.run.g.RemovalLogFile, kLog);
@@ -135,10 +151,98 @@ TEST(InstallSequence, PastTheWelcomeTheRunEndsAsAFailureForNow) {
     EXPECT_EQ(w.run.g.SetupListFile, kList);
     EXPECT_EQ(w.run.g.MessageTitle, "Setup Message");
     EXPECT_EQ(w.run.g.AppTitle, "Tamsel Writer Setup");
+    EXPECT_EQ(w.run.g.AppExeName, "TAMSEL.EXE");
     EXPECT_EQ(w.screen.backdrops, std::vector<std::string>{"Tamsel Writer Setup"});
     EXPECT_EQ(w.screen.welcomes, 1);
+    EXPECT_EQ(w.screen.begins, 1);
+    EXPECT_EQ(w.screen.statuses, std::vector<std::string>{"Setup is checking for necessary disk space..."});
+    EXPECT_EQ(w.run.g.TotalBytes, 8192);
+    EXPECT_EQ(w.run.g.TempDir, "C:\\TEMP\\");
+    EXPECT_EQ(w.run.busyCount, 0);
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kFailed, kAnnounce}));
     EXPECT_EQ(w.processes.started, std::vector<std::string>{kRemovalMode1});
+    EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmBegin, Form::frmMessage, Form::frmRigwell}));
+}
+
+const Shown kNoDefault{"Setup was unable to determine a valid default destination directory.  You will need to "
+                       "specify a destination directory.",
+                       33, "Setup Message"};
+
+TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
+    struct Case {
+        std::string defaultDir;
+        std::string chosen;
+    };
+    const Case cases[] = {{"C:\\WINDOWS\\WIN.INI", "C:\\TAMSEL\\"}, {"", "D:\\TAMSEL\\"}};
+    for (const auto& c : cases) {
+        Prepared w;
+        w.files.files.insert("C:\\WINDOWS\\WIN.INI");
+        w.profile.keys[{kList, "Setup", "DefaultDir"}] = c.defaultDir;
+        std::vector<std::string> modes;
+        int attempt = 0;
+        w.screen.onPath = [&] {
+            modes.push_back(w.run.g.RigwellTag);
+            // The first time the user cancels; the default is asked about again.
+            if (++attempt == 1) {
+                PathDialogCancel(w.run, false);
+                return;
+            }
+            w.run.g.RigwellTag = c.chosen;
+            w.run.g.DialogResult = 1;
+            w.screen.Unload(Form::frmPath);
+        };
+        std::string begun;
+        w.screen.onBegin = [&] { begun = w.run.g.DestinationDir; };
+        EXPECT_EQ(w.Install(), kExitFailure);
+        EXPECT_EQ(modes, (std::vector<std::string>{"D", "D"})) << c.defaultDir;
+        EXPECT_EQ(begun, c.chosen);
+        EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kFailed, kAnnounce}));
+    }
+}
+
+TEST(InstallSequence, CancelWhenThereIsNoDefaultEndsTheRun) {
+    Prepared w;
+    w.profile.keys[{kList, "Setup", "DefaultDir"}] = "";
+    w.dialogue.answers = {kAnswerCancel};
+    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kFailed, kAnnounce}));
+    EXPECT_EQ(w.screen.begins, 0);
+    EXPECT_EQ(w.toolkit.CallsOf("LogError").size(), 2u) << "the answer and the end are logged";
+}
+
+TEST(InstallSequence, ChangeDriveGoesBackToTheBeginDialog) {
+    Prepared w;
+    w.profile.keys[{kList, "Setup", "ForceUseDefDir"}] = "1";
+    w.profile.keys[{kList, "Files", "File1"}] = "1,,BIG.DAT,BIG.DAT,$(AppPath),,,1/1/95,2000000";
+    std::vector<std::string> destinations;
+    w.screen.onBegin = [&] { destinations.push_back(w.run.g.DestinationDir); };
+    int shown = 0;
+    w.screen.onDiskSpace = [&] {
+        if (++shown == 1)
+            DiskSpaceChangeDrive(w.run);
+        else
+            DiskSpaceInstall(w.run);
+    };
+    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_TRUE(w.run.g.ForceDefaultDir);
+    EXPECT_EQ(destinations, (std::vector<std::string>{"C:\\Program Files\\Tamsel\\", "C:\\Program Files\\Tamsel\\"}));
+    EXPECT_EQ(w.screen.diskSpaces, 2);
+    EXPECT_TRUE(w.run.g.State.SpaceWarningAccepted);
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kFailed, kAnnounce}));
+}
+
+TEST(InstallSequence, AnInvalidFileLineEndsTheRunWithItsMessage) {
+    Prepared w;
+    w.profile.keys[{kList, "Files", "File1"}] = "1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1";
+    w.profile.keys[{kList, "Files", "File2"}] = "1,,B.DLL,B.DLL,$(AppPath),,maybe,1/1/95,1";
+    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{{"C:\\WINDOWS\\SETUP.LST\n\nInvalid line in setup information file!\n\nSection:  "
+                                   "Files\n1,,B.DLL,B.DLL,$(AppPath),,maybe,1/1/95,1",
+                                   16, "Tamsel Writer Setup"},
+                                  kFailed,
+                                  kAnnounce}));
+    EXPECT_EQ(w.screen.diskSpaces, 0);
 }
 
 TEST(InstallSequence, ExitFromTheWelcomeAsksAndEndsWhenTheUserAgrees) {
@@ -190,26 +294,58 @@ TEST(InstallSequence, AnUnwritableSystemDirectoryOutsideWindowsGivesWayToWindows
     }
 }
 
-TEST(InstallSequence, AnErrorNoRoutineHandlesEndsTheRunAfterShowingItsText) {
+const Shown kUnexpected{"Out of memory\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"};
+const Shown kAbortQuestion{"Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                           "installed.\n\nQuit the setup of this product?",
+                           292, "Setup Message"};
+const Shown kInterrupted{"Tamsel Writer Setup was interrupted before your new software was fully installed.\n\nYou "
+                         "can run Tamsel Writer Setup in its entirety at a later time to complete the installation.",
+                         16, "Tamsel Writer Setup"};
+
+TEST(InstallSequence, RetryRunsTheFailingStatementAgain) {
     Prepared w;
-    w.screen.onWelcome = [] { throw RunError(7, "Out of memory"); };
+    int welcomes = 0;
+    w.screen.onWelcome = [&] {
+        if (++welcomes == 1) throw RunError(7, "Out of memory");
+    };
+    w.dialogue.answers = {kAnswerRetry};
     EXPECT_EQ(w.Install(), kExitFailure);
-    EXPECT_EQ(w.dialogue.shown,
-              (std::vector<Shown>{{"Out of memory\n\nAn unexpected setup error has occurred!", 48, "Tamsel Writer Setup"},
-                                  kFailed,
-                                  kAnnounce}));
-    EXPECT_EQ(w.processes.started, std::vector<std::string>{kRemovalMode1});
+    EXPECT_EQ(w.screen.welcomes, 2);
+    EXPECT_EQ(w.screen.begins, 1);
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kUnexpected, kFailed, kAnnounce}));
+    EXPECT_NE(w.toolkit.CallsOf("LogError")[0].find("(User Responded with 'Retry')"), std::string::npos);
 }
 
-TEST(InstallSequence, AMissingLibraryDoesNotStopTheEnd) {
+TEST(InstallSequence, CancelAfterAnUnexpectedErrorAbortsUnlessDeclined) {
+    Prepared w;
+    int begins = 0;
+    w.screen.onBegin = [&] {
+        if (++begins <= 2) throw RunError(7, "Out of memory");
+    };
+    // Cancel, declined: the begin dialog comes again; Cancel, agreed: the run ends.
+    w.dialogue.answers = {kAnswerCancel, kAnswerNo, kAnswerCancel, kAnswerYes};
+    EXPECT_EQ(w.Install(), kExitAbort);
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{kUnexpected, kAbortQuestion, kUnexpected, kAbortQuestion, kInterrupted, kAnnounce}));
+    EXPECT_EQ(w.processes.started,
+              std::vector<std::string>{"C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 2 -f -w  1234"});
+}
+
+TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {
     Prepared w;
     w.toolkit.libraryMissing = true;
-    EXPECT_EQ(w.Install(), kExitFailure);
+    w.dialogue.answers = {kAnswerRetry, kAnswerCancel, kAnswerYes};
+    EXPECT_EQ(w.Install(), kExitAbort);
+    const std::string missing = "The specified module could not be found.";
     EXPECT_EQ(w.dialogue.shown,
-              (std::vector<Shown>{kFailed,
+              (std::vector<Shown>{{missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  {missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  kAbortQuestion,
+                                  kInterrupted,
                                   kAnnounce,
-                                  {"The specified module could not be found.\n\nError attempting to run the application "
-                                   "removal program to remove temporary installation files.",
+                                  {missing + "\n\nError attempting to run the application removal program to remove "
+                                             "temporary installation files.",
                                    48, "Tamsel Writer Setup"}}));
     EXPECT_TRUE(w.processes.started.empty());
 }

@@ -67,6 +67,11 @@ int16_t PlainMessage(Run& run, const std::string& text, int16_t style, const std
 
 int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std::string& title, int16_t logType) {
     int16_t answer = PlainMessage(run, text, style, title);
+    LogMessageAnswer(run, text, answer, logType);
+    return answer;
+}
+
+void LogMessageAnswer(Run& run, const std::string& text, int16_t answer, int16_t logType) {
     constexpr int16_t kAnswerNames = 2100;
     constexpr int16_t kUnknownAnswer = 2107;
     int16_t name = answer >= kAnswerOk && answer <= kAnswerNo ? static_cast<int16_t>(kAnswerNames + answer - 1)
@@ -76,7 +81,6 @@ int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std
         LogWarningLine(run, line);
     else
         LogErrorLine(run, line);
-    return answer;
 }
 
 int16_t SetupWarningMessage(Run& run, const std::string& text, int16_t style, const std::string& title) {

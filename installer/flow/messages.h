@@ -28,6 +28,8 @@ int16_t PlainMessage(Run& run, const std::string& text, int16_t style, const std
 int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std::string& title,
                      int16_t logType = kLogError);
 int16_t SetupWarningMessage(Run& run, const std::string& text, int16_t style, const std::string& title);
+// Writes a shown box's text and answer into the installation log, as SetupMessage does.
+void LogMessageAnswer(Run& run, const std::string& text, int16_t answer, int16_t logType = kLogError);
 
 void ShowStatusMessage(Run& run, const std::string& text);
 void HideStatusMessage(Run& run);

@@ -44,4 +44,11 @@ void SetBusyPointer(Run& run, int16_t pointer);
 // Centred horizontally, and in the upper 85 percent of the screen's height.
 void CenterForm(Run& run, Form form);
 
+// The sunken separator above a dialog's buttons, from (x, y) over `length` twips.
+struct EtchedLine {
+    double x;
+    double y;
+    double length;
+};
+
 }  // namespace rigwell

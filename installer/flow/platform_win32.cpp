@@ -1,5 +1,7 @@
 #include "flow/platform_win32.h"
 
+#include <cstring>
+
 namespace rigwell {
 
 RunError SystemError(DWORD code) {
@@ -40,6 +42,21 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
     return true;
 }
 
+void Win32Files::List(const std::string& pattern) {
+    // A drive or a directory alone lists every name in it.
+    std::string names = pattern;
+    if (!names.empty() && (names.back() == ':' || names.back() == '\\')) names += "*.*";
+    // A drive without a disk must fail here, not ask the user to insert one.
+    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(names.c_str(), &found);
+    DWORD error = search == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    SetErrorMode(mode);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+        throw SystemError(error);
+}
+
 int16_t Win32Files::OpenForOutput(const std::string& path) {
     int16_t number = 1;
     while (open_.count(number)) ++number;
@@ -64,11 +81,48 @@ void Win32Files::Delete(const std::string& path) {
     throw SystemError(error);
 }
 
+int64_t Win32Files::FileLength(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
+        throw SystemError(error);
+    }
+    return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+}
+
+void Win32Files::MakeDirectory(const std::string& path) {
+    if (!CreateDirectoryA(path.c_str(), nullptr)) throw SystemError(GetLastError());
+}
+
 std::string Win32Files::CurrentDirectory() {
     char buffer[MAX_PATH + 1] = {};
     DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
     if (length == 0 || length > MAX_PATH) throw SystemError(GetLastError());
     return std::string(buffer, length);
+}
+
+void Win32Files::ChangeDirectory(const std::string& path) {
+    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    BOOL changed = SetCurrentDirectoryA(path.c_str());
+    DWORD error = GetLastError();
+    SetErrorMode(mode);
+    if (!changed) throw SystemError(error);
+    // Each drive keeps its own current directory, as the run-time library keeps it, so that
+    // changing to a drive alone comes back to where that drive was left.
+    std::string now = CurrentDirectory();
+    if (now.size() >= 2 && now[1] == ':') {
+        char variable[] = {'=', now[0], ':', '\0'};
+        SetEnvironmentVariableA(variable, now.c_str());
+    }
+}
+
+bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {
+    OFSTRUCT parsed{};
+    parsed.cBytes = sizeof parsed;
+    if (OpenFile(path.c_str(), &parsed, OF_PARSE) == HFILE_ERROR) return false;
+    fullPath.assign(parsed.szPathName, strnlen(parsed.szPathName, sizeof parsed.szPathName));
+    return true;
 }
 
 std::string ArgumentsOf(const std::string& commandLine) {
@@ -118,5 +172,14 @@ long Win32System::ShortPathName(const std::string& path, std::string& buffer) {
 }
 
 int16_t Win32System::DriveType(const std::string& root) { return static_cast<int16_t>(GetDriveTypeA(root.c_str())); }
+
+std::string Win32System::Environment(const std::string& name) {
+    DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    if (size == 0) return "";
+    std::string value(size, '\0');
+    DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
 
 }  // namespace rigwell

@@ -31,10 +31,15 @@ public:
 
     bool CanOpenForReading(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
+    void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
     void Close(int16_t fileNumber) override;
     void Delete(const std::string& path) override;
+    int64_t FileLength(const std::string& path) override;
+    void MakeDirectory(const std::string& path) override;
     std::string CurrentDirectory() override;
+    void ChangeDirectory(const std::string& path) override;
+    bool ParsePath(const std::string& path, std::string& fullPath) override;
 
 private:
     std::map<int16_t, HANDLE> open_;
@@ -54,6 +59,7 @@ public:
     long SystemDirectory(std::string& buffer) override;
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
+    std::string Environment(const std::string& name) override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

@@ -36,7 +36,7 @@ protected:
     Win32System system;
     Win32Profile profile;
     rigwell::Run run{Services{world.dialogue, world.screen, files, world.processes, system, profile, world.toolkit,
-                              world.texts}};
+                              world.texts, world.registry}};
 };
 
 TEST_F(RealFiles, FileExistsForFilesOnly) {

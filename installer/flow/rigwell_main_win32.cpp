@@ -6,6 +6,7 @@
 #include "flow/screen_win32.h"
 #include "resources/text_table_win32.h"
 #include "system/setup_toolkit_win32.h"
+#include "system/system_registry_win32.h"
 
 #include "flow/win32.h"
 
@@ -19,7 +20,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Profile profile;
     SetupToolkitLibrary toolkit;
     ResourceTexts texts(instance);
-    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts});
+    Win32Registry registry;
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
     screen.Attach(run);
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup

@@ -9,9 +9,12 @@
 #include "flow/system_info.h"
 #include "resources/text_table.h"
 #include "system/setup_toolkit.h"
+#include "system/system_registry.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -24,6 +27,26 @@ struct Services {
     ProfileReader& profile;
     SetupToolkit& toolkit;
     TextTable& texts;
+    SystemRegistry& registry;
+};
+
+// Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
+struct InstallState {
+    // The destination name of the split file whose pieces are being read.
+    std::string SplitDestName;
+    // The last full line read in this pass was a split piece.
+    bool SplitPending = false;
+    // Length of the file that the last full line would replace, 0 when there is none.
+    int64_t ExistingLength = 0;
+    // The user chose to install although a drive is short; the dialog is not shown again.
+    bool SpaceWarningAccepted = false;
+};
+
+// One drive that receives files (or holds the temporary directory). -1 where reading failed.
+struct DriveSpace {
+    int32_t FreeBytes = 0;
+    int64_t RequiredBytes = 0;
+    int32_t AllocationUnit = 0;
 };
 
 // The installer's globals; every directory kept here ends in one backslash.
@@ -49,6 +72,21 @@ struct Globals {
     std::string VerTempName;
     // The open split-file assembly file, 0 when none.
     int16_t SplitFileNumber = 0;
+    // The button that closed the last modal dialog: 1 OK or "&Install Now", 2 the other way out.
+    int16_t DialogResult = 0;
+    // The backdrop's tag: frmPath's mode ("S" or "D") on the way in, the chosen directory out.
+    std::string RigwellTag;
+    InstallState State;
+
+    // The drives that receive files, with one letter each in DriveLetters, in the same order.
+    std::vector<DriveSpace> DriveTable;
+    std::string DriveLetters;
+    // Sums of rounded sizes; a package may exceed what 32 bits hold.
+    int64_t TotalBytes = 0;
+    int64_t LargestSplitSize = 0;
+
+    // The path of every key handle opened or created; a handle handed out again takes the new path.
+    std::map<RegKey, std::string> OpenKeyTable;
 };
 
 struct Run {

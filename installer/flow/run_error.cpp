@@ -8,6 +8,8 @@ std::string StandardText(int number) {
     switch (number) {
     case kErrInvalidArgument: return "Invalid argument";
     case kErrOverflow: return "Overflow";
+    case kErrSubscript: return "Subscript out of range";
+    case kErrDivisionByZero: return "Division by zero";
     case kErrTypeMismatch: return "Type mismatch";
     case kErrFileNotFound: return "File not found";
     case kErrTextNotFound: return "Text not found";

@@ -8,6 +8,8 @@ namespace rigwell {
 
 inline constexpr int kErrInvalidArgument = 5;
 inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrSubscript = 9;
+inline constexpr int kErrDivisionByZero = 11;
 inline constexpr int kErrTypeMismatch = 13;
 inline constexpr int kErrFileNotFound = 53;
 // A text number missing from the text table.

@@ -45,8 +45,12 @@ public:
 
     // The backdrop: caption, shown without blocking, painted, repainted.
     virtual void ShowBackdrop(const std::string& caption) = 0;
-    // frmWelcome, modal: returns when it has unloaded.
+    // frmWelcome, frmBegin, frmPath (its mode in the backdrop's tag) and frmDskSpace, each
+    // modal: they return when the dialog has unloaded.
     virtual void ShowWelcome() = 0;
+    virtual void ShowBegin() = 0;
+    virtual void ShowPath() = 0;
+    virtual void ShowDiskSpace() = 0;
     // frmMessage with one text, without blocking; painted at once.
     virtual void ShowStatus(const std::string& text) = 0;
 };

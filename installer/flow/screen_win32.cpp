@@ -1,6 +1,9 @@
 #include "flow/screen_win32.h"
 
+#include "files/disk_space_win32.h"
 #include "flow/backdrop_win32.h"
+#include "flow/begin_win32.h"
+#include "flow/path_win32.h"
 #include "flow/status_win32.h"
 #include "flow/welcome_win32.h"
 
@@ -61,6 +64,23 @@ void Win32Screen::ShowBackdrop(const std::string& caption) {
 void Win32Screen::ShowWelcome() {
     WelcomeDialog welcome(*this);
     welcome.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowBegin() {
+    BeginDialog begin(*this);
+    begin.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowPath() {
+    // Over the begin dialog when that asks for it.
+    HWND owner = Handle(Form::frmBegin) ? Handle(Form::frmBegin) : Handle(Form::frmRigwell);
+    PathDialog path(*this);
+    path.ShowModal(owner);
+}
+
+void Win32Screen::ShowDiskSpace() {
+    DiskSpaceDialog space(*this);
+    space.ShowModal(Handle(Form::frmRigwell));
 }
 
 void Win32Screen::ShowStatus(const std::string& text) {

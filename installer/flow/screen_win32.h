@@ -40,6 +40,9 @@ public:
     void Unload(Form form) override;
     void ShowBackdrop(const std::string& caption) override;
     void ShowWelcome() override;
+    void ShowBegin() override;
+    void ShowPath() override;
+    void ShowDiskSpace() override;
     void ShowStatus(const std::string& text) override;
 
 private:

@@ -1,5 +1,6 @@
-// The system's directories and drives. Each call fills a buffer the way the system routine
-// does (NUL-terminated, the rest undefined) and returns what that routine returns.
+// The system's directories, drives and environment. Each call that fills a buffer does it
+// the way the system routine does (NUL-terminated, the rest undefined) and returns what that
+// routine returns.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ public:
     virtual long ShortPathName(const std::string& path, std::string& buffer) = 0;
     // The system's drive type of a root such as "C:\" (3 = fixed disk).
     virtual int16_t DriveType(const std::string& root) = 0;
+    // The environment variable's value, "" when it is not set.
+    virtual std::string Environment(const std::string& name) = 0;
 };
 
 }  // namespace rigwell

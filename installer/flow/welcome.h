@@ -1,6 +1,7 @@
 // frmWelcome: the greeting and the warning to close other programs, with OK and Exit.
 #pragma once
 
+#include "flow/paths.h"
 #include "flow/run.h"
 
 #include <string>
@@ -29,11 +30,6 @@ struct WelcomeLayout {
     double exitWidth;
     double buttonTop;
     double buttonHeight;
-};
-struct EtchedLine {
-    double x;
-    double y;
-    double length;
 };
 // Widens the form for a long caption, centres the frame and the pair of buttons; returns
 // the separator above the buttons.

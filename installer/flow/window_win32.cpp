@@ -1,5 +1,6 @@
 #include "flow/window_win32.h"
 
+#include "flow/platform_win32.h"
 #include "flow/screen_win32.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ void Dialog::ShowModal(HWND owner) {
     INT_PTR shown = DialogBoxIndirectParamA(screen_.Instance(), reinterpret_cast<DLGTEMPLATE*>(frame.data()), owner,
                                             Proc, reinterpret_cast<LPARAM>(this));
     if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
-    if (shown == -1) throw std::runtime_error("a dialog could not be shown");
+    if (shown == -1) throw SystemError(GetLastError());
 }
 
 void Dialog::CreateModeless(HWND owner) {
@@ -117,14 +118,49 @@ INT_PTR CALLBACK Dialog::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     return self ? self->Handle(message, wparam, lparam) : FALSE;
 }
 
-INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM) {
+namespace {
+
+constexpr char kDialogProperty[] = "RigwellDialog";
+constexpr char kProcProperty[] = "RigwellControlProc";
+
+}  // namespace
+
+void Dialog::Subclass(int id) {
+    HWND control = Item(id);
+    SetPropA(control, kDialogProperty, this);
+    SetPropA(control, kProcProperty,
+             reinterpret_cast<HANDLE>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc))));
+}
+
+LRESULT CALLBACK Dialog::ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = static_cast<Dialog*>(GetPropA(hwnd, kDialogProperty));
+    auto original = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kProcProperty));
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropA(hwnd, kDialogProperty);
+        RemovePropA(hwnd, kProcProperty);
+        return CallWindowProcA(original, hwnd, message, wparam, lparam);
+    }
+    LRESULT result = 0;
+    bool handled = false;
+    if (self) self->Guarded([&] { handled = self->OnControlMessage(GetDlgCtrlID(hwnd), message, wparam, lparam, result); });
+    return handled ? result : CallWindowProcA(original, hwnd, message, wparam, lparam);
+}
+
+INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     try {
         switch (message) {
         case WM_INITDIALOG:
             OnLoad();
             return FALSE;  // the load has put the focus
         case WM_COMMAND:
-            if (HIWORD(wparam) == BN_CLICKED) OnCommand(LOWORD(wparam));
+            if (HIWORD(wparam) == BN_CLICKED)
+                OnCommand(LOWORD(wparam));
+            else
+                OnControlCommand(LOWORD(wparam), HIWORD(wparam));
+            return TRUE;
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
         case WM_CLOSE:
             OnClose();
@@ -154,19 +190,39 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
         elements_.push_back(e);
         const char* windowClass = "STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD extended = 0;
         HFONT font = font_;
+        int height = Px(e.height);
         switch (e.kind) {
         case Kind::Label: style |= SS_LEFT; break;
         case Kind::BoldLabel:
             style |= SS_LEFT;
             font = bold_;
             break;
+        case Kind::RightLabel: style |= SS_RIGHT; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         case Kind::DefaultButton: windowClass = "BUTTON", style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;
         case Kind::Icon: style |= SS_ICON | SS_REALSIZEIMAGE; break;
-        case Kind::Shape: continue;  // drawn by the dialog
+        case Kind::Picture: style |= SS_BITMAP | SS_NOTIFY | WS_TABSTOP; break;
+        case Kind::Edit:
+            windowClass = "EDIT", style |= ES_AUTOHSCROLL | WS_TABSTOP;
+            extended = WS_EX_CLIENTEDGE;
+            break;
+        case Kind::Frame: windowClass = "BUTTON", style |= BS_GROUPBOX; break;
+        case Kind::DirList:
+            windowClass = "LISTBOX";
+            style |= LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
+            extended = WS_EX_CLIENTEDGE;
+            break;
+        case Kind::DropList:
+            windowClass = "COMBOBOX", style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+            height *= 8;  // the size of the list when it drops down
+            break;
+        case Kind::Shape:
+        case Kind::Area:
+        case Kind::Line: continue;  // no window
         }
-        HWND control = CreateWindowExA(0, windowClass, "", style, Px(e.left), Px(e.top), Px(e.width), Px(e.height),
+        HWND control = CreateWindowExA(extended, windowClass, "", style, Px(e.left), Px(e.top), Px(e.width), height,
                                        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
                                        screen_.Instance(), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -188,7 +244,32 @@ void Dialog::MoveElement(int id, double left, double top) {
         SetWindowPos(control, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Dialog::SizeElement(int id, double width, double height) {
+    auto it = std::find_if(elements_.begin(), elements_.end(), [id](const Element& e) { return e.id == id; });
+    if (it == elements_.end()) return;
+    it->width = width;
+    it->height = height;
+    if (HWND control = Item(id))
+        SetWindowPos(control, nullptr, 0, 0, Px(width), Px(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Dialog::ShowElement(int id, bool shown) {
+    if (HWND control = Item(id)) ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
+}
+
 void Dialog::SetText(int id, const std::string& text) { SetDlgItemTextA(hwnd_, id, text.c_str()); }
+
+std::string Dialog::TextOf(int id) const {
+    HWND control = Item(id);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Dialog::SetOuterSize(double width, double height) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, Px(width), Px(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void Dialog::SetClientSize(double width, double height) {
     RECT r{0, 0, Px(width), Px(height)};
@@ -248,6 +329,7 @@ void Dialog::Paint() {
         DeleteObject(pen);
     }
     SelectObject(dc, oldBrush);
+    OnPaint(dc);
     EndPaint(hwnd_, &ps);
 }
 

@@ -44,7 +44,24 @@ protected:
     HWND hwnd_ = nullptr;
 };
 
-enum class Kind { Label, BoldLabel, Button, DefaultButton, Icon, Shape };
+// Shape, Area and Line make no window: a shape is drawn with a black border, an area is a
+// place the dialog draws into itself, a line only marks a position.
+enum class Kind {
+    Label,
+    BoldLabel,
+    RightLabel,
+    Button,
+    DefaultButton,
+    Icon,
+    Picture,
+    Edit,
+    Frame,
+    DirList,
+    DropList,
+    Shape,
+    Area,
+    Line,
+};
 
 struct Element {
     const char* name;
@@ -66,24 +83,52 @@ public:
 
 protected:
     virtual void OnLoad() = 0;
+    // A button's click.
     virtual void OnCommand(int id) { (void)id; }
+    // Any other notification of a control (a list's selection or double click, ...).
+    virtual void OnControlCommand(int id, int code) { (void)id, (void)code; }
     // A close that the user asked for (the close box, Alt+F4).
     virtual void OnClose() {}
+    // What the dialog draws itself, after its shapes and lines.
+    virtual void OnPaint(HDC dc) { (void)dc; }
+    virtual void OnDrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
+    // A message of a control given to Subclass, before the control's own handling: true when
+    // handled, with `result`.
+    virtual bool OnControlMessage(int id, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+        (void)id, (void)message, (void)wparam, (void)lparam, (void)result;
+        return false;
+    }
 
     void AddElements(const std::vector<Element>& elements);
     HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
     const Element& ElementOf(int id) const;
     void MoveElement(int id, double left, double top);
+    void SizeElement(int id, double width, double height);
+    void ShowElement(int id, bool shown);
     void SetText(int id, const std::string& text);
+    std::string TextOf(int id) const;
     void SetClientSize(double width, double height);
+    void SetOuterSize(double width, double height);
     double ClientWidth() const;
     double TextWidth(const std::string& text, HFONT font) const;
     double WrappedHeight(const std::string& text, double width) const;
     void DrawEtchedLine(double x, double y, double length);
     HFONT BoldFont() const { return bold_; }
+    void Subclass(int id);
+    // Runs an event of the dialog: an error in it closes the dialog and is raised where it was shown.
+    template <class Event>
+    void Guarded(Event&& event) {
+        try {
+            event();
+        } catch (...) {
+            error_ = std::current_exception();
+            Unload();
+        }
+    }
 
 private:
     static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void Paint();
     std::vector<WORD> Template() const;

@@ -2,3 +2,5 @@
 #pragma once
 
 #define IDI_RIGWELL 100
+// The picture of frmBegin's install button.
+#define IDB_INSTALL 101

@@ -6,6 +6,7 @@
 #include "resources/text_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <functional>
 #include <map>
@@ -59,9 +60,17 @@ public:
     std::vector<Form> unloaded;
     std::vector<std::string> backdrops;  // captions shown
     std::vector<std::string> statuses;
-    // What the user does in the welcome dialog; returning is pressing OK.
+    // What the user does in each modal dialog; returning from onWelcome is pressing OK. The
+    // other dialogs close only through their own routines (or ShowBegin returns when the
+    // script has nothing more to do, as if the picture button was clicked).
     std::function<void()> onWelcome;
+    std::function<void()> onBegin;
+    std::function<void()> onPath;
+    std::function<void()> onDiskSpace;
     int welcomes = 0;
+    int begins = 0;
+    std::vector<std::string> paths;  // the mode of each frmPath shown
+    int diskSpaces = 0;
 
     int16_t MousePointer() override { return pointer; }
     void SetMousePointer(int16_t p) override {
@@ -88,25 +97,119 @@ public:
         if (onWelcome) onWelcome();
         Unload(Form::frmWelcome);
     }
+    void ShowBegin() override {
+        ++begins;
+        loaded[Form::frmBegin];
+        if (onBegin) onBegin();
+        Unload(Form::frmBegin);
+    }
+    // The mode comes in the backdrop's tag, which the fake cannot see: onPath reads it.
+    void ShowPath() override {
+        loaded[Form::frmPath];
+        if (onPath) onPath();
+        Unload(Form::frmPath);
+    }
+    void ShowDiskSpace() override {
+        ++diskSpaces;
+        loaded[Form::frmDskSpace];
+        if (onDiskSpace) onDiskSpace();
+        Unload(Form::frmDskSpace);
+    }
     void ShowStatus(const std::string& text) override {
         loaded[Form::frmMessage];
         statuses.push_back(text);
     }
 };
 
+// Paths are compared without regard to case, as the system does.
+struct NoCase {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+        });
+    }
+};
+using PathSet = std::set<std::string, NoCase>;
+inline bool NoCaseEqual(const std::string& a, const std::string& b) { return !NoCase()(a, b) && !NoCase()(b, a); }
+
 class FakeFiles : public FileSystem {
 public:
     std::set<std::string> files;        // readable files
-    std::set<std::string> directories;  // with at least one entry
+    std::set<std::string> directories;  // with at least one entry, each ending in "\"
     std::set<std::string> writableDirs; // ending in "\"
     std::vector<std::string> deleted;
     std::string currentDirectory = "C:\\WORK";
     int16_t nextNumber = 1;
     std::map<int16_t, std::string> open;
+    std::map<std::string, int64_t> lengths;  // of files; 0 when absent
+    // Drives ("C:") and shares ("\\\\SERVER\\SHARE") that can be listed; each listing of one
+    // of the others fails with the error set for it (error 3 when none is set).
+    PathSet readyDrives = {"C:"};
+    std::map<std::string, RunError, NoCase> listingErrors;
+    std::vector<std::string> listed;
+    // Directories that exist (ending in "\") and those that cannot be made.
+    PathSet existingDirs = {"C:\\", "C:\\WORK\\"};
+    PathSet unmakeable;
+    std::vector<std::string> made;
+    std::vector<std::string> changes;  // every directory changed to
+    // What the parse-only open gives for a path; the path itself when absent, "" fails.
+    std::map<std::string, std::string> parsed;
+    // The drive-relative current directory of each drive other than the current one.
+    std::map<char, std::string> driveDirectories;
 
     bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0; }
     bool ListsAnyName(const std::string& pattern) override {
         return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
+    }
+    void List(const std::string& pattern) override {
+        listed.push_back(pattern);
+        std::string where = pattern;
+        if (!where.empty() && where.back() == '\\') where.pop_back();
+        std::string drive = where.substr(0, 2);
+        if (where.size() >= 2 && where[0] == '\\' && where[1] == '\\') {
+            size_t cut = where.find('\\', where.find('\\', 2) + 1);
+            drive = where.substr(0, cut);
+        }
+        if (!readyDrives.count(drive)) {
+            auto it = listingErrors.find(drive);
+            throw it == listingErrors.end() ? RunError(3, "Path not found") : it->second;
+        }
+        // A pattern in a directory lists it only when the directory exists.
+        size_t slash = pattern.rfind('\\');
+        if (slash != std::string::npos && slash > 2 && !existingDirs.count(pattern.substr(0, slash + 1)))
+            throw RunError(3, "Path not found");
+    }
+    int64_t FileLength(const std::string& path) override {
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
+        auto it = lengths.find(path);
+        return it == lengths.end() ? 0 : it->second;
+    }
+    void MakeDirectory(const std::string& path) override {
+        std::string dir = path + "\\";
+        if (unmakeable.count(dir) || !existingDirs.count(dir.substr(0, dir.rfind('\\', dir.size() - 2) + 1)))
+            throw RunError(75, "Path/File access error");
+        existingDirs.insert(dir);
+        made.push_back(path);
+    }
+    void ChangeDirectory(const std::string& path) override {
+        changes.push_back(path);
+        std::string dir = path;
+        if (dir.size() == 2 && dir[1] == ':') {
+            if (!readyDrives.count(dir)) throw RunError(3, "Path not found");
+            auto it = driveDirectories.find(static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0]))));
+            if (NoCaseEqual(currentDirectory.substr(0, 2), dir))
+                dir = currentDirectory;
+            else
+                dir = it == driveDirectories.end() ? dir + "\\" : it->second;
+        }
+        if (dir.empty() || dir.back() != '\\') dir += '\\';
+        if (!existingDirs.count(dir)) throw RunError(76, "Path not found");
+        currentDirectory = dir.size() == 3 ? dir : dir.substr(0, dir.size() - 1);
+    }
+    bool ParsePath(const std::string& path, std::string& fullPath) override {
+        auto it = parsed.find(path);
+        fullPath = it == parsed.end() ? path : it->second;
+        return !fullPath.empty();
     }
     int16_t OpenForOutput(const std::string& path) override {
         if (!writableDirs.count(path.substr(0, path.rfind('\\') + 1))) throw RunError(75, "Path/File access error");
@@ -155,7 +258,6 @@ public:
     std::string systemDir = "C:\\WINDOWS\\SYSTEM32";
     std::map<std::string, int16_t> driveTypes;  // by root; 1 (no such drive) when absent
     std::map<std::string, std::string> shortPaths;
-
     long WindowsDirectory(std::string& buffer) override {
         return windowsDir.empty() ? 0 : FillBuffer(buffer, windowsDir);
     }
@@ -165,6 +267,11 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override {
         auto it = shortPaths.find(path);
         return it == shortPaths.end() ? 0 : FillBuffer(buffer, it->second);
+    }
+    std::map<std::string, std::string> environment;
+    std::string Environment(const std::string& name) override {
+        auto it = environment.find(name);
+        return it == environment.end() ? "" : it->second;
     }
     int16_t DriveType(const std::string& root) override {
         auto it = driveTypes.find(root);
@@ -195,6 +302,9 @@ public:
     int32_t platform = 1;
     int16_t ntWithShell = 1;
     std::map<std::string, std::string> longPaths;  // identity when absent; "" fails
+    std::function<char()> currentDrive;
+    std::map<char, int32_t> freeSpace;
+    std::map<char, int32_t> allocUnits;
 
     int32_t EnableLogging(const std::string& f) override { return Call("EnableLogging", {f}); }
     int32_t DisableLogging() override { return Call("DisableLogging", {}); }
@@ -239,8 +349,10 @@ public:
         if (r) FillBuffer(buffer, value);
         return r;
     }
-    int32_t DISKSPACEFREE() override { return Call("DISKSPACEFREE", {}); }
-    int32_t AllocUnit() override { return Call("AllocUnit", {}, 4096); }
+    // Of the current drive (its letter comes from `currentDrive`): the figure set for it, else
+    // the routine's result.
+    int32_t DISKSPACEFREE() override { return OfDrive("DISKSPACEFREE", freeSpace, 0); }
+    int32_t AllocUnit() override { return OfDrive("AllocUnit", allocUnits, 4096); }
     int32_t lmemcpy(void*, const void*, int32_t count) override { return Call("lmemcpy", {}, count); }
 
     // The calls of one routine, with their arguments.
@@ -252,6 +364,11 @@ public:
     }
 
 private:
+    int32_t OfDrive(const std::string& routine, const std::map<char, int32_t>& figures, int32_t fallback) {
+        char drive = currentDrive ? currentDrive() : '?';
+        auto it = figures.find(drive);
+        return Call(routine, {std::string(1, drive)}, it == figures.end() ? fallback : it->second);
+    }
     int32_t Call(const std::string& routine, const std::vector<std::string>& args, int32_t fallback = 0) {
         if (libraryMissing) throw RunError(126, "The specified module could not be found.");
         std::string line = routine + "(";
@@ -259,6 +376,112 @@ private:
         calls.push_back(line + ")");
         auto it = results.find(routine);
         return it == results.end() ? fallback : it->second;
+    }
+};
+
+// Keys by path below their root ("HKEY_LOCAL_MACHINE\\SOFTWARE\\X"), each with its values.
+// Every call is recorded as a line such as "CreateKey(HKEY_CURRENT_USER\\A)"; a key path in
+// `failing` makes every call on it fail with 5 (access denied).
+class FakeRegistry : public SystemRegistry {
+public:
+    struct Value {
+        uint32_t type;
+        std::string data;
+    };
+    std::map<std::string, std::map<std::string, Value, NoCase>, NoCase> keys;
+    PathSet failing;
+    std::map<RegKey, std::string> handles;  // open handles and their paths
+    RegKey nextHandle = 0x100;
+    std::vector<std::string> calls;
+
+    static std::string RootName(RegKey key) {
+        switch (key) {
+        case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
+        case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
+        case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
+        case kHkeyUsers: return "HKEY_USERS";
+        default: return "";
+        }
+    }
+    // A value as the system stores it.
+    static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
+
+    long CreateKey(RegKey parent, const std::string& subkey, RegKey& key) override {
+        std::string path = PathBelow(parent, subkey);
+        calls.push_back("CreateKey(" + path + ")");
+        if (path.empty() || failing.count(path)) return 5;
+        for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) keys[path.substr(0, at)];
+        keys[path];
+        return Opened(path, key);
+    }
+    long OpenKey(RegKey parent, const std::string& subkey, RegKey& key) override {
+        std::string path = PathBelow(parent, subkey);
+        calls.push_back("OpenKey(" + path + ")");
+        if (path.empty() || failing.count(path) || !keys.count(path)) return 2;
+        return Opened(path, key);
+    }
+    long CloseKey(RegKey key) override {
+        calls.push_back("CloseKey(" + PathOf(key) + ")");
+        return handles.erase(key) ? 0 : 6;
+    }
+    long DeleteKey(RegKey parent, const std::string& subkey) override {
+        std::string path = PathBelow(parent, subkey);
+        calls.push_back("DeleteKey(" + path + ")");
+        return keys.erase(path) ? 0 : 2;
+    }
+    long EnumKey(RegKey key, uint32_t index, std::string& buffer) override {
+        std::string path = PathOf(key);
+        if (path.empty()) return 6;
+        uint32_t i = 0;
+        for (const auto& [name, values] : keys) {
+            if (name.size() <= path.size() + 1 || !NoCaseEqual(name.substr(0, path.size() + 1), path + "\\") ||
+                name.find('\\', path.size() + 1) != std::string::npos)
+                continue;
+            if (i++ == index) {
+                FillBuffer(buffer, name.substr(path.size() + 1));
+                return 0;
+            }
+        }
+        return kRegNoMoreItems;
+    }
+    long QueryValue(RegKey key, const std::string& name, uint32_t& type, std::string* data, uint32_t& size) override {
+        std::string path = PathOf(key);
+        auto k = keys.find(path);
+        if (path.empty() || k == keys.end()) return 6;
+        auto v = k->second.find(name);
+        if (v == k->second.end()) return 2;
+        type = v->second.type;
+        if (data) {
+            if (size < v->second.data.size()) return 234;
+            data->assign(v->second.data);
+        }
+        size = static_cast<uint32_t>(v->second.data.size());
+        return 0;
+    }
+    long SetValue(RegKey key, const std::string& name, uint32_t type, const std::string& data) override {
+        std::string path = PathOf(key);
+        calls.push_back("SetValue(" + path + "|" + name + ")");
+        if (path.empty() || failing.count(path)) return 5;
+        keys[path][name] = {type, data};
+        return 0;
+    }
+
+private:
+    std::string PathOf(RegKey key) const {
+        std::string root = RootName(key);
+        if (!root.empty()) return root;
+        auto it = handles.find(key);
+        return it == handles.end() ? "" : it->second;
+    }
+    std::string PathBelow(RegKey parent, const std::string& subkey) const {
+        std::string path = PathOf(parent);
+        if (path.empty()) return "";
+        return subkey.empty() ? path : path + "\\" + subkey;
+    }
+    long Opened(const std::string& path, RegKey& key) {
+        key = nextHandle++;
+        handles[key] = path;
+        return 0;
     }
 };
 
@@ -278,11 +501,15 @@ struct FakeWorld {
     FakeProfile profile;
     FakeToolkit toolkit;
     BuiltInTexts texts;
-    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts}};
+    FakeRegistry registry;
+    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry}};
 
     FakeWorld() {
         run.g.LF = "\n";
         run.g.LF2 = "\n\n";
+        toolkit.currentDrive = [this] {
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(files.currentDirectory[0])));
+        };
     }
 
     // Runs `body` and returns the exit code the run ended with, or nothing when it returned.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -31,8 +33,13 @@ struct Box {
 
 // The box that a style gives: its icon and its buttons.
 Box Expected(const std::string& title, const std::string& text, int style) {
-    std::vector<std::string> buttons = (style & 7) == 4 ? std::vector<std::string>{"&Yes", "&No"}
-                                                        : std::vector<std::string>{"OK"};
+    std::vector<std::string> buttons;
+    switch (style & 7) {
+    case 1: buttons = {"OK", "Cancel"}; break;
+    case 4: buttons = {"&Yes", "&No"}; break;
+    case 5: buttons = {"&Retry", "Cancel"}; break;
+    default: buttons = {"OK"}; break;
+    }
     const char* icon = "none";
     switch (style & 0xF0) {
     case 16: icon = "stop"; break;
@@ -179,8 +186,375 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
 }
 
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
+const char kBeginText[] = "Begin the installation by clicking the button below.";
 
-TEST_F(FirstStage, ShowsTheBackdropAndWelcomeAndEndsPastThemForNow) {
+// A visible dialog of the process with this caption that holds a control with this text.
+HWND WaitDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
+    HWND found = nullptr;
+    e2e::WaitFor([&] {
+        HWND top = e2e::FindTopWindow(caption, process, "#32770");
+        found = top && e2e::ControlByText(top, holding) ? top : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The begin dialog's picture button: its only bitmap.
+HWND PictureOf(HWND begin) {
+    for (const auto& c : e2e::Controls(begin))
+        if (c.className == "Static" && (GetWindowLongA(c.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) return c.hwnd;
+    return nullptr;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+void Shot(const std::string& name) {
+    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
+    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
+}
+
+std::string WindowsList() {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\SETUP.LST";
+}
+
+// Free bytes of a drive as the setup toolkit reports them, at most 2,147,483,647.
+int64_t ReportedFree(const std::string& root) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free);
+    return std::min<int64_t>(static_cast<int64_t>(available.QuadPart), 2147483647);
+}
+
+int64_t Rounded(int64_t size, const std::string& root) {
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
+    GetDiskFreeSpaceA(root.c_str(), &sectors, &bytes, &freeClusters, &clusters);
+    int64_t unit = static_cast<int64_t>(sectors) * bytes;
+    return (size + unit - 1) / unit * unit;
+}
+
+std::string Kilobytes(int64_t bytes) { return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K"; }
+
+class Destination : public FirstStage {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(fs::path("C:\\Rigwell Dest") / Name(), ignored);
+        FirstStage::TearDown();
+    }
+    static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    // Starts the package and passes the welcome: the begin dialog.
+    HWND StartToBegin(const std::string& setupList) {
+        Package(setupList);
+        setup = StartFirstStage();
+        HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+        if (!welcome) return nullptr;
+        rigwell = ProcessOf(welcome);
+        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        return WaitDialog("Sample App Setup", kBeginText, rigwell);
+    }
+    // The failure at the end of a run that got past the space check, and the removal utility.
+    void EndsAsFailure() {
+        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
+                                       Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
+                                       Expected("Sample App Setup", kAnnounce, 64),
+                                   }));
+        EXPECT_EQ(setup.WaitExit(), 5u);
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    }
+    Box NextBox() {
+        auto box = e2e::WaitMessageBox(rigwell);
+        if (!box) return {};
+        last = *box;
+        return {box->caption, box->text, e2e::IconName(box->icon), box->buttons};
+    }
+    e2e::Process setup;
+    e2e::MessageBoxInfo last;
+};
+
+TEST_F(Destination, TheBeginDialogShowsTheDefaultAndItsPictureStartsTheInstallation) {
+    HWND begin = StartToBegin(kSample);
+    ASSERT_TRUE(begin);
+    EXPECT_TRUE(e2e::ControlByText(begin, "Click this button to install Sample App software to the specified "
+                                          "destination directory."));
+    HWND frame = e2e::ControlByText(begin, "Directory:", "Button");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(e2e::Visible(frame));
+    EXPECT_TRUE(e2e::ControlByText(begin, "C:\\Program Files\\Sample\\"));
+    EXPECT_TRUE(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    EXPECT_TRUE(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    HWND picture = PictureOf(begin);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(e2e::Focused(begin), picture);
+    e2e::Sync(begin);
+    Sleep(200);
+    Shot("rigwell-begin");
+
+    POINT center = e2e::CenterOf(picture);
+    e2e::MouseMove(center);
+    e2e::MouseDown(center);
+    e2e::MouseUp(center);
+    EndsAsFailure();
+}
+
+TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
+    HWND begin = StartToBegin(kSample);
+    ASSERT_TRUE(begin);
+    HWND picture = PictureOf(begin);
+    ASSERT_TRUE(picture);
+    const RECT raised = ScreenRect(picture);
+    auto pressed = [&] { return ScreenRect(picture).left == raised.left + 1 && ScreenRect(picture).top == raised.top + 1; };
+    auto isRaised = [&] { return ScreenRect(picture).left == raised.left && ScreenRect(picture).top == raised.top; };
+    POINT center = e2e::CenterOf(picture);
+    POINT outside{raised.left - 40, center.y};
+
+    // Down on it, out, and up outside: the button springs back and nothing starts.
+    e2e::MouseMove(center);
+    e2e::MouseDown(center);
+    EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
+    e2e::MouseMove(outside);
+    EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
+    e2e::MouseUp(outside);
+    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::Visible(begin));
+
+    // Space, then Escape before its release: raised again, and nothing starts.
+    e2e::Activate(begin);
+    ASSERT_EQ(e2e::Focused(begin), picture);
+    e2e::KeyDown(VK_SPACE);
+    EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
+    e2e::Key(VK_ESCAPE);
+    EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
+    e2e::KeyUp(VK_SPACE);
+    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::Visible(begin));
+
+    // Down, out, back in and up: that is a click.
+    e2e::MouseMove(center);
+    e2e::MouseDown(center);
+    e2e::MouseMove(outside);
+    EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
+    e2e::MouseMove(center);
+    EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
+    e2e::MouseUp(center);
+    EndsAsFailure();
+}
+
+TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
+    HWND full = StartToBegin(kSample);
+    ASSERT_TRUE(full);
+    const RECT fullClient = e2e::ClientSize(full);
+    const RECT fullExit = e2e::ClientRectIn(e2e::ControlByText(full, "E&xit Setup", "Button"), full);
+    setup.Kill();
+    fs::remove(kit / "ST4UNST.REC");
+
+    HWND begin = StartToBegin(std::string(kSample) + "ForceUseDefDir=1\r\n");
+    ASSERT_TRUE(begin);
+    EXPECT_TRUE(e2e::ControlByText(begin, "Click this button to install Sample App software to your computer."));
+    HWND frame = e2e::ControlByText(begin, "Directory:", "Button");
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(e2e::Visible(frame));
+    EXPECT_FALSE(e2e::Visible(e2e::ControlByText(begin, "&Change Directory", "Button")));
+    // The Exit button sits at the top of the hidden frame, and the dialog is shorter by as much.
+    HWND exit = e2e::ControlByText(begin, "E&xit Setup", "Button");
+    const RECT exitAt = e2e::ClientRectIn(exit, begin);
+    const RECT frameAt = e2e::ClientRectIn(frame, begin);
+    EXPECT_EQ(exitAt.top, frameAt.top);
+    EXPECT_EQ(e2e::ClientSize(begin).bottom, fullClient.bottom - (fullExit.top - exitAt.top));
+    e2e::Sync(begin);
+    Sleep(200);
+    Shot("rigwell-begin-forced");
+
+    e2e::Click(exit);
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+}
+
+TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
+    const std::string file = (kit / "SETUP.exe").string();
+    Package("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + file + "\r\n");
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    const Box noDefault = Expected("Setup Message",
+                                   "Setup was unable to determine a valid default destination directory.  You will need "
+                                   "to specify a destination directory.",
+                                   33);
+    EXPECT_EQ(NextBox(), noDefault);
+    last.Press("OK");
+
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    HWND typed = nullptr;
+    for (const auto& c : e2e::Controls(path))
+        if (c.className == "Edit") typed = c.hwnd;
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(e2e::Text(typed), file);
+    EXPECT_EQ(e2e::Focused(path), typed);
+    for (const char* label : {"&Path:", "&Directories:", "Dri&ves:"}) EXPECT_TRUE(e2e::ControlByText(path, label)) << label;
+    HWND drives = nullptr, dirs = nullptr;
+    for (const auto& c : e2e::Controls(path)) {
+        if (c.className == "ComboBox") drives = c.hwnd;
+        if (c.className == "ListBox") dirs = c.hwnd;
+    }
+    ASSERT_TRUE(drives && dirs);
+    // The real drives, C: chosen; the directory list opens the drive's root with its folders.
+    EXPECT_GE(SendMessageA(drives, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(e2e::Text(drives).substr(0, 2), "c:");
+    std::vector<std::string> dirItems = e2e::ListItems(dirs);
+    ASSERT_FALSE(dirItems.empty());
+    EXPECT_EQ(dirItems[0], "C:\\");
+    EXPECT_EQ(SendMessageA(dirs, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_NE(std::find(dirItems.begin(), dirItems.end(), "windows"), dirItems.end());
+    EXPECT_NE(std::find(dirItems.begin(), dirItems.end(), "Rigwell Kit"), dirItems.end());
+    e2e::Sync(path);
+    Sleep(200);
+    Shot("rigwell-directory");
+
+    // A new directory is asked about; No keeps the dialog, Yes takes it.
+    const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
+    e2e::SetText(typed, chosen);
+    HWND ok = e2e::ControlByText(path, "OK", "Button");
+    const Box ask = Expected("Sample App Setup",
+                             "The destination directory:\n\n" + chosen +
+                                 "\\\n\ndoes not exist.  Do you want the directory to be created?",
+                             36);
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox(), ask);
+    last.Press("No");
+    EXPECT_TRUE(e2e::Visible(path));
+    EXPECT_EQ(e2e::Focused(path), typed);
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox(), ask);
+    last.Press("Yes");
+
+    HWND begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
+    ASSERT_TRUE(begin);
+    EXPECT_TRUE(e2e::ControlByText(begin, chosen + "\\"));
+    EXPECT_FALSE(fs::exists(chosen)) << "made only when copying";
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EndsAsFailure();
+}
+
+TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
+    const std::string inside = (kit / "Installed").string();
+    HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + inside + "\r\n");
+    ASSERT_TRUE(begin);
+    const auto refused = [](const std::string& dir) {
+        return Expected("Sample App Setup",
+                        "The specified directory:\n" + dir +
+                            "\nis in the Setup source files directory.  Please type a different directory.",
+                        48);
+    };
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EXPECT_EQ(NextBox(), refused(inside + "\\"));
+    last.Press("OK");
+    EXPECT_TRUE(e2e::Visible(begin));
+
+    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    HWND typed = nullptr;
+    for (const auto& c : e2e::Controls(path))
+        if (c.className == "Edit") typed = c.hwnd;
+    const std::string other = (kit / "Other").string();
+    e2e::SetText(typed, other);
+    e2e::Click(e2e::ControlByText(path, "OK", "Button"));
+    EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + other +
+                                  "\\\n\ndoes not exist.  Do you want the directory to be created?");
+    last.Press("Yes");
+    EXPECT_EQ(NextBox(), refused(other + "\\"));
+    last.Press("OK");
+    EXPECT_TRUE(e2e::Visible(path));
+
+    // Cancel goes back to the begin dialog with the destination unchanged.
+    e2e::Click(e2e::ControlByText(path, "Cancel", "Button"));
+    EXPECT_TRUE(e2e::WaitGone(path));
+    EXPECT_TRUE(e2e::ControlByText(begin, inside + "\\"));
+    e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+}
+
+TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
+    // More than 2 GB in all: more than the library can report free on any drive.
+    const std::string dest = "Z:\\rigwell-e2e-" + Name();
+    HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
+                              "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
+                              "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n");
+    ASSERT_TRUE(begin);
+    const int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
+    const int64_t freeZ = ReportedFree("Z:\\");
+    const std::vector<std::string> rows = {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
+                                           "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        e2e::Activate(begin);
+        e2e::Key(VK_SPACE);
+        HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+        ASSERT_TRUE(space);
+        // The rows: every visible label between the headings and the buttons, in reading order.
+        std::vector<e2e::Control> cells;
+        RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
+        RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
+        for (const auto& c : e2e::Controls(space))
+            if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
+                cells.push_back(c);
+        std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
+            return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+        });
+        std::vector<std::string> texts;
+        for (const auto& c : cells) texts.push_back(c.text);
+        EXPECT_EQ(texts, rows);
+        for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
+            EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
+        if (round == 1) {
+            e2e::Sync(space);
+            Sleep(200);
+            Shot("rigwell-disk-space");
+            // Change Drive: the begin dialog again, with the same destination.
+            e2e::Click(e2e::ControlByText(space, "&Change Drive", "Button"));
+            begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
+            ASSERT_TRUE(begin);
+            EXPECT_TRUE(e2e::ControlByText(begin, dest + "\\"));
+        } else {
+            e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
+        }
+    }
+    EndsAsFailure();
+}
+
+TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
+    const std::string line = "1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,maybe,1/1/95,10";
+    HWND begin = StartToBegin(std::string(kSample) + "[Files]\r\nFile1=" + line + "\r\n");
+    ASSERT_TRUE(begin);
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EXPECT_EQ(Dialogue(setup),
+              (std::vector<Box>{
+                  Expected("Sample App Setup",
+                           WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line, 16),
+                  Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
+                  Expected("Sample App Setup", kAnnounce, 64),
+              }));
+    EXPECT_EQ(setup.WaitExit(), 5u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+}
+
+TEST_F(FirstStage, ShowsTheBackdropAndWelcome) {
     Package(kSample);
     auto setup = StartFirstStage();
     HWND backdrop = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "RigwellBackdrop");
@@ -192,15 +566,13 @@ TEST_F(FirstStage, ShowsTheBackdropAndWelcomeAndEndsPastThemForNow) {
     EXPECT_TRUE(e2e::ControlByText(welcome,
                                    "Setup cannot install system files or update shared files if they are in use.  "
                                    "Before proceeding, we recommend that you close any applications you may be running."));
-    HWND ok = e2e::ControlByText(welcome, "OK", "Button");
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(e2e::ControlByText(welcome, "OK", "Button"));
     ASSERT_TRUE(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
 
     // The backdrop covers the screen, fading from light to dark blue, with the title in white.
     e2e::Sync(welcome);
     Sleep(300);
-    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
-    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / "rigwell-welcome.png"));
+    Shot("rigwell-welcome");
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     e2e::Image shot = e2e::CaptureScreen(screen);
     EXPECT_EQ(shot.At(screen.right - 10, 0), 0x0078FFu);
@@ -211,14 +583,6 @@ TEST_F(FirstStage, ShowsTheBackdropAndWelcomeAndEndsPastThemForNow) {
     for (int y = 16; y < 60; ++y)
         for (int x = 26; x < 300; ++x) white += shot.At(x, y) == 0xFFFFFFu;
     EXPECT_GT(white, 200);
-
-    e2e::Click(ok);
-    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
-                                   Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                                   Expected("Sample App Setup", kAnnounce, 64),
-                               }));
-    EXPECT_EQ(setup.WaitExit(), 5u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
 }
 
 TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
