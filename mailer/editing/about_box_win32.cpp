@@ -71,10 +71,26 @@ LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
+// "MS Sans Serif" 18 point bold. Where the system has that face only in smaller sizes (Wine's
+// stops at 12 points), the nearest sans serif that has the size: "Tahoma".
+HFONT NameFont() {
+    constexpr int kCharacterHeight = 24;  // 18 points at 96 dots per inch
+    HFONT font = win::CreatePointFont("MS Sans Serif", 18, true);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (metrics.tmHeight - metrics.tmInternalLeading >= kCharacterHeight) return font;
+    DeleteObject(font);
+    return win::CreatePointFont("Tahoma", 18, true);
+}
+
 }  // namespace
 
 AboutBox::AboutBox()
-    : nameFont_(win::CreatePointFont("MS Sans Serif", 18, true)),
+    : nameFont_(NameFont()),
       subtitleFont_(win::CreatePointFont("MS Sans Serif", 9.75)) {}
 
 AboutBox::~AboutBox() {

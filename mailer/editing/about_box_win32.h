@@ -19,7 +19,7 @@ protected:
 private:
     void OnPaint();
 
-    HFONT nameFont_;     // "MS Sans Serif" 18 point bold
+    HFONT nameFont_;      // "MS Sans Serif" 18 point bold
     HFONT subtitleFont_;  // "MS Sans Serif" 9.75 point
     HICON logo_ = nullptr;
 };

@@ -18,7 +18,7 @@ std::string NotFoundMessage(int direction, const std::string& text) {
     return message + "\r\" " + text + " \" was Not Found";
 }
 
-void RunSearch(FindState& state, SearchTarget& target, Dialogue& dialogue, UpperCase upper) {
+void RunSearch(FindState& state, SearchTarget& target, Dialogue& dialogue, UpperCaseFn upper) {
     size_t caret = target.SelectionStart();
     size_t skip = caret == state.LastFindPos && !state.FindFromDialog ? 1 : 0;
     std::string body = target.Text();

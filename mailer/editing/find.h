@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogue.h"
+#include "core/text_case.h"
 
 #include <cstddef>
 #include <optional>
@@ -31,9 +32,6 @@ public:
     virtual void CloseFindDialog() = 0;  // nothing when it is not open
 };
 
-// The text's upper-case form in the system's character set, for searches that ignore case.
-using UpperCase = std::string (*)(std::string);
-
 // Where `text` occurs in `body` searching from `base`: downwards the first start at base or
 // later; upwards the first of the starts base - 2, base - 3, ... 0.
 std::optional<size_t> FindOccurrence(std::string_view body, std::string_view text, size_t base, int direction);
@@ -42,7 +40,8 @@ std::string NotFoundMessage(int direction, const std::string& text);
 
 // One search for LastFindText: selects the occurrence or reports that there is none, notes
 // the caret, clears FindFromDialog and closes the dialog.
-void RunSearch(FindState& state, SearchTarget& target, Dialogue& dialogue, UpperCase upper);
+// `upper` gives the upper-case forms for a search that ignores case.
+void RunSearch(FindState& state, SearchTarget& target, Dialogue& dialogue, UpperCaseFn upper);
 
 // Element numbers of frmFind. cmdFind and cmdcancel are the standard OK and Cancel, so Enter
 // and Esc reach them.

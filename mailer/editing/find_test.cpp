@@ -4,15 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 namespace postvane {
 namespace {
-
-std::string AsciiUpper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 struct FakeBody : SearchTarget {
     std::string text;
@@ -67,7 +60,7 @@ TEST(RunSearch, SkipRuleDirectionAndCase) {
         body.length = 1;
         FindState state = c.state;
         testing::FakeDialogue dialogue;
-        RunSearch(state, body, dialogue, AsciiUpper);
+        RunSearch(state, body, dialogue, testing::AsciiUpperCase);
         if (c.found == kNotFound) {
             EXPECT_EQ(body.start, c.caret) << c.what;
             EXPECT_EQ(body.length, 1u) << c.what;
@@ -91,7 +84,7 @@ TEST(RunSearch, NotFoundNamesTheDirectionAndTheTextAsTyped) {
         body.text = "nothing here";
         FindState state{"Find Me", 0, direction, 0, true};
         testing::FakeDialogue dialogue;
-        RunSearch(state, body, dialogue, AsciiUpper);
+        RunSearch(state, body, dialogue, testing::AsciiUpperCase);
         EXPECT_EQ(dialogue.shown, (std::vector<testing::FakeDialogue::Shown>{{message, "Find Results", kIconInformation}}));
     }
 }
@@ -103,7 +96,7 @@ TEST(RunSearch, RepeatingWalksEveryOccurrenceDownToTheEndMessage) {
     testing::FakeDialogue dialogue;
     std::vector<size_t> found;
     for (int i = 0; i < 4; ++i) {
-        RunSearch(state, body, dialogue, AsciiUpper);
+        RunSearch(state, body, dialogue, testing::AsciiUpperCase);
         found.push_back(body.start);
     }
     EXPECT_EQ(found, (std::vector<size_t>{0, 4, 8, 8}));
@@ -114,7 +107,7 @@ TEST(RunSearch, RepeatingWalksEveryOccurrenceDownToTheEndMessage) {
     state.FindDirection = kFindUp;
     found.clear();
     for (int i = 0; i < 3; ++i) {
-        RunSearch(state, body, dialogue, AsciiUpper);
+        RunSearch(state, body, dialogue, testing::AsciiUpperCase);
         found.push_back(body.start);
     }
     EXPECT_EQ(found, (std::vector<size_t>{4, 0, 0}));

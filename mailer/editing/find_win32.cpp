@@ -1,7 +1,7 @@
 #include "editing/find_win32.h"
 
 #include "core/commands.h"
-#include "core/dialogue_win32.h"
+#include "core/text_case_win32.h"
 
 namespace postvane {
 
@@ -11,8 +11,6 @@ using win::Element;
 using namespace find_ctl;
 
 constexpr char kClassName[] = "PostvaneFind";
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;  // no control box
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int kClientWidth = 414;
 constexpr int kClientHeight = 92;
 
@@ -31,11 +29,6 @@ constexpr Element kElements[] = {
 
 constexpr int TextBox(int i) { return ctl::kTextBox + i; }
 
-std::string SystemUpperCase(std::string text) {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
 // The body box, and the dialog while it is open.
 class BodyTarget : public SearchTarget {
 public:
@@ -50,7 +43,7 @@ public:
         SendMessageA(body_, EM_SETSEL, start, static_cast<LPARAM>(start + length));
         SendMessageA(body_, EM_SCROLLCARET, 0, 0);
     }
-    void CloseFindDialog() override { dialog_.Close(); }
+    void CloseFindDialog() override { dialog_.CloseAfterSearch(); }
 
 private:
     HWND body_;
@@ -72,50 +65,26 @@ FindDialog::~FindDialog() {
 }
 
 void FindDialog::Run(HWND owner, const std::string& text) {
-    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE));
-    SIZE outer = win::OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle, false);
-    RECT over;
-    GetWindowRect(owner, &over);
-    int x = over.left + (over.right - over.left - outer.cx) / 2;
-    int y = over.top + (over.bottom - over.top - outer.cy) / 2;
-    if (!CreateWindowFor(kClassName, "Find", kStyle, kExStyle, x, y, outer.cx, outer.cy, owner)) return;
-    win::CreateElements(hwnd(), kElements, elementFont_);
-
-    HWND text1 = GetDlgItem(hwnd(), kText1);
-    EnableWindow(GetDlgItem(hwnd(), kCmdFind), FALSE);
-    CheckRadioButton(hwnd(), kOptDirection, kOptDirection + 1, kOptDirection + state_.FindDirection);
-    SetWindowTextA(text1, text.c_str());
-    EnableWindow(GetDlgItem(hwnd(), kCmdFind), !text.empty());
-    CheckDlgButton(hwnd(), kChkCase, state_.MatchCase == 1 ? BST_CHECKED : BST_UNCHECKED);
-
-    EnableWindow(owner, FALSE);
-    ShowWindow(hwnd(), SW_SHOW);
-    SetFocus(text1);
-    SendMessageA(text1, EM_SETSEL, 0, -1);
-    open_ = true;
-    MSG message;
-    while (open_) {
-        BOOL got = GetMessageA(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (IsDialogMessageA(hwnd(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    open_ = false;
-    // The owner first, so that it is the window that comes back to the front.
-    EnableWindow(owner, TRUE);
-    DestroyWindow(hwnd());
+    opening_ = text;
+    RunModal(owner, kClassName, "Find", kClientWidth, kClientHeight);
 }
 
-std::string FindDialog::Text() const { return win::TextOf(GetDlgItem(hwnd(), kText1)); }
+void FindDialog::OnOpen() {
+    win::CreateElements(hwnd(), kElements, elementFont_);
+    EnableWindow(Item(kCmdFind), FALSE);
+    CheckRadioButton(hwnd(), kOptDirection, kOptDirection + 1, kOptDirection + state_.FindDirection);
+    SetWindowTextA(Item(kText1), opening_.c_str());
+    EnableWindow(Item(kCmdFind), !opening_.empty());
+    CheckDlgButton(hwnd(), kChkCase, state_.MatchCase == 1 ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageA(Item(kText1), EM_SETSEL, 0, -1);
+}
 
-void FindDialog::OnCommand(int id, int code) {
+std::string FindDialog::Text() const { return win::TextOf(Item(kText1)); }
+
+void FindDialog::OnCommand(int id, int code, HWND) {
     switch (id) {
     case kText1:
-        if (code == EN_CHANGE) EnableWindow(GetDlgItem(hwnd(), kCmdFind), !Text().empty());
+        if (code == EN_CHANGE) EnableWindow(Item(kCmdFind), !Text().empty());
         return;
     case kOptDirection + 0:
     case kOptDirection + 1:
@@ -126,7 +95,7 @@ void FindDialog::OnCommand(int id, int code) {
         return;
     case kCmdFind:
         // Enter comes here too, also while the button is greyed.
-        if (!IsWindowEnabled(GetDlgItem(hwnd(), kCmdFind))) return;
+        if (!IsWindowEnabled(Item(kCmdFind))) return;
         state_.LastFindText = Text();
         search_();
         return;
@@ -140,21 +109,15 @@ void FindDialog::OnCommand(int id, int code) {
 
 LRESULT FindDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
     case DM_GETDEFID: {
         // Enter presses the focused push button, otherwise cmdFind.
-        int focused = GetDlgCtrlID(GetFocus());
-        int button = focused == kCmdCancel ? kCmdCancel : kCmdFind;
+        int button = GetDlgCtrlID(GetFocus()) == kCmdCancel ? kCmdCancel : kCmdFind;
         return MAKELRESULT(button, DC_HASDEFID);
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(windowFont_);
-    case WM_CLOSE:
-        return 0;  // no control box: the dialog closes through its buttons
     }
-    return Window::HandleMessage(message, wParam, lParam);
+    return ModalWindow::HandleMessage(message, wParam, lParam);
 }
 
 FindPart::FindPart(MainWindow& window) : window_(window), dialog_(state_, [this] { Search(); }) {}
@@ -186,13 +149,8 @@ void FindPart::OpenFind() {
 
 void FindPart::Search() {
     BodyTarget target(window_.Item(TextBox(3)), dialog_);
-    if (dialog_.IsOpen()) {
-        // The message belongs to the open dialog.
-        Win32Dialogue dialogue(dialog_.hwnd());
-        RunSearch(state_, target, dialogue, SystemUpperCase);
-    } else {
-        RunSearch(state_, target, window_.Dialogues(), SystemUpperCase);
-    }
+    // While the dialog is open, its message belongs to it.
+    RunSearch(state_, target, dialog_.IsOpen() ? dialog_.Boxes() : window_.Dialogues(), AnsiUpperCase);
 }
 
 }  // namespace postvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/main_window_win32.h"
+#include "core/modal_window_win32.h"
 #include "editing/find.h"
 
 #include <functional>
@@ -12,27 +13,29 @@ namespace postvane {
 
 // frmFind works on the search state directly: the options as they are clicked, the text when
 // a button closes it. `search` runs the search while the dialog is still open.
-class FindDialog : public win::Window {
+class FindDialog : public win::ModalWindow {
 public:
     FindDialog(FindState& state, std::function<void()> search);
     ~FindDialog() override;
 
-    // Modal over `owner` until a search or Cancel closes it.
+    // Modal over `owner`, Text1 filled with `text`, until a search or Cancel closes it.
     void Run(HWND owner, const std::string& text);
-    void Close() { open_ = false; }
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return hwnd() != nullptr; }
+    void CloseAfterSearch() { Close(); }
+    using ModalWindow::Boxes;
 
 protected:
+    void OnOpen() override;
+    void OnCommand(int id, int notification, HWND control) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnCommand(int id, int code);
     std::string Text() const;
 
     FindState& state_;
     std::function<void()> search_;
-    bool open_ = false;
-    HFONT windowFont_;   // bold; nothing of the window's own is drawn with it
+    std::string opening_;  // what Text1 opens with
+    HFONT windowFont_;     // bold; nothing of the window's own is drawn with it
     HFONT elementFont_;
 };
 

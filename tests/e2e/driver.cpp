@@ -270,6 +270,17 @@ int ListIndexOf(HWND list, const std::string& text) {
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
+std::pair<int, int> Selection(HWND edit) {
+    DWORD_PTR packed = 0;
+    SendMessageTimeoutA(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, 5000, &packed);
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
+void Select(HWND edit, int start, int end) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(edit, EM_SETSEL, static_cast<WPARAM>(start), end, SMTO_NORMAL, 5000, &result);
+}
+
 // ---- Input -----------------------------------------------------------------------------
 
 void SetText(HWND control, const std::string& text) {
@@ -577,6 +588,27 @@ Image LoadBitmapFrom(const std::string& program, const std::string& name) {
     return image;
 }
 
+std::optional<std::pair<int, int>> FileVersionOf(const std::string& program) {
+    HMODULE module = ResourcesOf(program);
+    if (!module) return std::nullopt;
+    std::optional<std::pair<int, int>> version;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(VS_VERSION_INFO), MAKEINTRESOURCEA(16));  // RT_VERSION
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    // The fixed part of the version information starts with its signature, on a 4-byte boundary.
+    for (DWORD at = 0; bytes && at + sizeof(VS_FIXEDFILEINFO) <= size; at += 4) {
+        VS_FIXEDFILEINFO fixed;
+        memcpy(&fixed, bytes + at, sizeof fixed);
+        if (fixed.dwSignature == 0xFEEF04BD) {
+            version = std::pair<int, int>{HIWORD(fixed.dwFileVersionMS), LOWORD(fixed.dwFileVersionMS)};
+            break;
+        }
+    }
+    FreeLibrary(module);
+    return version;
+}
+
 Image DrawnIcon(HICON icon, int width, int height, uint32_t background) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -695,6 +727,32 @@ void SetClipboardText(const std::string& text) {
 void ClearClipboard() {
     if (!OpenClipboard(nullptr)) return;
     EmptyClipboard();
+    CloseClipboard();
+}
+
+std::optional<std::string> ClipboardText() {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::string> text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* chars = static_cast<const char*>(GlobalLock(data))) {
+            text = std::string(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardPicture() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 8, 8);
+    ReleaseDC(nullptr, screen);
+    if (!OpenClipboard(nullptr)) {
+        DeleteObject(picture);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_BITMAP, picture)) DeleteObject(picture);
     CloseClipboard();
 }
 

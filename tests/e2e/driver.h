@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -85,6 +86,9 @@ RECT ClientSize(HWND window);                // its client rectangle, from 0,0
 HWND Focused(HWND top);
 // The visible popup menu of the process (a #32768 window), or nullptr.
 HWND OpenPopupMenu(DWORD processId);
+// An edit box's selection as the characters before its start and end, and setting it.
+std::pair<int, int> Selection(HWND edit);
+void Select(HWND edit, int start, int end);
 // The texts of a list box's items, in order.
 std::vector<std::string> ListItems(HWND list);
 // The item's index in a list box, or -1.
@@ -143,6 +147,8 @@ Image CaptureClient(HWND window);  // its client area, from the screen
 // An icon or bitmap from a program's resources, loaded without running it.
 HICON LoadIconFrom(const std::string& program, int number, int size);
 Image LoadBitmapFrom(const std::string& program, const std::string& name);
+// The major and minor number of a program's file version, from its version resource.
+std::optional<std::pair<int, int>> FileVersionOf(const std::string& program);
 // `icon` drawn at its size on `background`: compare with a capture to tell which icon is shown.
 Image DrawnIcon(HICON icon, int width, int height, uint32_t background);
 // Pixels that differ between two images of the same size (all of them when the sizes differ).
@@ -154,6 +160,10 @@ bool Screenshot(const std::filesystem::path& file);
 // The clipboard's text.
 void SetClipboardText(const std::string& text);
 void ClearClipboard();
+// Nothing when the clipboard holds no text.
+std::optional<std::string> ClipboardText();
+// A small picture, and no text.
+void SetClipboardPicture();
 
 // Files.
 std::string ReadFile(const std::filesystem::path& file);
