@@ -102,19 +102,26 @@ std::string Win32Files::CurrentDirectory() {
     return std::string(buffer, length);
 }
 
+namespace {
+
+// Records the directory as its drive's own current directory, as the run-time library does,
+// so that changing to the drive alone later comes back to it.
+void RememberForItsDrive(const std::string& directory) {
+    if (directory.size() < 2 || directory[1] != ':') return;
+    char variable[] = {'=', directory[0], ':', '\0'};
+    SetEnvironmentVariableA(variable, directory.c_str());
+}
+
+}  // namespace
+
 void Win32Files::ChangeDirectory(const std::string& path) {
+    IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
     UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     BOOL changed = SetCurrentDirectoryA(path.c_str());
     DWORD error = GetLastError();
     SetErrorMode(mode);
     if (!changed) throw SystemError(error);
-    // Each drive keeps its own current directory, as the run-time library keeps it, so that
-    // changing to a drive alone comes back to where that drive was left.
-    std::string now = CurrentDirectory();
-    if (now.size() >= 2 && now[1] == ':') {
-        char variable[] = {'=', now[0], ':', '\0'};
-        SetEnvironmentVariableA(variable, now.c_str());
-    }
+    RememberForItsDrive(CurrentDirectory());
 }
 
 bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {
