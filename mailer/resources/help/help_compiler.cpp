@@ -14,10 +14,8 @@
 // In paragraph and heading text, [words](CONTEXT) is a jump to another topic.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -238,15 +236,14 @@ constexpr int kSpaceBelow = 12;  // in half points: 6 points between paragraphs
 
 struct Record {
     uint8_t type;
-    Bytes data1;      // after the link header
-    Bytes data2;      // text
+    Bytes data1;              // after the link header
+    Bytes data2;              // text
     uint32_t characters = 0;  // what the paragraph counts in topic offsets
-    size_t topic;     // index of its topic
 };
 
 // A paragraph's texts and its formatting commands alternate: each text is followed by one
 // command, and the commands end with 0xFF.
-Record DisplayRecord(const Paragraph& p, size_t topic, const std::map<std::string, int32_t>& hashOf) {
+Record DisplayRecord(const Paragraph& p, const std::map<std::string, int32_t>& hashOf) {
     Bytes formats;
     Bytes texts;
     std::string text;  // what goes before the next command
@@ -274,7 +271,7 @@ Record DisplayRecord(const Paragraph& p, size_t topic, const std::map<std::strin
     ++characters;
     command(0xFF);
 
-    Record r{kDisplayRecord, {}, texts, characters, topic};
+    Record r{kDisplayRecord, {}, texts, characters};
     PutCompressedSigned32(r.data1, static_cast<int32_t>(texts.size()));
     PutCompressedUnsigned16(r.data1, characters);
     Put8(r.data1, 0x00);  // paragraph header: two unknown bytes and an id
@@ -285,11 +282,6 @@ Record DisplayRecord(const Paragraph& p, size_t topic, const std::map<std::strin
     r.data1 += formats;
     return r;
 }
-
-struct Placed {
-    size_t at;        // in the topic data stream, block headers left out
-    uint32_t pos;     // its TOPICPOS
-};
 
 uint32_t TopicPos(size_t at) {
     return static_cast<uint32_t>(((at / kBlockData) << 14) + kBlockHeader + at % kBlockData);
@@ -305,11 +297,9 @@ TopicFile BuildTopics(const HelpSource& source) {
     for (const Topic& t : source.topics) hashOf[t.context] = ContextHash(t.context);
 
     std::vector<Record> records;
-    for (size_t i = 0; i < source.topics.size(); ++i) {
-        const Topic& t = source.topics[i];
-        Record header{kTopicHeaderRecord, Bytes(28, '\0'), t.title, 0, i};
-        records.push_back(header);
-        for (const Paragraph& p : t.paragraphs) records.push_back(DisplayRecord(p, i, hashOf));
+    for (const Topic& t : source.topics) {
+        records.push_back({kTopicHeaderRecord, Bytes(28, '\0'), t.title, 0});
+        for (const Paragraph& p : t.paragraphs) records.push_back(DisplayRecord(p, hashOf));
     }
 
     // Where each record lands, and the topic offsets: block number * 0x8000 plus the characters
@@ -322,7 +312,7 @@ TopicFile BuildTopics(const HelpSource& source) {
     }
     TopicFile out;
     std::vector<uint32_t> recordOffset(records.size());
-    size_t block = kNone;
+    size_t block = SIZE_MAX;
     uint32_t characters = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         if (at[i] / kBlockData != block) {

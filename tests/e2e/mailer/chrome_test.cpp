@@ -4,7 +4,6 @@
 
 #include "editing/help_menu.h"
 
-#include <fstream>
 #include <vector>
 
 namespace postvane::e2e_test {
@@ -58,7 +57,6 @@ protected:
     }
 };
 
-using Looks = std::vector<std::string>;
 
 TEST_F(Toolbar, HoveringRaisesAButtonAndFlattensItsNeighbours) {
     ASSERT_TRUE(StartReady());
@@ -222,14 +220,8 @@ TEST_F(WithoutHelp, BothHelpCommandsSayTheHelpFileCouldNotBeLoaded) {
     ASSERT_TRUE(StartReady());
     for (int command : {cmd::mnu_Contents, cmd::mnu_Tech}) {
         e2e::Command(main, command);
-        auto box = e2e::WaitMessageBox(app.Id());
-        ASSERT_TRUE(box) << command;
-        EXPECT_EQ(box->caption, "Error");
-        EXPECT_EQ(box->text, "Error loading Postvane Help file");
-        EXPECT_EQ(box->icon, e2e::Icon::Stop);
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
-        if (command == cmd::mnu_Contents) Shot("postvane-help-error");
-        box->Press("OK");
+        if (command == cmd::mnu_Contents && e2e::WaitMessageBox(app.Id())) Shot("postvane-help-error");
+        ExpectBox("Error loading Postvane Help file", "Error", e2e::Icon::Stop);
     }
     // Leaving has no help file to close.
     e2e::Command(main, cmd::mnu_Exit);
@@ -253,25 +245,14 @@ TEST_F(About, ShowsTheProgramsVersionAndLeavesTheMainWindowUsable) {
     EXPECT_EQ(GetWindow(about, GW_OWNER), main);  // so it has no button of its own in the task bar
 
     using namespace about_ctl;
-    struct Place {
-        int id;
-        RECT rect;
-        std::string text;
-    };
-    const Place places[] = {
+    const std::string versionText = "v " + std::to_string(version->first) + "." + std::to_string(version->second);
+    ExpectPlaces(about, {
         {kImage1, {22, 17, 54, 49}, ""},
         {kLabel + 2, {130, 36, 235, 55}, "for Wildcat!5"},
-        {kLabel + 10, {192, 21, 255, 37}, "v " + std::to_string(version->first) + "." + std::to_string(version->second)},
+        {kLabel + 10, {192, 21, 255, 37}, versionText.c_str()},
         {kLabel + 9, {36, 208, 336, 224}, "Wildcat!5 is a Registered Trademark of Mustang Software, Inc."},
         {kCmd0, {305, 139, 362, 164}, "&OK"},
-    };
-    for (const auto& p : places) {
-        HWND element = e2e::ControlById(about, p.id);
-        ASSERT_TRUE(element) << p.id;
-        RECT r = e2e::ClientRectIn(element, about);
-        EXPECT_TRUE(EqualRect(&r, &p.rect)) << p.id;
-        EXPECT_EQ(e2e::Text(element), p.text) << p.id;
-    }
+    });
     // The program's version is 1.0 here, which the box shows as "v 1.0".
     EXPECT_EQ(e2e::Text(e2e::ControlById(about, kLabel + 10)), "v 1.0");
     COLORREF face = GetSysColor(COLOR_BTNFACE);

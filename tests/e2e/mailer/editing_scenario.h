@@ -2,7 +2,7 @@
 // logon, driven with real keys and the real mouse.
 #pragma once
 
-#include "postvane_scenario.h"
+#include "mail_scenario.h"
 
 #include <windows.h>
 
@@ -13,15 +13,11 @@ namespace postvane::e2e_test {
 
 using namespace std::chrono_literals;
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-
-class EditingScenario : public PostvaneScenario {
+class EditingScenario : public MailScenario {
 protected:
     // Started with a logon saved, in front, the focus in the subject box.
     bool StartReady() {
-        StoreLogon();
-        Start();
-        if (!WaitMain()) return false;
+        if (!MailScenario::StartReady()) return false;
         e2e::Activate(main);
         return e2e::WaitFor([&] { return FocusedId() == TextBox(1); });
     }

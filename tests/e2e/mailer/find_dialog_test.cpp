@@ -3,8 +3,6 @@
 
 #include "editing/find.h"
 
-#include <vector>
-
 namespace postvane::e2e_test {
 namespace {
 
@@ -21,7 +19,7 @@ protected:
     }
     HWND OpenFind() {
         e2e::Key('F', VK_CONTROL);
-        dialog = e2e::WaitWindow("Find", app.Id(), e2e::kWait, "PostvaneFind");
+        dialog = WaitDialog("Find", "PostvaneFind");
         return dialog;
     }
     HWND Part(int id) const { return e2e::ControlById(dialog, id); }
@@ -40,15 +38,7 @@ protected:
     bool SelectionBecomes(std::pair<int, int> expected) {
         return e2e::WaitFor([&] { return Selected() == expected; });
     }
-    void ExpectNotFound(const std::string& text) {
-        auto box = e2e::WaitMessageBox(app.Id());
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->caption, "Find Results");
-        EXPECT_EQ(box->text, text);
-        EXPECT_EQ(box->icon, e2e::Icon::Information);
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
-        box->Press("OK");
-    }
+    void ExpectNotFound(const std::string& text) { ExpectBox(text, "Find Results", e2e::Icon::Information); }
 
     HWND body = nullptr;
     HWND dialog = nullptr;
@@ -62,23 +52,12 @@ TEST_F(Find, TheDialogStandsAtItsPlacesOpensWithUpAndLaterWithTheLastDirection) 
     EXPECT_EQ(e2e::ClientSize(dialog).right, 414);
     EXPECT_EQ(e2e::ClientSize(dialog).bottom, 92);
     EXPECT_EQ(GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU, 0);
-    struct Place {
-        int id;
-        RECT rect;
-        const char* text;
-    };
-    const Place places[] = {
+    ExpectPlaces(dialog, {
         {kLabel1, {13, 13, 73, 30}, "Fi&nd What:"},     {kText1, {80, 10, 380, 30}, ""},
         {kFrame1, {9, 45, 146, 86}, "Direction"},       {kOptDirection + 0, {25, 61, 70, 78}, "&Up"},
         {kOptDirection + 1, {74, 61, 134, 78}, "&Down"}, {kChkCase, {151, 57, 235, 81}, "Match &Case"},
         {kCmdFind, {248, 56, 321, 81}, "&Find"},         {kCmdCancel, {332, 56, 405, 81}, "Cancel"},
-    };
-    for (const auto& p : places) {
-        RECT r = e2e::ClientRectIn(Part(p.id), dialog);
-        EXPECT_TRUE(EqualRect(&r, &p.rect)) << p.text << ": " << r.left << ',' << r.top << ',' << r.right << ','
-                                            << r.bottom;
-        EXPECT_EQ(e2e::Text(Part(p.id)), p.text);
-    }
+    });
     EXPECT_TRUE(Checked(kOptDirection + 0));
     EXPECT_FALSE(Checked(kOptDirection + 1));
     EXPECT_FALSE(Checked(kChkCase));
@@ -103,7 +82,7 @@ TEST_F(Find, TheDialogStandsAtItsPlacesOpensWithUpAndLaterWithTheLastDirection) 
 TEST_F(Find, WithNothingSearchedFindNextOpensTheDialog) {
     ASSERT_TRUE(BodyWith("some text", 0));
     e2e::Key(VK_F3);
-    dialog = e2e::WaitWindow("Find", app.Id(), e2e::kWait, "PostvaneFind");
+    dialog = WaitDialog("Find", "PostvaneFind");
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(e2e::Enabled(Part(kCmdFind)));
     // Enter on the grey button does nothing.
