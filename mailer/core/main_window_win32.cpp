@@ -75,6 +75,7 @@ bool MainWindow::Create() {
     HMENU system = GetSystemMenu(hwnd(), FALSE);
     RemoveMenu(system, 6, MF_BYPOSITION);
     RemoveMenu(system, 5, MF_BYPOSITION);
+    ShowRunMenu(false);  // the Run menu starts hidden; start-up shows it when asked to
     return true;
 }
 
@@ -89,6 +90,7 @@ void MainWindow::OnCreate() {
     SendMessageA(subject, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
     SendMessageA(body, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
     SendMessageA(subject, EM_LIMITTEXT, kSubjectLimit, 0);
+    SendMessageA(body, EM_LIMITTEXT, 0, 0);  // the body takes all the operator writes
 
     // The body wraps at exactly 72 characters of its fixed-pitch font.
     WrapAtColumns(body, kBodyColumns);

@@ -32,20 +32,21 @@ TEST_F(MainWindowTest, SystemMenuOffersNoClose) {
     EXPECT_NE(GetMenuItemID(system, 5), static_cast<UINT>(SC_CLOSE));
 }
 
-TEST_F(MainWindowTest, RunMenuComesAndGoesAtItsPlace) {
+TEST_F(MainWindowTest, RunMenuStartsHiddenAndComesAndGoesAtItsPlace) {
     HMENU bar = window.Menu();
-    HMENU run = GetSubMenu(bar, 2);
-    window.ShowRunMenu(false);
-    EXPECT_EQ(GetMenuItemCount(bar), 4);
-    EXPECT_NE(GetSubMenu(bar, 2), run);
-    window.ShowRunMenu(false);
     EXPECT_EQ(GetMenuItemCount(bar), 4);
     window.ShowRunMenu(true);
-    EXPECT_EQ(GetMenuItemCount(bar), 5);
-    EXPECT_EQ(GetSubMenu(bar, 2), run);
+    ASSERT_EQ(GetMenuItemCount(bar), 5);
     char caption[32] = {};
     GetMenuStringA(bar, 2, caption, sizeof caption, MF_BYPOSITION);
     EXPECT_STREQ(caption, "&Run");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 10), static_cast<UINT>(cmd::mnu_Run_Item + 10));
+    window.ShowRunMenu(true);
+    EXPECT_EQ(GetMenuItemCount(bar), 5);
+    window.ShowRunMenu(false);
+    EXPECT_EQ(GetMenuItemCount(bar), 4);
+    GetMenuStringA(bar, 2, caption, sizeof caption, MF_BYPOSITION);
+    EXPECT_STREQ(caption, "&Options");
 }
 
 TEST_F(MainWindowTest, ChoosingASchemeTicksOnlyItsItem) {
