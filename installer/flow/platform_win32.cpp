@@ -43,18 +43,28 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
 }
 
 void Win32Files::List(const std::string& pattern) {
-    // A drive or a directory alone lists every name in it.
-    std::string names = pattern;
-    if (!names.empty() && (names.back() == ':' || names.back() == '\\')) names += "*.*";
     // A drive without a disk must fail here, not ask the user to insert one.
     UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(names.c_str(), &found);
-    DWORD error = search == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    DWORD error = ERROR_SUCCESS;
+    if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) {
+        // A drive or a directory alone can be listed when it opens for listing; its names need
+        // not be read, which here costs as much as the directory is large.
+        HANDLE dir = CreateFileA(pattern.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (dir == INVALID_HANDLE_VALUE)
+            error = GetLastError();
+        else
+            CloseHandle(dir);
+    } else {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+        else if (DWORD failed = GetLastError(); failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
+            error = failed;
+    }
     SetErrorMode(mode);
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
-    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
-        throw SystemError(error);
+    if (error != ERROR_SUCCESS) throw SystemError(error);
 }
 
 int16_t Win32Files::OpenForOutput(const std::string& path) {
@@ -125,10 +135,18 @@ void Win32Files::ChangeDirectory(const std::string& path) {
 }
 
 bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {
+    // The parse of a full path depends on nothing but its text, and the system asks for the
+    // drive's type each time, so each is parsed once.
+    bool full = (path.size() >= 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
+    if (auto it = parsed_.find(path); full && it != parsed_.end()) {
+        fullPath = it->second;
+        return true;
+    }
     OFSTRUCT parsed{};
     parsed.cBytes = sizeof parsed;
     if (OpenFile(path.c_str(), &parsed, OF_PARSE) == HFILE_ERROR) return false;
     fullPath.assign(parsed.szPathName, strnlen(parsed.szPathName, sizeof parsed.szPathName));
+    if (full) parsed_[path] = fullPath;
     return true;
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     std::map<int16_t, HANDLE> open_;
+    std::map<std::string, std::string> parsed_;
 };
 
 class Win32Processes : public Processes {

@@ -115,7 +115,7 @@ TEST_F(RealFiles, AListingFailsOnlyWhereNothingCanBeListed) {
     files.List(dir.string() + "\\");
     files.List(Path("*.NONE"));  // nothing found is no error
     files.List("C:");
-    for (const std::string& pattern : {Path("MISSING") + "\\*.*", std::string("Q:"), std::string("Q:\\APP\\")}) {
+    for (const std::string& pattern : {Path("MISSING") + "\\*.*", std::string("Q:"), std::string("\\\\NONE\\SHARE\\")}) {
         try {
             files.List(pattern);
             ADD_FAILURE() << pattern;
@@ -123,6 +123,9 @@ TEST_F(RealFiles, AListingFailsOnlyWhereNothingCanBeListed) {
             EXPECT_EQ(e.Number(), ERROR_PATH_NOT_FOUND) << pattern;
         }
     }
+    // A directory alone that is not there cannot be listed either.
+    EXPECT_THROW(files.List(Path("MISSING") + "\\"), RunError);
+    EXPECT_THROW(files.List("Q:\\APP\\"), RunError);
 }
 
 TEST_F(RealFiles, ADriveAloneGoesBackToItsOwnCurrentDirectory) {

@@ -33,6 +33,9 @@ HWND Win32Screen::Handle(Form form) const {
 }
 
 void Win32Screen::SetMousePointer(int16_t pointer) {
+    // Nested hourglass requests come in every step of a long pass; the cursor changes only
+    // when the pointer does.
+    if (pointer == pointer_) return;
     pointer_ = pointer;
     SetCursor(Cursor());
 }
