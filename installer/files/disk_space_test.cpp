@@ -18,14 +18,8 @@ const char kTitle[] = "Tamsel Writer Setup";
 // Drives C: and D:, the temporary directory on C:, a destination on D:.
 struct Space : FakeWorld {
     Space() {
-        Globals& g = run.g;
-        g.SetupListFile = kList;
-        g.ProductTitle = "Tamsel Writer";
-        g.AppTitle = kTitle;
-        g.MessageTitle = "Setup Message";
-        g.WindowsDir = "C:\\WINDOWS\\";
-        g.SystemDir = "C:\\WINDOWS\\SYSTEM32\\";
-        g.DestinationDir = "D:\\APP\\";
+        StartedUp();
+        run.g.DestinationDir = "D:\\APP\\";
         files.readyDrives = {"C:", "D:"};
         files.existingDirs = {"C:\\", "C:\\WORK\\", "D:\\", "D:\\DATA\\"};
         files.driveDirectories = {{'D', "D:\\DATA\\"}};

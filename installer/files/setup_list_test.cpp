@@ -35,12 +35,8 @@ TEST(ReadSetupKey, TheValueWithoutTrailingBlanksOrEmpty) {
 // A machine with the installer's directories settled and a files section to fill.
 struct Listed : FakeWorld {
     Listed() {
-        Globals& g = run.g;
-        g.SetupListFile = kList;
-        g.AppTitle = "Tamsel Writer Setup";
-        g.WindowsDir = "C:\\WINDOWS\\";
-        g.SystemDir = "C:\\WINDOWS\\SYSTEM32\\";
-        g.DestinationDir = "C:\\APP\\";
+        StartedUp();
+        run.g.DestinationDir = "C:\\APP\\";
         registry.keys[std::string("HKEY_LOCAL_MACHINE\\") + kCurrentVersionKey]["ProgramFilesDir"] =
             FakeRegistry::Text("C:\\Program Files");
     }

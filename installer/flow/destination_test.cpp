@@ -15,12 +15,9 @@ const char kTitle[] = "Tamsel Writer Setup";
 
 struct Chooser : FakeWorld {
     Chooser() {
-        Globals& g = run.g;
-        g.AppTitle = kTitle;
-        g.MessageTitle = "Setup Message";
-        g.ProductTitle = "Tamsel Writer";
-        g.SourceDir = "C:\\KIT\\DISK1\\";
-        g.DestinationDir = "C:\\APP\\";
+        StartedUp();
+        run.g.SourceDir = "C:\\KIT\\DISK1\\";
+        run.g.DestinationDir = "C:\\APP\\";
         files.existingDirs = {"C:\\", "C:\\WORK\\", "C:\\APP\\", "C:\\KIT\\", "C:\\KIT\\DISK1\\", "C:\\KIT\\SUB\\",
                               "C:\\OLD\\"};
         files.directories = {"C:\\APP\\", "C:\\KIT\\SUB\\", "C:\\OLD\\"};

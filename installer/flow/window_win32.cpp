@@ -229,26 +229,31 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
     }
 }
 
-const Element& Dialog::ElementOf(int id) const {
+size_t Dialog::IndexOf(int id) const {
     auto it = std::find_if(elements_.begin(), elements_.end(), [id](const Element& e) { return e.id == id; });
-    if (it == elements_.end()) throw std::logic_error("no such element");
-    return *it;
+    return static_cast<size_t>(it - elements_.begin());
+}
+
+const Element& Dialog::ElementOf(int id) const {
+    size_t i = IndexOf(id);
+    if (i == elements_.size()) throw std::logic_error("no such element");
+    return elements_[i];
 }
 
 void Dialog::MoveElement(int id, double left, double top) {
-    auto it = std::find_if(elements_.begin(), elements_.end(), [id](const Element& e) { return e.id == id; });
-    if (it == elements_.end()) return;
-    it->left = left;
-    it->top = top;
+    size_t i = IndexOf(id);
+    if (i == elements_.size()) return;
+    elements_[i].left = left;
+    elements_[i].top = top;
     if (HWND control = Item(id))
         SetWindowPos(control, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Dialog::SizeElement(int id, double width, double height) {
-    auto it = std::find_if(elements_.begin(), elements_.end(), [id](const Element& e) { return e.id == id; });
-    if (it == elements_.end()) return;
-    it->width = width;
-    it->height = height;
+    size_t i = IndexOf(id);
+    if (i == elements_.size()) return;
+    elements_[i].width = width;
+    elements_[i].height = height;
     if (HWND control = Item(id))
         SetWindowPos(control, nullptr, 0, 0, Px(width), Px(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -130,6 +130,8 @@ private:
     static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    // The place of the element with the id in the table, or the table's size.
+    size_t IndexOf(int id) const;
     void Paint();
     std::vector<WORD> Template() const;
 

@@ -4,6 +4,7 @@
 #include "flow/run.h"
 #include "flow/run_error.h"
 #include "resources/text_table.h"
+#include "system/registry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -394,15 +395,6 @@ public:
     RegKey nextHandle = 0x100;
     std::vector<std::string> calls;
 
-    static std::string RootName(RegKey key) {
-        switch (key) {
-        case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
-        case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
-        case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-        case kHkeyUsers: return "HKEY_USERS";
-        default: return "";
-        }
-    }
     // A value as the system stores it.
     static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
 
@@ -468,7 +460,7 @@ public:
 
 private:
     std::string PathOf(RegKey key) const {
-        std::string root = RootName(key);
+        std::string root = RootKeyName(key);
         if (!root.empty()) return root;
         auto it = handles.find(key);
         return it == handles.end() ? "" : it->second;
@@ -510,6 +502,17 @@ struct FakeWorld {
         toolkit.currentDrive = [this] {
             return static_cast<char>(std::toupper(static_cast<unsigned char>(files.currentDirectory[0])));
         };
+    }
+
+    // The globals that the start-up settles for a product titled "Tamsel Writer".
+    void StartedUp() {
+        Globals& g = run.g;
+        g.MessageTitle = "Setup Message";
+        g.ProductTitle = "Tamsel Writer";
+        g.AppTitle = "Tamsel Writer Setup";
+        g.WindowsDir = "C:\\WINDOWS\\";
+        g.SystemDir = "C:\\WINDOWS\\SYSTEM32\\";
+        g.SetupListFile = "C:\\WINDOWS\\SETUP.LST";
     }
 
     // Runs `body` and returns the exit code the run ended with, or nothing when it returned.
