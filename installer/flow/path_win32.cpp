@@ -155,7 +155,7 @@ void PathDialog::FillDrives() {
         if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) && *label)
             shown += " [" + std::string(label) + "]";
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-        drives_.push_back(drive);
+        drives_.push_back(shown);
     }
     SetErrorMode(mode);
 }
@@ -216,8 +216,9 @@ std::string PathDialog::SelectedDrive() const {
 }
 
 void PathDialog::SelectDrive(const std::string& drive) {
-    auto it = std::find_if(drives_.begin(), drives_.end(), [&](const std::string& d) { return EqualNoCase(d, drive); });
-    if (it == drives_.end() || EqualNoCase(SelectedDrive(), drive)) return;
+    auto same = [&](const std::string& d) { return EqualNoCase(d.substr(0, 2), drive.substr(0, 2)); };
+    auto it = std::find_if(drives_.begin(), drives_.end(), same);
+    if (it == drives_.end() || same(SelectedDrive())) return;
     SendDlgItemMessageA(hwnd_, kDrvDrives, CB_SETCURSEL, static_cast<WPARAM>(it - drives_.begin()), 0);
     DriveChanged();
 }
@@ -229,7 +230,9 @@ void PathDialog::DriveChanged() {
     if (!drive.empty()) {
         if (IsDriveReady(screen_.TheRun(), drive, caption_)) {
             lastGoodDrive_ = drive;
-            SetDirPath(drive);
+            std::string letter = drive.substr(0, 2);
+            letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+            SetDirPath(letter);
         } else if (!lastGoodDrive_.empty()) {
             SelectDrive(lastGoodDrive_);
         }

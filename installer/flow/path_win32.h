@@ -24,9 +24,10 @@ private:
     // list's change.
     bool SetDirPath(const std::string& path);
     void DirChanged();
-    // Selects the drive ("c:") in the drive list; a new drive is the list's change.
+    // Selects the drive ("c:" or a path on it) in the drive list; a new drive is the list's change.
     void SelectDrive(const std::string& drive);
     void DriveChanged();
+    // As the list shows it: "c:", with the volume's label after it when it has one.
     std::string SelectedDrive() const;
     void FillDrives();
 
@@ -38,7 +39,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::string dirPath_;
-    std::vector<std::string> drives_;  // "c:", in the order of the list
+    std::vector<std::string> drives_;  // as the list shows them
     std::string lastGoodDrive_;
     std::string caption_;
     bool sourceMode_ = false;

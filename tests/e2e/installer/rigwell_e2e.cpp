@@ -419,6 +419,20 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     Sleep(200);
     Shot("rigwell-directory");
 
+    // Another drive from the keyboard: the directory list and the path follow it.
+    e2e::Activate(path);
+    e2e::Key('V', VK_MENU);
+    ASSERT_EQ(e2e::Focused(path), drives);
+    e2e::Key('Z');
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(drives).substr(0, 2) == "z:"; }, e2e::Millis{3000}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(typed).substr(0, 3) == "Z:\\"; }, e2e::Millis{3000}))
+        << e2e::Text(typed);
+    dirItems = e2e::ListItems(dirs);
+    ASSERT_FALSE(dirItems.empty());
+    EXPECT_EQ(dirItems[0], "Z:\\");
+    e2e::Key('C');
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(dirs).at(0) == "C:\\"; }, e2e::Millis{3000}));
+
     // A new directory is asked about; No keeps the dialog, Yes takes it.
     const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
     e2e::SetText(typed, chosen);
