@@ -3,7 +3,6 @@
 #include "flow/messages.h"
 #include "flow/paths.h"
 #include "flow/screen_win32.h"
-#include "resources/resource_ids.h"
 
 namespace rigwell {
 
@@ -24,8 +23,7 @@ StatusWindow::StatusWindow(Win32Screen& screen) : Dialog(screen, Form::frmMessag
 
 void StatusWindow::OnLoad() {
     AddElements(kElements);
-    SendDlgItemMessageA(hwnd_, kImgMsg, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL))), 0);
+    ShowProgramIcon(kImgMsg);
     RECT frame{0, 0, Px(kOuterWidth), Px(kOuterHeight)};
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.right, frame.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -3,7 +3,6 @@
 #include "flow/paths.h"
 #include "flow/screen_win32.h"
 #include "flow/welcome.h"
-#include "resources/resource_ids.h"
 
 namespace rigwell {
 
@@ -36,8 +35,7 @@ void WelcomeDialog::OnLoad() {
     SetText(kLblRunning, texts.lblRunning);
     SetText(kCmdOK, texts.cmdOK);
     SetText(kCmdExit, texts.cmdExit);
-    SendDlgItemMessageA(hwnd_, kImgWelcome, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL))), 0);
+    ShowProgramIcon(kImgWelcome);
     SetClientSize(kInnerWidth, kInnerHeight);
 
     RECT outer{};

@@ -2,6 +2,7 @@
 
 #include "flow/platform_win32.h"
 #include "flow/screen_win32.h"
+#include "resources/resource_ids.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -264,6 +265,11 @@ void Dialog::ShowElement(int id, bool shown) {
 }
 
 void Dialog::SetText(int id, const std::string& text) { SetDlgItemTextA(hwnd_, id, text.c_str()); }
+
+void Dialog::ShowProgramIcon(int id) {
+    HICON icon = LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL));
+    SendDlgItemMessageA(hwnd_, id, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
 
 std::string Dialog::TextOf(int id) const {
     HWND control = Item(id);

@@ -106,6 +106,8 @@ protected:
     void SizeElement(int id, double width, double height);
     void ShowElement(int id, bool shown);
     void SetText(int id, const std::string& text);
+    // The installer's own picture in an icon element.
+    void ShowProgramIcon(int id);
     std::string TextOf(int id) const;
     void SetClientSize(double width, double height);
     void SetOuterSize(double width, double height);
