@@ -1,5 +1,5 @@
 // Shared-file counts, the split-file assembly and the writability probe, all of which use
-// the temporary file VB4STTMP.CCT.
+// the temporary file RWSPLIT.TMP.
 #pragma once
 
 #include "flow/run.h"
@@ -8,7 +8,7 @@
 
 namespace rigwell {
 
-inline constexpr char kTempFileName[] = "VB4STTMP.CCT";
+inline constexpr char kTempFileName[] = "RWSPLIT.TMP";
 
 // A file can be created in the directory; the probe file is removed again.
 bool CanWriteDir(Run& run, const std::string& directory);

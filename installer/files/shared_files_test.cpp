@@ -11,7 +11,7 @@ TEST(CanWriteDir, ProbesWithATemporaryFileAndLeavesNone) {
     testing::FakeWorld w;
     w.files.writableDirs = {"C:\\WINDOWS\\SYSTEM32\\"};
     EXPECT_TRUE(CanWriteDir(w.run, "C:\\WINDOWS\\SYSTEM32"));
-    EXPECT_EQ(w.files.deleted, std::vector<std::string>{"C:\\WINDOWS\\SYSTEM32\\VB4STTMP.CCT"});
+    EXPECT_EQ(w.files.deleted, std::vector<std::string>{"C:\\WINDOWS\\SYSTEM32\\RWSPLIT.TMP"});
     EXPECT_TRUE(w.files.files.empty());
     EXPECT_TRUE(w.files.open.empty());
 

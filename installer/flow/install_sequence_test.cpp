@@ -20,7 +20,7 @@ using testing::FakeWorld;
 using Shown = FakeDialogue::Shown;
 
 const std::string kLog = "C:\\WINDOWS\\SETUP LOG.TXT";
-const std::string kRemoval = "C:\\WINDOWS\\ST4UNST.EXE";
+const std::string kRemoval = "C:\\WINDOWS\\RWUNINST.EXE";
 const std::string kList = "C:\\WINDOWS\\SETUP.LST";
 
 // A machine prepared by the first stage: the log and the removal utility exist, SETUP.LST
@@ -43,7 +43,7 @@ struct Prepared : FakeWorld {
 const Shown kFailed{"Tamsel Writer Setup was not completed successfully.", 16, "Tamsel Writer Setup"};
 const Shown kAnnounce{"Setup will now start the application removal utility to remove temporary installation files.",
                       64, "Tamsel Writer Setup"};
-const char kRemovalMode1[] = "C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 1 -f -w  1234";
+const char kRemovalMode1[] = "C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 1 -f -w  1234";
 
 struct CommandCase {
     std::string line;
@@ -267,7 +267,7 @@ TEST(InstallSequence, ExitFromTheWelcomeAsksAndEndsWhenTheUserAgrees) {
                                    16, "Tamsel Writer Setup"},
                                   kAnnounce}));
     EXPECT_EQ(w.processes.started,
-              std::vector<std::string>{"C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 3 -f -w  1234"});
+              std::vector<std::string>{"C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 3 -f -w  1234"});
     EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmRigwell}));
 }
 
@@ -329,7 +329,7 @@ TEST(InstallSequence, CancelAfterAnUnexpectedErrorAbortsUnlessDeclined) {
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{kUnexpected, kAbortQuestion, kUnexpected, kAbortQuestion, kInterrupted, kAnnounce}));
     EXPECT_EQ(w.processes.started,
-              std::vector<std::string>{"C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 2 -f -w  1234"});
+              std::vector<std::string>{"C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 2 -f -w  1234"});
 }
 
 TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {

@@ -143,8 +143,8 @@ struct Quitting : FakeWorld {
         run.g.ProductTitle = "Tamsel Writer";
         run.g.AppTitle = "Tamsel Writer Setup";
         run.g.MessageTitle = "Setup Message";
-        run.g.RemovalProgram = "C:\\WINDOWS\\ST4UNST.EXE";
-        run.g.RemovalLogFile = "C:\\WINDOWS\\ST6UNST.LOG";
+        run.g.RemovalProgram = "C:\\WINDOWS\\RWUNINST.EXE";
+        run.g.RemovalLogFile = "C:\\WINDOWS\\RWUNINST.LOG";
         toolkit.longPaths[run.g.RemovalLogFile] = "C:\\WINDOWS\\Setup Log.txt";
         screen.loaded[Form::frmRigwell];
         screen.loaded[Form::frmWelcome];
@@ -155,7 +155,7 @@ struct Quitting : FakeWorld {
     static constexpr const char* kAnnounce =
         "Setup will now start the application removal utility to remove temporary installation files.";
     static std::string Removal(int mode) {
-        return "C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\Setup Log.txt\" -e " + std::to_string(mode) +
+        return "C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\Setup Log.txt\" -e " + std::to_string(mode) +
                " -f -w  1234";
     }
 };
@@ -234,14 +234,14 @@ TEST(QuitSetup, AbortsOpenActionsAndRemovesTheCopyPassLeftovers) {
     w.toolkit.actionOpen = true;
     w.run.g.VerTempName = "C:\\APP\\VER1.TMP";
     w.run.g.TempDir = "C:\\TEMP\\";
-    w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\VB4STTMP.CCT"};
-    w.files.open[3] = "C:\\TEMP\\VB4STTMP.CCT";
+    w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"};
+    w.files.open[3] = "C:\\TEMP\\RWSPLIT.TMP";
     w.run.g.SplitFileNumber = 3;
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, 5); }), 5);
     EXPECT_FALSE(w.toolkit.actionOpen);
     EXPECT_EQ(w.toolkit.CallsOf("AbortAction").size(), 1u);
     EXPECT_TRUE(w.files.open.empty());
-    EXPECT_EQ(w.files.deleted, (std::vector<std::string>{"C:\\APP\\VER1.TMP", "C:\\TEMP\\VB4STTMP.CCT"}));
+    EXPECT_EQ(w.files.deleted, (std::vector<std::string>{"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"}));
     // The log is closed after the last logged box and before the removal utility starts.
     auto& calls = w.toolkit.calls;
     auto disable = std::find(calls.begin(), calls.end(), "DisableLogging()");

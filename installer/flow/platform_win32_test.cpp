@@ -63,7 +63,7 @@ TEST_F(RealFiles, DirHasEntriesForAnExistingDirectory) {
 
 TEST_F(RealFiles, CanWriteDirLeavesNoProbeBehind) {
     EXPECT_TRUE(CanWriteDir(run, dir.string()));
-    EXPECT_FALSE(fs::exists(dir / "VB4STTMP.CCT"));
+    EXPECT_FALSE(fs::exists(dir / "RWSPLIT.TMP"));
     EXPECT_FALSE(CanWriteDir(run, Path("MISSING")));
     EXPECT_FALSE(fs::exists(dir / "MISSING"));
 }

@@ -13,8 +13,8 @@ using testing::FakeWorld;
 using Shown = FakeDialogue::Shown;
 
 TEST(QuoteIfNeeded, QuotesTextWithABlankOrAComma) {
-    EXPECT_EQ(QuoteIfNeeded("C:\\WINDOWS\\ST4UNST.EXE"), "C:\\WINDOWS\\ST4UNST.EXE");
-    EXPECT_EQ(QuoteIfNeeded("C:\\Program Files\\ST4UNST.EXE"), "\"C:\\Program Files\\ST4UNST.EXE\"");
+    EXPECT_EQ(QuoteIfNeeded("C:\\WINDOWS\\RWUNINST.EXE"), "C:\\WINDOWS\\RWUNINST.EXE");
+    EXPECT_EQ(QuoteIfNeeded("C:\\Program Files\\RWUNINST.EXE"), "\"C:\\Program Files\\RWUNINST.EXE\"");
     EXPECT_EQ(QuoteIfNeeded("C:\\A,B\\X.EXE"), "\"C:\\A,B\\X.EXE\"");
     EXPECT_EQ(QuoteIfNeeded(""), "");
 }
@@ -22,19 +22,19 @@ TEST(QuoteIfNeeded, QuotesTextWithABlankOrAComma) {
 TEST(BuildRemovalCommand, ExactToTheCharacter) {
     FakeWorld w;
     w.processes.processId = 4021;
-    w.toolkit.longPaths["C:\\WINDOWS\\ST6UNST.001"] = "C:\\Windows\\Setup Logs\\ST6UNST.001";
-    const std::string log = "C:\\WINDOWS\\ST6UNST.001";
-    EXPECT_EQ(BuildRemovalCommand(w.run, "C:\\Program Files\\ST4UNST.EXE", log, 0),
-              "\"C:\\Program Files\\ST4UNST.EXE\" -n \"C:\\Windows\\Setup Logs\\ST6UNST.001\" ");
-    EXPECT_EQ(BuildRemovalCommand(w.run, "C:\\Program Files\\ST4UNST.EXE", log, 2, true),
-              "\"C:\\Program Files\\ST4UNST.EXE\" -n \"C:\\Windows\\Setup Logs\\ST6UNST.001\" -e 2 -f -w  4021");
-    EXPECT_EQ(BuildRemovalCommand(w.run, "ST4UNST.EXE", log, 1), "ST4UNST.EXE -n \"C:\\Windows\\Setup Logs\\ST6UNST.001\" -e 1 -f");
-    EXPECT_EQ(BuildRemovalCommand(w.run, "ST4UNST.EXE", log, 0, true),
-              "ST4UNST.EXE -n \"C:\\Windows\\Setup Logs\\ST6UNST.001\"  -w  4021");
+    w.toolkit.longPaths["C:\\WINDOWS\\RWUNINST.001"] = "C:\\Windows\\Setup Logs\\RWUNINST.001";
+    const std::string log = "C:\\WINDOWS\\RWUNINST.001";
+    EXPECT_EQ(BuildRemovalCommand(w.run, "C:\\Program Files\\RWUNINST.EXE", log, 0),
+              "\"C:\\Program Files\\RWUNINST.EXE\" -n \"C:\\Windows\\Setup Logs\\RWUNINST.001\" ");
+    EXPECT_EQ(BuildRemovalCommand(w.run, "C:\\Program Files\\RWUNINST.EXE", log, 2, true),
+              "\"C:\\Program Files\\RWUNINST.EXE\" -n \"C:\\Windows\\Setup Logs\\RWUNINST.001\" -e 2 -f -w  4021");
+    EXPECT_EQ(BuildRemovalCommand(w.run, "RWUNINST.EXE", log, 1), "RWUNINST.EXE -n \"C:\\Windows\\Setup Logs\\RWUNINST.001\" -e 1 -f");
+    EXPECT_EQ(BuildRemovalCommand(w.run, "RWUNINST.EXE", log, 0, true),
+              "RWUNINST.EXE -n \"C:\\Windows\\Setup Logs\\RWUNINST.001\"  -w  4021");
     // The process number is unsigned, past the signed 32-bit range too.
     w.processes.processId = 4294967292u;
     EXPECT_EQ(BuildRemovalCommand(w.run, "U.EXE", log, 3, true),
-              "U.EXE -n \"C:\\Windows\\Setup Logs\\ST6UNST.001\" -e 3 -f -w  4294967292");
+              "U.EXE -n \"C:\\Windows\\Setup Logs\\RWUNINST.001\" -e 3 -f -w  4294967292");
 }
 
 TEST(BuildRemovalCommand, ALogWithoutALongPathIsFileNotFound) {
@@ -132,7 +132,7 @@ TEST(CheckLogResult, ModeTwoEndsTheRunWithAbortWhenAccepted) {
 
 TEST(CheckLogResult, AFailureWhileReportingOneEndsTheRunWithoutReportingAgain) {
     FailingLog w;
-    w.run.g.RemovalProgram = "C:\\WINDOWS\\ST4UNST.EXE";
+    w.run.g.RemovalProgram = "C:\\WINDOWS\\RWUNINST.EXE";
     w.run.g.RemovalLogFile = "C:\\WINDOWS\\SETUP.LOG";
     // Every logging call fails from now on, and the open action never closes.
     for (const char* routine : {"EnableLogging", "DisableLogging", "NewAction", "CommitAction", "AbortAction",
@@ -152,7 +152,7 @@ TEST(CheckLogResult, AFailureWhileReportingOneEndsTheRunWithoutReportingAgain) {
                    "Tamsel Writer Setup"},
               }));
     EXPECT_EQ(w.processes.started,
-              std::vector<std::string>{"C:\\WINDOWS\\ST4UNST.EXE -n \"C:\\WINDOWS\\SETUP.LOG\" -e 1 -f -w  1234"});
+              std::vector<std::string>{"C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\SETUP.LOG\" -e 1 -f -w  1234"});
 }
 
 }  // namespace

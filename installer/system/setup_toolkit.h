@@ -1,4 +1,4 @@
-// The setup-toolkit library STKIT432.DLL, routine by routine. Results are the library's own;
+// The setup-toolkit library RWKIT32.DLL, routine by routine. Results are the library's own;
 // a library or routine that cannot be loaded makes the call a run-time error.
 #pragma once
 

@@ -1,4 +1,4 @@
-// STKIT432.DLL, loaded by name at the first call of a routine; each routine is looked up
+// RWKIT32.DLL, loaded by name at the first call of a routine; each routine is looked up
 // once and kept. A library or routine that cannot be loaded is the system's error.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace rigwell {
 
 class SetupToolkitLibrary : public SetupToolkit {
 public:
-    explicit SetupToolkitLibrary(std::string name = "STKIT432.DLL") : name_(std::move(name)) {}
+    explicit SetupToolkitLibrary(std::string name = "RWKIT32.DLL") : name_(std::move(name)) {}
     SetupToolkitLibrary(const SetupToolkitLibrary&) = delete;
     SetupToolkitLibrary& operator=(const SetupToolkitLibrary&) = delete;
     ~SetupToolkitLibrary() override;

@@ -1,4 +1,4 @@
-// Rigwell's loader against the real STKIT432.DLL, which sits beside the tests.
+// Rigwell's loader against the real RWKIT32.DLL, which sits beside the tests.
 #include "system/setup_toolkit_win32.h"
 
 #include "flow/run_error.h"
@@ -33,7 +33,7 @@ protected:
         dir = fs::temp_directory_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        log = (dir / "ST6UNST.000").string();
+        log = (dir / "RWUNINST.000").string();
     }
     void TearDown() override {
         library.DisableLogging();
@@ -114,7 +114,7 @@ TEST(LibraryLoading, AMissingLibraryOrRoutineIsARunTimeErrorOfTheCaller) {
     } catch (const RunError& e) {
         EXPECT_EQ(e.Number(), ERROR_MOD_NOT_FOUND);
     }
-    SetupToolkitLibrary wrong("stkit432_test_server.dll");
+    SetupToolkitLibrary wrong("rwkit32_test_server.dll");
     try {
         wrong.EnableLogging("x");
         ADD_FAILURE();
@@ -166,17 +166,17 @@ TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
 }
 
 TEST_F(Library, SelfRegistrationResults) {
-    std::string server = (HereDir() / "stkit432_test_server.dll").string();
+    std::string server = (HereDir() / "rwkit32_test_server.dll").string();
     std::string mark = (dir / "mark.txt").string();
-    SetEnvironmentVariableA("STKIT432_TEST_MARK", mark.c_str());
+    SetEnvironmentVariableA("RWKIT32_TEST_MARK", mark.c_str());
     EXPECT_EQ(library.DLLSelfRegister(server), 0);
     EXPECT_EQ(ReadAll(mark), "registered");
-    SetEnvironmentVariableA("STKIT432_TEST_FAIL", "1");
+    SetEnvironmentVariableA("RWKIT32_TEST_FAIL", "1");
     EXPECT_EQ(library.DLLSelfRegister(server), 5);
-    SetEnvironmentVariableA("STKIT432_TEST_FAIL", nullptr);
-    SetEnvironmentVariableA("STKIT432_TEST_MARK", nullptr);
+    SetEnvironmentVariableA("RWKIT32_TEST_FAIL", nullptr);
+    SetEnvironmentVariableA("RWKIT32_TEST_MARK", nullptr);
     EXPECT_EQ(library.DLLSelfRegister((dir / "none.dll").string()), 3);
-    EXPECT_EQ(library.DLLSelfRegister((HereDir() / "STKIT432.dll").string()), 4);
+    EXPECT_EQ(library.DLLSelfRegister((HereDir() / "RWKIT32.dll").string()), 4);
 }
 
 TEST_F(Library, SyncShellReturnsOnceTheProgramHasEnded) {

@@ -1,7 +1,7 @@
 // The first stage's stand-in:  SETUP.EXE <package folder>
 // Puts the package's SETUP.LST into the Windows directory (or removes one left there when the
-// package has none), creates an empty installation log ST6UNST.000 in the temporary folder,
-// starts Rigwell.exe from its own folder with the source directory, the log and ST4UNST.EXE
+// package has none), creates an empty installation log RWSETUP.LOG in the temporary folder,
+// starts Rigwell.exe from its own folder with the source directory, the log and RWUNINST.EXE
 // (also from its own folder) as its three arguments, and ends with Rigwell's exit code.
 // Failures of its own end it with code 90 and up.
 #include <windows.h>
@@ -49,7 +49,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    std::string log = std::string(temp) + "ST6UNST.000";
+    std::string log = std::string(temp) + "RWSETUP.LOG";
     HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 92;
@@ -57,7 +57,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     std::string here = OwnFolder();
     std::string command = Quoted(here + "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
-                          Quoted(here + "ST4UNST.EXE");
+                          Quoted(here + "RWUNINST.EXE");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -70,9 +70,9 @@ protected:
         kit = fs::path("C:\\Rigwell Kit") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(kit);
         fs::create_directories(kit / "disk1");
-        for (const char* file : {"Rigwell.exe", "STKIT432.dll", "ST4UNST.exe", "SETUP.exe"})
+        for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe"})
             fs::copy_file(kBuiltKit / file, kit / file);
-        log = (kit / "ST6UNST.000").string();
+        log = (kit / "RWSETUP.LOG").string();
         e2e::WriteFile(log, "");
     }
     void TearDown() override {
@@ -101,7 +101,7 @@ protected:
 
     // The removal utility's record: its command line, then how its wait ended.
     std::vector<std::string> Removal() const {
-        fs::path record = kit / "ST4UNST.REC";
+        fs::path record = kit / "RWUNINST.REC";
         std::string text;
         e2e::WaitFor([&] {
             text = e2e::ReadFile(record);
@@ -123,7 +123,7 @@ const char kAnnounce[] = "Setup will now start the application removal utility t
 
 TEST_F(Rigwell, BadCommandLinesAreRefused) {
     const std::string start = Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log);
-    for (const std::string& line : {start, start + " \"" + (kit / "ST4UNST.exe").string()}) {
+    for (const std::string& line : {start, start + " \"" + (kit / "RWUNINST.exe").string()}) {
         SCOPED_TRACE(line);
         auto run = e2e::Process::Start(line, kit);
         EXPECT_EQ(Dialogue(run), (std::vector<Box>{
@@ -131,14 +131,14 @@ TEST_F(Rigwell, BadCommandLinesAreRefused) {
                                      Expected("", kFailedNoTitle, 16),
                                  }));
         EXPECT_EQ(run.WaitExit(), 5u);
-        EXPECT_FALSE(fs::exists(kit / "ST4UNST.REC"));
+        EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
 }
 
 TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
     std::string missing = (kit / "NOLOG.000").string();
     auto run = e2e::Process::Start(Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(missing) +
-                                       " " + Quoted(kit / "ST4UNST.exe"),
+                                       " " + Quoted(kit / "RWUNINST.exe"),
                                    kit);
     EXPECT_EQ(Dialogue(run),
               (std::vector<Box>{
@@ -151,16 +151,16 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
                            48),
               }));
     EXPECT_EQ(run.WaitExit(), 5u);
-    EXPECT_FALSE(fs::exists(kit / "ST4UNST.REC"));
+    EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
 }
 
 // Started by the first stage: SETUP.LST in the Windows directory, the log in the temporary folder.
 class FirstStage : public Rigwell {
 protected:
     e2e::Process StartFirstStage() { return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(kit / "disk1"), kit); }
-    std::string StageLog() const { return Long((fs::temp_directory_path() / "ST6UNST.000").string()); }
+    std::string StageLog() const { return Long((fs::temp_directory_path() / "RWSETUP.LOG").string()); }
     std::string RemovalCommand(int mode) const {
-        return Quoted(kit / "ST4UNST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
+        return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);
     }
 };
@@ -168,7 +168,7 @@ protected:
 TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
     for (const char* list : {"[Setup]\r\nAppExe=SAMPLE.EXE\r\n", ""}) {
         SCOPED_TRACE(*list ? "no Title" : "no SETUP.LST");
-        fs::remove(kit / "ST4UNST.REC");
+        fs::remove(kit / "RWUNINST.REC");
         fs::remove(kit / "disk1" / "SETUP.LST");
         if (*list) Package(list);
         auto setup = StartFirstStage();
@@ -350,7 +350,7 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     const RECT fullClient = e2e::ClientSize(full);
     const RECT fullExit = e2e::ClientRectIn(e2e::ControlByText(full, "E&xit Setup", "Button"), full);
     setup.Kill();
-    fs::remove(kit / "ST4UNST.REC");
+    fs::remove(kit / "RWUNINST.REC");
 
     HWND begin = StartToBegin(std::string(kSample) + "ForceUseDefDir=1\r\n");
     ASSERT_TRUE(begin);

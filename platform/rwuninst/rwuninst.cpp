@@ -1,4 +1,4 @@
-// The removal utility's stand-in. It appends its whole command line to ST4UNST.REC beside
+// The removal utility's stand-in. It appends its whole command line to RWUNINST.REC beside
 // itself, and, when the line names a process after "-w", waits (at most a minute) for that
 // process to end and then appends "ended <number>" (or "still running <number>").
 #include <windows.h>
@@ -12,7 +12,7 @@ std::string RecordFile() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string file = path;
-    return file.substr(0, file.find_last_of('\\') + 1) + "ST4UNST.REC";
+    return file.substr(0, file.find_last_of('\\') + 1) + "RWUNINST.REC";
 }
 
 void Append(const std::string& line) {

@@ -1,4 +1,4 @@
-// STKIT432.DLL: the installation log (layout in README.md), shell folders and links,
+// RWKIT32.DLL: the installation log (layout in README.md), shell folders and links,
 // self-registration, a waiting shell, platform tests, long names, free space and a memory copy.
 // Texts are 8-bit and NUL-terminated.
 #include <windows.h>
