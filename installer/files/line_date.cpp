@@ -1,8 +1,8 @@
 #include "files/line_date.h"
 
-#include "flow/run_error.h"
-#include "flow/text.h"
-#include "flow/text_to_number.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "core/text_to_number.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The system's profile reader, GetPrivateProfileStringA.
 #pragma once
 
-#include "files/profile.h"
+#include "core/profile.h"
 
 namespace rigwell {
 

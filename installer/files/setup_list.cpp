@@ -1,11 +1,11 @@
 #include "files/setup_list.h"
 
-#include "flow/drive_checks.h"
-#include "flow/messages.h"
-#include "flow/paths.h"
-#include "flow/run_error.h"
-#include "flow/text.h"
-#include "flow/text_to_number.h"
+#include "core/drive_checks.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "core/text_to_number.h"
 #include "system/registry.h"
 
 #include <array>

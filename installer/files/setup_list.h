@@ -3,7 +3,7 @@
 #pragma once
 
 #include "files/line_date.h"
-#include "flow/run.h"
+#include "core/run.h"
 
 #include <cstdint>
 #include <string>

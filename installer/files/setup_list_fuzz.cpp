@@ -2,8 +2,8 @@
 // invalid line only ends in the invalid-line message or one of the parser's run-time errors.
 #include "files/line_date.h"
 #include "files/setup_list.h"
-#include "flow/messages.h"
-#include "flow/run_error.h"
+#include "core/messages.h"
+#include "core/run_error.h"
 #include "rigwell_fakes.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "files/shared_files.h"
 
-#include "flow/paths.h"
-#include "flow/run_error.h"
+#include "core/paths.h"
+#include "core/run_error.h"
 
 namespace rigwell {
 

@@ -2,13 +2,11 @@
 // the temporary file RWSPLIT.TMP.
 #pragma once
 
-#include "flow/run.h"
+#include "core/run.h"
 
 #include <string>
 
 namespace rigwell {
-
-inline constexpr char kTempFileName[] = "RWSPLIT.TMP";
 
 // A file can be created in the directory; the probe file is removed again.
 bool CanWriteDir(Run& run, const std::string& directory);

@@ -3,10 +3,10 @@
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
-#include "flow/destination.h"
-#include "flow/messages.h"
-#include "flow/paths.h"
-#include "flow/text.h"
+#include "ui/path_dialog.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/text.h"
 
 namespace rigwell {
 

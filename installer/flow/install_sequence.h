@@ -2,8 +2,8 @@
 // SETUP.LST, backdrop and welcome, the destination and the disk-space check.
 #pragma once
 
-#include "flow/run.h"
-#include "flow/run_error.h"
+#include "core/run.h"
+#include "core/run_error.h"
 
 #include <string>
 

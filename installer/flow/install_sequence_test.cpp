@@ -1,11 +1,11 @@
 #include "flow/install_sequence.h"
 
 #include "files/disk_space.h"
-#include "flow/begin.h"
-#include "flow/destination.h"
-#include "flow/messages.h"
-#include "flow/run_error.h"
-#include "flow/welcome.h"
+#include "ui/begin.h"
+#include "ui/path_dialog.h"
+#include "core/messages.h"
+#include "core/run_error.h"
+#include "ui/welcome.h"
 #include "rigwell_fakes.h"
 #include "system/registry.h"
 

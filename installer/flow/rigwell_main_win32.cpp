@@ -1,14 +1,14 @@
 // Rigwell.exe: the second stage of an installation, started by the first with three arguments.
 #include "files/profile_win32.h"
 #include "flow/install_sequence.h"
-#include "flow/messages.h"
-#include "flow/platform_win32.h"
-#include "flow/screen_win32.h"
+#include "core/messages.h"
+#include "core/platform_win32.h"
+#include "ui/screen_win32.h"
 #include "resources/text_table_win32.h"
 #include "system/setup_toolkit_win32.h"
 #include "system/system_registry_win32.h"
 
-#include "flow/win32.h"
+#include "core/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace rigwell;

@@ -3,7 +3,7 @@
 
 #include "resources/text_table.h"
 
-#include "flow/win32.h"
+#include <windows.h>
 
 namespace rigwell {
 

@@ -1,9 +1,9 @@
 #include "system/registry.h"
 
-#include "flow/messages.h"
-#include "flow/paths.h"
-#include "flow/text.h"
-#include "system/install_log.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/install_log.h"
 
 namespace rigwell {
 

@@ -2,9 +2,9 @@
 // once and kept. A library or routine that cannot be loaded is the system's error.
 #pragma once
 
-#include "system/setup_toolkit.h"
+#include "core/setup_toolkit.h"
 
-#include "flow/win32.h"
+#include "core/win32.h"
 
 #include <map>
 #include <string>

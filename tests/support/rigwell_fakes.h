@@ -1,8 +1,8 @@
 // Fakes of the installer's platform interfaces for unit tests, and one world that holds them.
 #pragma once
 
-#include "flow/run.h"
-#include "flow/run_error.h"
+#include "core/run.h"
+#include "core/run_error.h"
 #include "resources/text_table.h"
 #include "system/registry.h"
 

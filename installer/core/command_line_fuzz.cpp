@@ -1,0 +1,30 @@
+// Feeds outside text to the command-line tokenizer and the number reader.
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text_to_number.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+
+    std::string line = text;
+    bool failed = false;
+    for (size_t taken = 0; taken <= size; ++taken) {
+        size_t before = line.size();
+        std::string token = rigwell::NextCommandToken(line, failed);
+        if (failed) break;
+        if (token.empty() || line.size() >= before) __builtin_trap();  // each token shortens the line
+    }
+
+    try {
+        double value = rigwell::TextToNumber(text);
+        if (value != value) __builtin_trap();
+        rigwell::ToInt16(value);
+    } catch (const rigwell::RunError& e) {
+        if (e.Number() != rigwell::kErrOverflow) __builtin_trap();
+    }
+    return 0;
+}

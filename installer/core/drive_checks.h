@@ -1,0 +1,20 @@
+// Whether a drive or directory can be used, asking the user when it cannot.
+#pragma once
+
+#include "core/run.h"
+
+#include <string>
+
+namespace rigwell {
+
+// The drive or network share of the path can be listed; otherwise asks Retry or Cancel
+// under `title` until it can or the user cancels.
+bool IsDriveReady(Run& run, const std::string& path, const std::string& title);
+// The directory as a full path with one trailing backslash, or "" when it is not acceptable
+// (then explained in a message when `showMessage` is set). `checkExistence` refuses a
+// directory that cannot be listed.
+std::string ValidateDirPath(Run& run, const std::string& path, bool checkExistence, bool showMessage);
+// False, after saying so, when the directory lies in the source's first-level directory.
+bool DestOutsideSource(Run& run, const std::string& directory);
+
+}  // namespace rigwell

@@ -1,0 +1,35 @@
+// The installation log: wrappers of the library's logging routines, the handling of a failed
+// logging call, and the command line that starts the removal utility on the log.
+#pragma once
+
+#include "core/run.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rigwell {
+
+void OpenInstallLog(Run& run, const std::string& logFile);
+void CloseInstallLog(Run& run);
+void NewLogAction(Run& run, const std::string& key, const std::string& data);
+void CommitLogAction(Run& run);
+void AbortLogAction(Run& run);
+void LogErrorLine(Run& run, const std::string& message);
+void LogWarningLine(Run& run, const std::string& message);
+void LogNoteLine(Run& run, const std::string& message);
+void AddLogActionNote(Run& run, const std::string& note);
+// True while a logged action is open; reports nothing.
+bool InLogAction(Run& run);
+
+// Mode 1: the user may go on (OK) or leave (Cancel); mode 2: the user is asked to leave.
+inline constexpr int16_t kLogMayGoOn = 1;
+inline constexpr int16_t kLogMustEnd = 2;
+void CheckLogResult(Run& run, int32_t result, int16_t mode);
+
+// The text in double quotes when it holds a blank or a comma.
+std::string QuoteIfNeeded(const std::string& text);
+// <program> -n "<long log path>" [-e <mode> -f] [ -w  <process id>]
+std::string BuildRemovalCommand(Run& run, const std::string& program, const std::string& logFile, int16_t mode,
+                                bool wait = false);
+
+}  // namespace rigwell

@@ -1,0 +1,180 @@
+#include "core/messages.h"
+
+#include "core/run_error.h"
+#include "core/text.h"
+#include "core/install_log.h"
+
+namespace rigwell {
+
+namespace {
+
+// Each occurrence once, left to right, never looking into what was put in.
+std::string ReplaceOnce(const std::string& text, const std::string& placeholder, const std::string& value) {
+    std::string result;
+    size_t from = 0;
+    for (size_t at; (at = FindNoCase(text, placeholder, from)) != std::string::npos; from = at + placeholder.size())
+        result += text.substr(from, at - from) + value;
+    return result + text.substr(from);
+}
+
+std::string Replace(std::string text, const std::string& placeholder, const std::string& value) {
+    if (placeholder.empty()) return text;
+    // A value holding its own placeholder would be found again for ever.
+    if (FindNoCase(value, placeholder) != std::string::npos) return ReplaceOnce(text, placeholder, value);
+    for (size_t at; (at = FindNoCase(text, placeholder)) != std::string::npos;)
+        text = text.substr(0, at) + value + text.substr(at + placeholder.size());
+    return text;
+}
+
+}  // namespace
+
+std::string FillPlaceholders(std::string text, const Values& values) {
+    std::string value;
+    for (size_t i = 0; i < values.size(); i += 2) {
+        if (i + 1 < values.size()) value = values[i + 1];
+        text = Replace(std::move(text), values[i], value);
+    }
+    return text;
+}
+
+std::string LoadResText(Run& run, int16_t number, const Values& values) {
+    std::optional<std::string> text = run.os.texts.Text(number);
+    if (!text) throw RunError(kErrTextNotFound);
+    return FillPlaceholders(*text, values);
+}
+
+void InitResourceTexts(Run& run) {
+    try {
+        run.g.MessageTitle = LoadResText(run, 1);
+    } catch (const RunError&) {
+        // Without the table the answer cannot be logged either; the box itself still shows.
+        IgnoreErrors([&] {
+            SetupMessage(run, "An error occurred while initializing string resources used by Setup.", kIconStop, "");
+        });
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+    }
+}
+
+int16_t PlainMessage(Run& run, const std::string& text, int16_t style, const std::string& title) {
+    Screen& screen = run.os.screen;
+    int16_t pointer = screen.MousePointer();
+    screen.SetMousePointer(kPointerDefault);
+    int16_t answer = run.os.dialogue.Message(text, style, title);
+    screen.SetMousePointer(pointer);
+    return answer;
+}
+
+int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std::string& title, int16_t logType) {
+    int16_t answer = PlainMessage(run, text, style, title);
+    LogMessageAnswer(run, text, answer, logType);
+    return answer;
+}
+
+void LogMessageAnswer(Run& run, const std::string& text, int16_t answer, int16_t logType) {
+    constexpr int16_t kAnswerNames = 2100;
+    constexpr int16_t kUnknownAnswer = 2107;
+    int16_t name = answer >= kAnswerOk && answer <= kAnswerNo ? static_cast<int16_t>(kAnswerNames + answer - 1)
+                                                              : kUnknownAnswer;
+    std::string line = text + run.g.LF + "(" + LoadResText(run, 2012, {"|1", LoadResText(run, name)}) + ")";
+    if (logType == kLogWarning)
+        LogWarningLine(run, line);
+    else
+        LogErrorLine(run, line);
+}
+
+int16_t SetupWarningMessage(Run& run, const std::string& text, int16_t style, const std::string& title) {
+    return SetupMessage(run, text, style, title, kLogWarning);
+}
+
+void ShowStatusMessage(Run& run, const std::string& text) { run.os.screen.ShowStatus(text); }
+
+void HideStatusMessage(Run& run) { run.os.screen.Unload(Form::frmMessage); }
+
+StatusLayout ArrangeStatus(double pictureHeight, double labelHeight) {
+    double scale = pictureHeight * 2;
+    if (labelHeight > scale) scale = labelHeight + pictureHeight / 2;
+    return {scale, scale / 2 - pictureHeight / 2, scale / 2 - labelHeight / 2};
+}
+
+namespace {
+
+constexpr int16_t kConfirmStyle = kIconQuestion + kStyleYesNo + kDefaultButton2;
+// An action that will not abort must not hold the end of the run for ever.
+constexpr int kAbortAttempts = 16;
+
+bool DeclinesLeaving(Run& run, int16_t code) {
+    Globals& g = run.g;
+    bool declined = false;
+    IgnoreErrors([&] {
+        if (code == kExitUserLeft) {
+            declined = SetupWarningMessage(run, LoadResText(run, 411), kConfirmStyle, g.AppTitle) == kAnswerNo;
+        } else if (code == kExitAbort) {
+            std::string message = LoadResText(run, 414) + g.LF2 + LoadResText(run, 415) + g.LF2 + LoadResText(run, 416);
+            declined = SetupWarningMessage(run, message, kConfirmStyle, g.MessageTitle) == kAnswerNo;
+        }
+    });
+    return declined;
+}
+
+void ShowFinalMessage(Run& run, int16_t code) {
+    Globals& g = run.g;
+    Values title = {"|1", g.ProductTitle};
+    IgnoreErrors([&] {
+        if (code == kExitFailure) {
+            SetupMessage(run, LoadResText(run, 418, title), kIconStop, g.AppTitle);
+        } else if (code == kExitSuccess) {
+            PlainMessage(run, LoadResText(run, 417, title), kStyleOk, g.AppTitle);
+        } else {
+            std::string message = LoadResText(run, 412, title) + g.LF2 + LoadResText(run, 413, title);
+            SetupWarningMessage(run, message, kIconStop, g.AppTitle);
+        }
+    });
+}
+
+int16_t RemovalMode(int16_t code) {
+    switch (code) {
+    case kExitUserLeft: return 3;
+    case kExitAbort: return 2;
+    default: return 1;
+    }
+}
+
+void StartRemovalUtility(Run& run, int16_t code) {
+    Globals& g = run.g;
+    IgnoreErrors([&] { PlainMessage(run, LoadResText(run, 2014), kIconInformation, g.AppTitle); });
+    try {
+        run.os.processes.Start(BuildRemovalCommand(run, g.RemovalProgram, g.RemovalLogFile, RemovalMode(code), true));
+    } catch (const RunError& e) {
+        IgnoreErrors([&] {
+            SetupMessage(run, e.what() + g.LF2 + LoadResText(run, 2013), kIconExclamation, g.AppTitle);
+        });
+    }
+}
+
+}  // namespace
+
+void QuitSetup(Run& run, Form form, int16_t code) {
+    Globals& g = run.g;
+    if (DeclinesLeaving(run, code)) return;
+
+    IgnoreErrors([&] {
+        for (int attempt = 0; attempt < kAbortAttempts && InLogAction(run); ++attempt) AbortLogAction(run);
+    });
+    // Every routine closes the files it opens; only the split-file assembly stays open
+    // between calls, and it is closed below.
+    if (!g.VerTempName.empty()) IgnoreErrors([&] { run.os.files.Delete(g.VerTempName); });
+    if (g.SplitFileNumber > 0) {
+        IgnoreErrors([&] { run.os.files.Close(g.SplitFileNumber); });
+        IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
+    }
+    if (form != Form::frmRigwell) IgnoreErrors([&] { run.os.screen.Unload(form); });
+
+    ShowFinalMessage(run, code);
+    IgnoreErrors([&] { CloseInstallLog(run); });
+    if (code != kExitSuccess && !g.RemovalProgram.empty()) StartRemovalUtility(run, code);
+
+    IgnoreErrors([&] { run.os.screen.Unload(Form::frmRigwell); });
+    run.os.processes.Exit(code);
+}
+
+}  // namespace rigwell

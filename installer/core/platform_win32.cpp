@@ -1,0 +1,210 @@
+#include "core/platform_win32.h"
+
+#include <cstring>
+
+namespace rigwell {
+
+RunError SystemError(DWORD code) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length ? std::string(text, length) : "Error " + std::to_string(code);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return RunError(static_cast<int>(code), message);
+}
+
+int16_t Win32Dialogue::Message(const std::string& text, int16_t style, const std::string& title) {
+    UINT flags = static_cast<uint16_t>(style);
+    return static_cast<int16_t>(MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags));
+}
+
+Win32Files::~Win32Files() {
+    for (auto& [number, handle] : open_) CloseHandle(handle);
+}
+
+bool Win32Files::CanOpenForReading(const std::string& path) {
+    if (path.empty()) return false;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool Win32Files::ListsAnyName(const std::string& pattern) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+void Win32Files::List(const std::string& pattern) {
+    // A drive without a disk must fail here, not ask the user to insert one.
+    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    DWORD error = ERROR_SUCCESS;
+    if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) {
+        // A drive or a directory alone can be listed when it opens for listing; its names need
+        // not be read, which here costs as much as the directory is large.
+        HANDLE dir = CreateFileA(pattern.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (dir == INVALID_HANDLE_VALUE)
+            error = GetLastError();
+        else
+            CloseHandle(dir);
+    } else {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+        else if (DWORD failed = GetLastError(); failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
+            error = failed;
+    }
+    SetErrorMode(mode);
+    if (error != ERROR_SUCCESS) throw SystemError(error);
+}
+
+int16_t Win32Files::OpenForOutput(const std::string& path) {
+    int16_t number = 1;
+    while (open_.count(number)) ++number;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
+    open_[number] = file;
+    return number;
+}
+
+void Win32Files::Close(int16_t fileNumber) {
+    auto it = open_.find(fileNumber);
+    if (it == open_.end()) throw RunError(52, "Bad file name or number");
+    CloseHandle(it->second);
+    open_.erase(it);
+}
+
+void Win32Files::Delete(const std::string& path) {
+    if (DeleteFileA(path.c_str())) return;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
+    throw SystemError(error);
+}
+
+int64_t Win32Files::FileLength(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
+        throw SystemError(error);
+    }
+    return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+}
+
+void Win32Files::MakeDirectory(const std::string& path) {
+    if (!CreateDirectoryA(path.c_str(), nullptr)) throw SystemError(GetLastError());
+}
+
+std::string Win32Files::CurrentDirectory() {
+    char buffer[MAX_PATH + 1] = {};
+    DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+    if (length == 0 || length > MAX_PATH) throw SystemError(GetLastError());
+    return std::string(buffer, length);
+}
+
+namespace {
+
+// Records the directory as its drive's own current directory, as the run-time library does,
+// so that changing to the drive alone later comes back to it.
+void RememberForItsDrive(const std::string& directory) {
+    if (directory.size() < 2 || directory[1] != ':') return;
+    char variable[] = {'=', directory[0], ':', '\0'};
+    SetEnvironmentVariableA(variable, directory.c_str());
+}
+
+}  // namespace
+
+void Win32Files::ChangeDirectory(const std::string& path) {
+    IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
+    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    BOOL changed = SetCurrentDirectoryA(path.c_str());
+    DWORD error = GetLastError();
+    SetErrorMode(mode);
+    if (!changed) throw SystemError(error);
+    RememberForItsDrive(CurrentDirectory());
+}
+
+bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {
+    // The parse of a full path depends on nothing but its text, and the system asks for the
+    // drive's type each time, so each is parsed once.
+    bool full = (path.size() >= 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
+    if (auto it = parsed_.find(path); full && it != parsed_.end()) {
+        fullPath = it->second;
+        return true;
+    }
+    OFSTRUCT parsed{};
+    parsed.cBytes = sizeof parsed;
+    if (OpenFile(path.c_str(), &parsed, OF_PARSE) == HFILE_ERROR) return false;
+    fullPath.assign(parsed.szPathName, strnlen(parsed.szPathName, sizeof parsed.szPathName));
+    if (full) parsed_[path] = fullPath;
+    return true;
+}
+
+std::string ArgumentsOf(const std::string& commandLine) {
+    size_t i = 0;
+    if (!commandLine.empty() && commandLine[0] == '"') {
+        size_t close = commandLine.find('"', 1);
+        i = close == std::string::npos ? commandLine.size() : close + 1;
+    } else {
+        i = commandLine.find_first_of(" \t");
+        if (i == std::string::npos) i = commandLine.size();
+    }
+    size_t start = commandLine.find_first_not_of(" \t", i);
+    return start == std::string::npos ? std::string() : commandLine.substr(start);
+}
+
+std::string Win32Processes::CommandLine() { return ArgumentsOf(GetCommandLineA()); }
+
+uint32_t Win32Processes::CurrentProcessId() { return GetCurrentProcessId(); }
+
+void Win32Processes::Start(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        throw SystemError(GetLastError());
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+}
+
+void Win32Processes::Exit(int16_t code) { ExitProcess(static_cast<UINT>(code)); }
+
+long Win32System::WindowsDirectory(std::string& buffer) {
+    return static_cast<long>(GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size())));
+}
+
+long Win32System::SystemDirectory(std::string& buffer) {
+    return static_cast<long>(GetSystemDirectoryA(buffer.data(), static_cast<UINT>(buffer.size())));
+}
+
+long Win32System::ShortPathName(const std::string& path, std::string& buffer) {
+    DWORD length = GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    // A result that did not fit left the buffer unfilled.
+    return length < buffer.size() ? static_cast<long>(length) : 0;
+}
+
+int16_t Win32System::DriveType(const std::string& root) { return static_cast<int16_t>(GetDriveTypeA(root.c_str())); }
+
+std::string Win32System::Environment(const std::string& name) {
+    DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    if (size == 0) return "";
+    std::string value(size, '\0');
+    DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
+
+}  // namespace rigwell

@@ -1,0 +1,69 @@
+// The Win32 side of the installer's message boxes, files, processes and system directories.
+#pragma once
+
+#include "core/dialogue.h"
+#include "core/files.h"
+#include "core/processes.h"
+#include "core/run_error.h"
+#include "core/system_info.h"
+
+#include "core/win32.h"
+
+#include <map>
+
+namespace rigwell {
+
+// The system's error as a run-time error: its number and its own text.
+RunError SystemError(DWORD code);
+
+class Win32Dialogue : public Dialogue {
+public:
+    // Modal to the installer's active window, as every box of the run is.
+    int16_t Message(const std::string& text, int16_t style, const std::string& title) override;
+};
+
+class Win32Files : public FileSystem {
+public:
+    Win32Files() = default;
+    Win32Files(const Win32Files&) = delete;
+    Win32Files& operator=(const Win32Files&) = delete;
+    ~Win32Files() override;
+
+    bool CanOpenForReading(const std::string& path) override;
+    bool ListsAnyName(const std::string& pattern) override;
+    void List(const std::string& pattern) override;
+    int16_t OpenForOutput(const std::string& path) override;
+    void Close(int16_t fileNumber) override;
+    void Delete(const std::string& path) override;
+    int64_t FileLength(const std::string& path) override;
+    void MakeDirectory(const std::string& path) override;
+    std::string CurrentDirectory() override;
+    void ChangeDirectory(const std::string& path) override;
+    bool ParsePath(const std::string& path, std::string& fullPath) override;
+
+private:
+    std::map<int16_t, HANDLE> open_;
+    std::map<std::string, std::string> parsed_;
+};
+
+class Win32Processes : public Processes {
+public:
+    std::string CommandLine() override;
+    uint32_t CurrentProcessId() override;
+    void Start(const std::string& commandLine) override;
+    [[noreturn]] void Exit(int16_t code) override;
+};
+
+class Win32System : public SystemInfo {
+public:
+    long WindowsDirectory(std::string& buffer) override;
+    long SystemDirectory(std::string& buffer) override;
+    long ShortPathName(const std::string& path, std::string& buffer) override;
+    int16_t DriveType(const std::string& root) override;
+    std::string Environment(const std::string& name) override;
+};
+
+// The arguments of a whole command line: what follows the program's own name.
+std::string ArgumentsOf(const std::string& commandLine);
+
+}  // namespace rigwell

@@ -1,0 +1,107 @@
+// One installation run: what the installer reaches outside itself, and its own globals.
+#pragma once
+
+#include "core/profile.h"
+#include "core/dialogue.h"
+#include "core/files.h"
+#include "core/processes.h"
+#include "core/screen.h"
+#include "core/system_info.h"
+#include "resources/text_table.h"
+#include "core/setup_toolkit.h"
+#include "core/system_registry.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+// The temporary file in which a split file is assembled, and the writability probe.
+inline constexpr char kTempFileName[] = "RWSPLIT.TMP";
+
+struct Services {
+    Dialogue& dialogue;
+    Screen& screen;
+    FileSystem& files;
+    Processes& processes;
+    SystemInfo& system;
+    ProfileReader& profile;
+    SetupToolkit& toolkit;
+    TextTable& texts;
+    SystemRegistry& registry;
+};
+
+// Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
+struct InstallState {
+    // The destination name of the split file whose pieces are being read.
+    std::string SplitDestName;
+    // The last full line read in this pass was a split piece.
+    bool SplitPending = false;
+    // Length of the file that the last full line would replace, 0 when there is none.
+    int64_t ExistingLength = 0;
+    // The user chose to install although a drive is short; the dialog is not shown again.
+    bool SpaceWarningAccepted = false;
+};
+
+// One drive that receives files (or holds the temporary directory). -1 where reading failed.
+struct DriveSpace {
+    int32_t FreeBytes = 0;
+    int64_t RequiredBytes = 0;
+    int32_t AllocationUnit = 0;
+};
+
+// The installer's globals; every directory kept here ends in one backslash.
+struct Globals {
+    std::string LF;   // one line feed
+    std::string LF2;  // two line feeds
+    std::string MessageTitle;
+    std::string WindowsDir;
+    std::string SystemDir;
+    std::string SourceDir;
+    std::string DestinationDir;
+    std::string RemovalLogFile;
+    std::string RemovalProgram;
+    std::string SetupListFile;
+    std::string ProductTitle;
+    std::string AppTitle;
+    std::string AppExeName;
+    bool ForceDefaultDir = false;
+    bool GroupCreated = false;
+    int16_t CurrentDisk = 0;
+    std::string TempDir;
+    // Left by the system's install call in the copy pass; deleted at the end.
+    std::string VerTempName;
+    // The open split-file assembly file, 0 when none.
+    int16_t SplitFileNumber = 0;
+    // The button that closed the last modal dialog: 1 OK or "&Install Now", 2 the other way out.
+    int16_t DialogResult = 0;
+    // The backdrop's tag: frmPath's mode ("S" or "D") on the way in, the chosen directory out.
+    std::string RigwellTag;
+    InstallState State;
+
+    // The drives that receive files, with one letter each in DriveLetters, in the same order.
+    std::vector<DriveSpace> DriveTable;
+    std::string DriveLetters;
+    // Sums of rounded sizes; a package may exceed what 32 bits hold.
+    int64_t TotalBytes = 0;
+    int64_t LargestSplitSize = 0;
+
+    // The path of every key handle opened or created; a handle handed out again takes the new path.
+    std::map<RegKey, std::string> OpenKeyTable;
+};
+
+struct Run {
+    explicit Run(const Services& services) : os(services) {}
+    Services os;
+    Globals g;
+    // Outstanding hourglass requests of SetBusyPointer; never below 0.
+    int16_t busyCount = 0;
+    // True while a failed logging call is being reported.
+    bool reportingLogFailure = false;
+    // True once a logging failure during such a report is ending the run.
+    bool endingOnLogFailure = false;
+};
+
+}  // namespace rigwell

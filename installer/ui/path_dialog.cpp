@@ -1,0 +1,105 @@
+#include "ui/path_dialog.h"
+
+#include "core/drive_checks.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "core/install_log.h"
+
+namespace rigwell {
+
+void ShowPathDialog(Run& run, const std::string& mode) {
+    Globals& g = run.g;
+    g.RigwellTag = mode;
+    run.os.screen.ShowPath();
+    if (mode == "S")
+        g.SourceDir = g.RigwellTag;
+    else if (g.DialogResult == 1)
+        g.DestinationDir = g.RigwellTag;
+}
+
+PathTexts LoadPathTexts(Run& run, bool sourceMode) {
+    return {LoadResText(run, sourceMode ? 305 : 304),
+            sourceMode ? LoadResText(run, 300, {"|1", run.g.ProductTitle}) : LoadResText(run, 301),
+            LoadResText(run, 717),
+            LoadResText(run, 716),
+            LoadResText(run, 715),
+            LoadResText(run, 714),
+            LoadResText(run, sourceMode ? 703 : 705)};
+}
+
+bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& typed) {
+    Globals& g = run.g;
+    SetBusyPointer(run, kPointerHourglass);
+    auto stay = [&] {
+        SetBusyPointer(run, kPointerDefault);
+        return false;
+    };
+    std::string result = ValidateDirPath(run, typed, mustExist, true);
+    if (result.empty()) return stay();
+    if (!sourceMode && !EqualNoCase(result, g.DestinationDir)) {
+        if (!DirHasEntries(run, result)) {
+            std::string question = LoadResText(run, 302) + g.LF2 + result + g.LF2 + LoadResText(run, 303);
+            if (PlainMessage(run, question, kIconQuestion + kStyleYesNo, g.AppTitle) != kAnswerYes) return stay();
+        }
+        if (!DestOutsideSource(run, result)) return stay();
+    }
+    g.RigwellTag = result;
+    g.DialogResult = 1;
+    run.os.screen.Unload(Form::frmPath);
+    SetBusyPointer(run, kPointerDefault);
+    return true;
+}
+
+void PathDialogCancel(Run& run, bool cancelEndsSetup) {
+    if (cancelEndsSetup) {
+        QuitSetup(run, Form::frmPath, kExitUserLeft);
+        return;
+    }
+    run.g.DialogResult = 2;
+    run.os.screen.Unload(Form::frmPath);
+}
+
+bool CreateDirTree(Run& run, const std::string& directory, bool allowIgnore) {
+    Globals& g = run.g;
+    while (!MakeDirLevels(run, directory)) {
+        auto style = static_cast<int16_t>(kIconExclamation + kDefaultButton2 +
+                                          (allowIgnore ? kStyleAbortRetryIgnore : kStyleRetryCancel));
+        int16_t answer = SetupMessage(run, LoadResText(run, 407) + g.LF + directory, style, g.MessageTitle);
+        if (answer == kAnswerIgnore) return false;
+        // Abort, Cancel, and a box that could not be shown: the run ends unless the user declines.
+        if (answer != kAnswerRetry) QuitSetup(run, Form::frmCopy, kExitAbort);
+    }
+    return true;
+}
+
+bool MakeDirLevels(Run& run, const std::string& directory) {
+    FileSystem& files = run.os.files;
+    std::string dir = directory;
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    std::string remembered;
+    IgnoreErrors([&] { remembered = files.CurrentDirectory(); });
+
+    // The server and share of a network path are no levels to make.
+    size_t from = dir.find('\\') + 1;
+    if (std::optional<std::string> share = UncShareOf(dir)) from = share->size() + 1;
+    bool made = true;
+    for (size_t at = dir.find('\\', from); at != std::string::npos; at = dir.find('\\', at + 1)) {
+        std::string level = dir.substr(0, at);
+        if (IgnoreErrors([&] { files.ChangeDirectory(level); })) continue;
+        IgnoreErrors([&] { NewLogAction(run, "CreateDir", Quoted(level)); });
+        if (IgnoreErrors([&] { files.MakeDirectory(level); })) {
+            IgnoreErrors([&] { CommitLogAction(run); });
+            continue;
+        }
+        IgnoreErrors([&] { LogErrorLine(run, LoadResText(run, 407) + " " + level); });
+        IgnoreErrors([&] { AbortLogAction(run); });
+        made = false;
+        break;
+    }
+    if (!remembered.empty()) IgnoreErrors([&] { files.ChangeDirectory(remembered); });
+    return made;
+}
+
+}  // namespace rigwell

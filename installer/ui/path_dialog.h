@@ -1,0 +1,39 @@
+// frmPath, the directory chooser for the destination ("D") or the source ("S"), and the
+// creation of the chosen directory with every missing level logged.
+#pragma once
+
+#include "core/run.h"
+
+#include <string>
+
+namespace rigwell {
+
+// Shows frmPath in the mode; the source mode sets SourceDir, the destination mode sets
+// DestinationDir when the user chose OK.
+void ShowPathDialog(Run& run, const std::string& mode);
+
+struct PathTexts {
+    std::string caption;
+    std::string lblPrompt;
+    std::string lblPath;
+    std::string lblDirs;
+    std::string lblDrives;
+    std::string cmdOK;
+    std::string cmdCancel;
+};
+PathTexts LoadPathTexts(Run& run, bool sourceMode);
+
+// cmdOK with the typed directory: true when the dialog has closed with it; false when it stays
+// (the focus belongs in txtPath then).
+bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& typed);
+// cmdCancel, and a close by the user: ends the run when cancelling ends it (the close is
+// refused when this returns), else closes the dialog with DialogResult 2.
+void PathDialogCancel(Run& run, bool cancelEndsSetup);
+
+// Creates every missing level, asking Retry (and Ignore when allowed) or Cancel while one
+// cannot be made. False when the user chose Ignore.
+bool CreateDirTree(Run& run, const std::string& directory, bool allowIgnore = true);
+// True when every level exists or was made; each one made is a committed "CreateDir" action.
+bool MakeDirLevels(Run& run, const std::string& directory);
+
+}  // namespace rigwell

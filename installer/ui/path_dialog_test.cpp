@@ -1,0 +1,198 @@
+#include "ui/path_dialog.h"
+
+#include "core/messages.h"
+#include "rigwell_fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace rigwell {
+namespace {
+
+using testing::FakeWorld;
+using Shown = testing::FakeDialogue::Shown;
+
+const char kTitle[] = "Tamsel Writer Setup";
+
+struct Chooser : FakeWorld {
+    Chooser() {
+        StartedUp();
+        run.g.SourceDir = "C:\\KIT\\DISK1\\";
+        run.g.DestinationDir = "C:\\APP\\";
+        files.existingDirs = {"C:\\", "C:\\WORK\\", "C:\\APP\\", "C:\\KIT\\", "C:\\KIT\\DISK1\\", "C:\\KIT\\SUB\\",
+                              "C:\\OLD\\"};
+        files.directories = {"C:\\APP\\", "C:\\KIT\\SUB\\", "C:\\OLD\\"};
+        screen.loaded[Form::frmPath];
+    }
+};
+
+TEST(LoadPathTexts, SourceAndDestinationModes) {
+    Chooser w;
+    PathTexts source = LoadPathTexts(w.run, true);
+    EXPECT_EQ(source.caption, "Install From");
+    EXPECT_EQ(source.lblPrompt, "Please enter the drive or path containing the Tamsel Writer source files.");
+    EXPECT_EQ(source.cmdCancel, "E&xit Setup");
+    PathTexts dest = LoadPathTexts(w.run, false);
+    EXPECT_EQ(dest.caption, "Change Directory");
+    EXPECT_EQ(dest.lblPrompt, "Enter or select a destination directory.");
+    EXPECT_EQ(dest.cmdCancel, "Cancel");
+    EXPECT_EQ(dest.cmdOK, "OK");
+    EXPECT_EQ(dest.lblPath, "&Path:");
+    EXPECT_EQ(dest.lblDirs, "&Directories:");
+    EXPECT_EQ(dest.lblDrives, "Dri&ves:");
+}
+
+struct OkCase {
+    std::string name;
+    bool sourceMode;
+    std::string typed;
+    std::vector<int16_t> answers;
+    std::vector<Shown> dialogue;
+    std::string chosen;  // "" when the dialog stays
+};
+
+TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
+    const Shown newDir{"The destination directory:\n\nC:\\NEW\\\n\ndoes not exist.  Do you want the directory to be "
+                       "created?",
+                       36, kTitle};
+    const Shown inSource{"The specified directory:\nC:\\KIT\\NEW\\\nis in the Setup source files directory.  Please "
+                         "type a different directory.",
+                         48, kTitle};
+    const Shown invalid{"The specified directory:\n\nC:\n\nis invalid, incomplete, or write protected.  Please type a "
+                        "full path with drive letter; for example 'C:\\APPS'.",
+                        48, "Invalid Directory Name"};
+    const OkCase cases[] = {
+        {"the same destination asks nothing", false, "c:\\app", {}, {}, "c:\\app\\"},
+        {"an existing directory asks nothing", false, "C:\\OLD", {}, {}, "C:\\OLD\\"},
+        {"a new directory, Yes", false, "C:\\NEW", {kAnswerYes}, {newDir}, "C:\\NEW\\"},
+        {"a new directory, No", false, "C:\\NEW", {kAnswerNo}, {newDir}, ""},
+        {"inside the source, new", false, "C:\\KIT\\NEW", {kAnswerYes},
+         {{"The destination directory:\n\nC:\\KIT\\NEW\\\n\ndoes not exist.  Do you want the directory to be "
+           "created?",
+           36, kTitle},
+          inSource},
+         ""},
+        {"inside the source, existing", false, "C:\\KIT\\SUB", {},
+         {{"The specified directory:\nC:\\KIT\\SUB\\\nis in the Setup source files directory.  Please type a "
+           "different directory.",
+           48, kTitle}},
+         ""},
+        {"invalid", false, "C:", {}, {invalid}, ""},
+        {"the source mode asks nothing more", true, "C:\\KIT\\DISK1", {}, {}, "C:\\KIT\\DISK1\\"},
+        {"the source must exist", true, "C:\\NEW", {},
+         {{"The directory doesn't exist!\n\nThe specified directory:\n\nC:\\NEW\n\nis invalid, incomplete, or write "
+           "protected.  Please type a full path with drive letter; for example 'C:\\APPS'.",
+           48, "Invalid Directory Name"}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        Chooser w;
+        w.dialogue.answers = {c.answers.begin(), c.answers.end()};
+        w.screen.pointer = kPointerHourglass;  // the boxes show the default pointer and put it back
+        bool closed = PathDialogOK(w.run, c.sourceMode, c.sourceMode, c.typed);
+        EXPECT_EQ(closed, !c.chosen.empty()) << c.name;
+        EXPECT_EQ(w.dialogue.shown, c.dialogue) << c.name;
+        if (closed) {
+            EXPECT_EQ(w.run.g.RigwellTag, c.chosen) << c.name;
+            EXPECT_EQ(w.run.g.DialogResult, 1) << c.name;
+        }
+        EXPECT_EQ(w.screen.loaded.count(Form::frmPath), closed ? 0u : 1u) << c.name;
+        EXPECT_EQ(w.run.busyCount, 0) << c.name;
+    }
+}
+
+TEST(PathDialogCancel, EndsTheRunOnlyInTheSourceMode) {
+    Chooser w;
+    w.run.g.DialogResult = 1;
+    PathDialogCancel(w.run, false);
+    EXPECT_EQ(w.run.g.DialogResult, 2);
+    EXPECT_EQ(w.screen.loaded.count(Form::frmPath), 0u);
+
+    Chooser s;
+    s.dialogue.answers = {kAnswerNo, kAnswerYes};
+    PathDialogCancel(s.run, true);  // declined: the dialog stays
+    EXPECT_EQ(s.screen.loaded.count(Form::frmPath), 1u);
+    EXPECT_EQ(s.Ends([&] { PathDialogCancel(s.run, true); }), kExitUserLeft);
+    EXPECT_EQ(s.dialogue.shown[0], (Shown{"Are you sure you want to Exit?", 292, kTitle}));
+}
+
+TEST(ShowPathDialog, TheModeGoesInAndTheChoiceComesOut) {
+    Chooser w;
+    std::string seen;
+    w.screen.onPath = [&] {
+        seen = w.run.g.RigwellTag;
+        w.run.g.RigwellTag = "C:\\KIT\\DISK2\\";
+        w.run.g.DialogResult = 1;
+    };
+    ShowPathDialog(w.run, "S");
+    EXPECT_EQ(seen, "S");
+    EXPECT_EQ(w.run.g.SourceDir, "C:\\KIT\\DISK2\\");
+    EXPECT_EQ(w.run.g.DestinationDir, "C:\\APP\\");
+}
+
+TEST(MakeDirLevels, CreatesAndLogsEachMissingLevelInOrder) {
+    Chooser w;
+    w.files.existingDirs.insert("C:\\A\\");
+    EXPECT_TRUE(MakeDirLevels(w.run, "C:\\A\\B\\C\\"));
+    EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\A\\B", "C:\\A\\B\\C"}));
+    EXPECT_EQ(w.toolkit.calls, (std::vector<std::string>{"NewAction(CreateDir|\"C:\\A\\B\")", "CommitAction()",
+                                                         "NewAction(CreateDir|\"C:\\A\\B\\C\")", "CommitAction()"}));
+    EXPECT_EQ(w.files.currentDirectory, "C:\\WORK");
+    // All there: nothing made or logged.
+    w.toolkit.calls.clear();
+    EXPECT_TRUE(MakeDirLevels(w.run, "C:\\A\\B\\C"));
+    EXPECT_TRUE(w.toolkit.calls.empty());
+}
+
+TEST(MakeDirLevels, StopsAtALevelThatCannotBeMade) {
+    Chooser w;
+    w.files.unmakeable = {"C:\\RO\\"};
+    EXPECT_FALSE(MakeDirLevels(w.run, "C:\\RO\\SUB"));
+    EXPECT_EQ(w.toolkit.calls,
+              (std::vector<std::string>{"NewAction(CreateDir|\"C:\\RO\")",
+                                        "LogError(ERROR:|DURING THIS ACTION:|Could not create directory: C:\\RO)",
+                                        "AbortAction()"}));
+    EXPECT_TRUE(w.files.made.empty());
+    EXPECT_EQ(w.files.currentDirectory, "C:\\WORK");
+}
+
+TEST(MakeDirLevels, ANetworkPathsServerAndShareAreNoLevels) {
+    Chooser w;
+    w.files.existingDirs.insert("\\\\SERVER\\SHARE\\");
+    EXPECT_TRUE(MakeDirLevels(w.run, "\\\\SERVER\\SHARE\\APP\\"));
+    EXPECT_EQ(w.files.made, std::vector<std::string>{"\\\\SERVER\\SHARE\\APP"});
+}
+
+TEST(CreateDirTree, RetryIgnoreAndCancel) {
+    const std::string asked = "Could not create directory:\nC:\\RO\\SUB";
+    {
+        Chooser w;
+        w.files.unmakeable = {"C:\\RO\\"};
+        w.dialogue.answers = {kAnswerRetry, kAnswerIgnore};
+        EXPECT_FALSE(CreateDirTree(w.run, "C:\\RO\\SUB"));
+        EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{asked, 306, "Setup Message"}, {asked, 306, "Setup Message"}}));
+        EXPECT_FALSE(w.toolkit.actionOpen);
+    }
+    {
+        Chooser w;
+        w.files.unmakeable = {"C:\\RO\\"};
+        int tries = 0;
+        w.dialogue.onShow = [&](const Shown& box) {
+            if (box.text == asked && ++tries == 2) w.files.unmakeable.clear();
+        };
+        // Cancel, declined at the question; then Retry works.
+        w.dialogue.answers = {kAnswerCancel, kAnswerNo, kAnswerRetry};
+        EXPECT_TRUE(CreateDirTree(w.run, "C:\\RO\\SUB", false));
+        EXPECT_EQ(w.dialogue.shown[0].style, 53 + 256);
+        EXPECT_EQ(w.dialogue.shown[1].style, 292);
+        EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\RO", "C:\\RO\\SUB"}));
+    }
+    {
+        Chooser w;
+        w.files.unmakeable = {"C:\\RO\\"};
+        w.dialogue.answers = {kAnswerAbort, kAnswerYes};
+        EXPECT_EQ(w.Ends([&] { CreateDirTree(w.run, "C:\\RO\\SUB"); }), kExitAbort);
+    }
+}
+
+}  // namespace
+}  // namespace rigwell

@@ -1,0 +1,94 @@
+#include "ui/screen_win32.h"
+
+#include "ui/disk_space_win32.h"
+#include "ui/backdrop_win32.h"
+#include "ui/begin_win32.h"
+#include "ui/path_win32.h"
+#include "ui/status_win32.h"
+#include "ui/welcome_win32.h"
+
+namespace rigwell {
+
+Win32Screen::Win32Screen(HINSTANCE instance) : instance_(instance) {}
+
+Win32Screen::~Win32Screen() = default;
+
+HCURSOR Win32Screen::Cursor() const {
+    LPCSTR shape = IDC_ARROW;
+    switch (pointer_) {
+    case 2: shape = IDC_CROSS; break;
+    case 3: shape = IDC_IBEAM; break;
+    case 11: shape = IDC_WAIT; break;
+    case 12: shape = IDC_NO; break;
+    case 13: shape = IDC_APPSTARTING; break;
+    case 14: shape = IDC_HELP; break;
+    case 15: shape = IDC_SIZEALL; break;
+    }
+    return LoadCursorA(nullptr, shape);
+}
+
+HWND Win32Screen::Handle(Form form) const {
+    auto it = loaded_.find(form);
+    return it == loaded_.end() ? nullptr : it->second->Handle();
+}
+
+void Win32Screen::SetMousePointer(int16_t pointer) {
+    // Nested hourglass requests come in every step of a long pass; the cursor changes only
+    // when the pointer does.
+    if (pointer == pointer_) return;
+    pointer_ = pointer;
+    SetCursor(Cursor());
+}
+
+double Win32Screen::Width() { return Twips(GetSystemMetrics(SM_CXSCREEN)); }
+double Win32Screen::Height() { return Twips(GetSystemMetrics(SM_CYSCREEN)); }
+
+FormBounds Win32Screen::Bounds(Form form) {
+    RECT r{};
+    if (HWND window = Handle(form)) GetWindowRect(window, &r);
+    return {Twips(r.left), Twips(r.top), Twips(r.right - r.left), Twips(r.bottom - r.top)};
+}
+
+void Win32Screen::Move(Form form, double left, double top) {
+    if (HWND window = Handle(form))
+        SetWindowPos(window, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Screen::Unload(Form form) {
+    auto it = loaded_.find(form);
+    if (it != loaded_.end()) it->second->Unload();
+}
+
+void Win32Screen::ShowBackdrop(const std::string& caption) {
+    if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
+    backdrop_->Show(caption);
+}
+
+void Win32Screen::ShowWelcome() {
+    WelcomeDialog welcome(*this);
+    welcome.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowBegin() {
+    BeginDialog begin(*this);
+    begin.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowPath() {
+    // Over the begin dialog when that asks for it.
+    HWND owner = Handle(Form::frmBegin) ? Handle(Form::frmBegin) : Handle(Form::frmRigwell);
+    PathDialog path(*this);
+    path.ShowModal(owner);
+}
+
+void Win32Screen::ShowDiskSpace() {
+    DiskSpaceDialog space(*this);
+    space.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowStatus(const std::string& text) {
+    if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
+    status_->Show(text, Handle(Form::frmRigwell));
+}
+
+}  // namespace rigwell

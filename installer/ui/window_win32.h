@@ -1,0 +1,153 @@
+// What the installer's windows share: a form known to the screen, dialogs built from a table
+// of their elements at twips positions (15 twips to the pixel), the fonts, drawn frames and
+// etched separators, and the busy pointer over them.
+#pragma once
+
+#include "core/screen.h"
+
+#include "core/win32.h"
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace rigwell {
+
+class Win32Screen;
+
+inline int Px(double twips) { return static_cast<int>(twips >= 0 ? twips / 15 + 0.5 : twips / 15 - 0.5); }
+inline double Twips(int pixels) { return pixels * 15.0; }
+
+// The first face of the list that the system has, or the first of the list.
+std::string AvailableFace(std::initializer_list<const char*> faces);
+HFONT MakeFont(const std::string& face, double points, bool bold, bool italic = false);
+
+class FormWindow {
+public:
+    FormWindow(Win32Screen& screen, Form form) : screen_(screen), form_(form) {}
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    virtual ~FormWindow() = default;
+
+    HWND Handle() const { return hwnd_; }
+    virtual void Unload() = 0;
+
+protected:
+    // While the busy pointer is up, it stays over the installer's own windows.
+    bool SetBusyCursor();
+    void Registered(HWND hwnd);
+    void Unregistered();
+
+    Win32Screen& screen_;
+    Form form_;
+    HWND hwnd_ = nullptr;
+};
+
+// Shape, Area and Line make no window: a shape is drawn with a black border, an area is a
+// place the dialog draws into itself, a line only marks a position.
+enum class Kind {
+    Label,
+    BoldLabel,
+    RightLabel,
+    Button,
+    DefaultButton,
+    Icon,
+    Picture,
+    Edit,
+    Frame,
+    DirList,
+    DropList,
+    Shape,
+    Area,
+    Line,
+};
+
+struct Element {
+    const char* name;
+    Kind kind;
+    int id;
+    double left, top, width, height;  // twips
+};
+
+// A fixed dialog of the installer, modal or not; its elements come from a table.
+class Dialog : public FormWindow {
+public:
+    Dialog(Win32Screen& screen, Form form, DWORD style);
+    ~Dialog() override;
+
+    // Returns when the dialog has unloaded; an error inside it is raised here.
+    void ShowModal(HWND owner);
+    void CreateModeless(HWND owner);
+    void Unload() override;
+
+protected:
+    virtual void OnLoad() = 0;
+    // A button's click.
+    virtual void OnCommand(int id) { (void)id; }
+    // Any other notification of a control (a list's selection or double click, ...).
+    virtual void OnControlCommand(int id, int code) { (void)id, (void)code; }
+    // A close that the user asked for (the close box, Alt+F4).
+    virtual void OnClose() {}
+    // What the dialog draws itself, after its shapes and lines.
+    virtual void OnPaint(HDC dc) { (void)dc; }
+    virtual void OnDrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
+    // A message of a control given to Subclass, before the control's own handling: true when
+    // handled, with `result`.
+    virtual bool OnControlMessage(int id, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+        (void)id, (void)message, (void)wparam, (void)lparam, (void)result;
+        return false;
+    }
+
+    void AddElements(const std::vector<Element>& elements);
+    HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+    const Element& ElementOf(int id) const;
+    void MoveElement(int id, double left, double top);
+    void SizeElement(int id, double width, double height);
+    void ShowElement(int id, bool shown);
+    void SetText(int id, const std::string& text);
+    // The installer's own picture in an icon element.
+    void ShowProgramIcon(int id);
+    std::string TextOf(int id) const;
+    void SetClientSize(double width, double height);
+    void SetOuterSize(double width, double height);
+    double ClientWidth() const;
+    double TextWidth(const std::string& text, HFONT font) const;
+    double WrappedHeight(const std::string& text, double width) const;
+    void DrawEtchedLine(double x, double y, double length);
+    HFONT BoldFont() const { return bold_; }
+    void Subclass(int id);
+    // Runs an event of the dialog: an error in it closes the dialog and is raised where it was shown.
+    template <class Event>
+    void Guarded(Event&& event) {
+        try {
+            event();
+        } catch (...) {
+            error_ = std::current_exception();
+            Unload();
+        }
+    }
+
+private:
+    static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    // The place of the element with the id in the table, or the table's size.
+    size_t IndexOf(int id) const;
+    void Paint();
+    std::vector<WORD> Template() const;
+
+    DWORD style_;
+    bool modal_ = false;
+    HFONT font_;
+    HFONT bold_;
+    std::vector<Element> elements_;
+    struct Line {
+        double x1, y1, x2, y2;
+        int color;
+    };
+    std::vector<Line> lines_;
+    std::exception_ptr error_;
+};
+
+}  // namespace rigwell
