@@ -3,7 +3,7 @@
 #include "files/setup_list.h"
 #include "files/disk_space.h"
 #include "files/shared_files.h"
-#include "ui/path_dialog.h"
+#include "files/dir_tree.h"
 #include "core/drive_checks.h"
 #include "core/paths.h"
 #include "core/platform_win32.h"

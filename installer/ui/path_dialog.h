@@ -1,5 +1,4 @@
-// frmPath, the directory chooser for the destination ("D") or the source ("S"), and the
-// creation of the chosen directory with every missing level logged.
+// frmPath, the directory chooser for the destination ("D") or the source ("S").
 #pragma once
 
 #include "core/run.h"
@@ -29,11 +28,5 @@ bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& 
 // cmdCancel, and a close by the user: ends the run when cancelling ends it (the close is
 // refused when this returns), else closes the dialog with DialogResult 2.
 void PathDialogCancel(Run& run, bool cancelEndsSetup);
-
-// Creates every missing level, asking Retry (and Ignore when allowed) or Cancel while one
-// cannot be made. False when the user chose Ignore.
-bool CreateDirTree(Run& run, const std::string& directory, bool allowIgnore = true);
-// True when every level exists or was made; each one made is a committed "CreateDir" action.
-bool MakeDirLevels(Run& run, const std::string& directory);
 
 }  // namespace rigwell
