@@ -33,6 +33,35 @@ function(project_warnings target)
     -Werror)
 endfunction()
 
+# One layer of a program: the library of one folder. It sees its own headers and those of the
+# layers it links, and no others: each layer's headers are reached through an include folder
+# of its own that holds only a link named after the layer, so an include that points up a
+# layer does not compile.
+#   project_layer(<target> [LINKS <lower layers and system libraries>...])
+function(project_layer target)
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/include)
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC ${L_LINKS})
+  project_warnings(${target})
+endfunction()
+
+# Tests of one layer, compiled against that layer alone (so they too cannot reach up) and
+# linked into the program's test executable.
+#   project_layer_tests(<layer> <test executable> <sources>...)
+function(project_layer_tests layer executable)
+  set(target ${layer}_${executable})
+  add_library(${target} OBJECT ${ARGN})
+  target_link_libraries(${target} PRIVATE ${layer} GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  project_warnings(${target})
+  target_link_libraries(${executable} PRIVATE ${target})
+endfunction()
+
 # A GoogleTest executable; each test case becomes one CTest test (under Wine on Windows).
 function(project_unit_tests target)
   project_warnings(${target})

@@ -85,16 +85,6 @@ long EnumRegKey(Run& run, RegKey key, uint32_t index, std::string& name) {
     return result;
 }
 
-std::string RootKeyName(RegKey key) {
-    switch (key) {
-    case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
-    case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
-    case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-    case kHkeyUsers: return "HKEY_USERS";
-    default: return "";
-    }
-}
-
 std::string KeyPathOf(Run& run, RegKey key) {
     std::string root = RootKeyName(key);
     if (!root.empty()) return root;

@@ -26,7 +26,6 @@ bool DeleteRegKey(Run& run, RegKey parent, const std::string& subkey);
 // The system's result: 0, or 259 past the last subkey.
 long EnumRegKey(Run& run, RegKey key, uint32_t index, std::string& name);
 
-std::string RootKeyName(RegKey key);
 // The root's name, the recorded path, or "".
 std::string KeyPathOf(Run& run, RegKey key);
 void RememberKeyPath(Run& run, RegKey key, const std::string& path);

@@ -4,7 +4,7 @@
 #include "core/run.h"
 #include "core/run_error.h"
 #include "resources/text_table.h"
-#include "system/registry.h"
+#include "core/system_registry.h"
 
 #include <algorithm>
 #include <cctype>
