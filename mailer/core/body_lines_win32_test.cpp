@@ -1,7 +1,7 @@
 // The body's displayed lines, read from a real edit box laid out like the main window's body.
 #include "core/body_lines_win32.h"
 
-#include "core/window_win32.h"
+#include "base/window_win32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "core/mail_dispatch.h"
 
-#include "core/board_host.h"
-#include "core/run_error.h"
+#include "base/board_host.h"
+#include "base/run_error.h"
 #include "settings/setup_dialog.h"
 
 #include <vector>

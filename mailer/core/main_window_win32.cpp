@@ -1,7 +1,7 @@
 #include "core/main_window_win32.h"
 
 #include "core/body_lines_win32.h"
-#include "core/commands.h"
+#include "base/commands.h"
 #include "core/main_menu.h"
 #include "core/send_commands_win32.h"
 #include "editing/editing_parts_win32.h"
@@ -101,7 +101,7 @@ void MainWindow::OnCreate() {
     strip_.ShowLogo(logoOpen_);
     SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
     AddPart(std::make_unique<SendCommands>(*this));
-    AddEditingParts(*this);
+    for (auto& part : EditingParts(*this)) AddPart(std::move(part));
 }
 
 void MainWindow::CentreOnScreen() {

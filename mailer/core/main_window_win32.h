@@ -1,11 +1,11 @@
 // MainScr, the window in which the operator writes a message.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 #include "core/main_menu_win32.h"
 #include "core/startup.h"
-#include "core/window_win32.h"
 #include "editing/toolbar_win32.h"
+#include "editing/window_part.h"
 #include "settings/settings_store.h"
 
 #include <memory>
@@ -14,16 +14,7 @@
 
 namespace postvane {
 
-// A part of the main window's behaviour kept in a file of its own (the sends, the editor
-// commands, ...). It sees each message of the window before the window does and says
-// whether it handled it.
-class WindowPart {
-public:
-    virtual ~WindowPart() = default;
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
-};
-
-class MainWindow : public win::Window, public StartupWindow {
+class MainWindow : public PartHost, public StartupWindow {
 public:
     static constexpr int kClientWidth = 605;
     static constexpr int kClientHeight = 384;
@@ -39,25 +30,23 @@ public:
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
     void AddPart(std::unique_ptr<WindowPart> part) { parts_.push_back(std::move(part)); }
 
-    // What the parts work with.
-    HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
-    HMENU Menu() const { return menu_.bar; }
-    SettingsBackend& Store() { return store_; }
-    MailerSettings& Settings() { return settings_; }
-    Dialogue& Dialogues() { return dialogue_; }
-    const std::string& AttachmentName() const { return attachName_; }
-    const std::string& AttachmentPath() const { return attachPath_; }
-    // Sets or clears (both empty) the attachment; AttachLabel shows the path.
-    void SetAttachment(const std::string& name, const std::string& path);
-    const std::string& HelpFile() const { return helpFile_; }
-    ToolbarStrip& Toolbar() { return strip_; }
-    void SetHelpOpen(bool open) { helpOpen_ = open; }
+    // PartHost
+    HMENU Menu() const override { return menu_.bar; }
+    SettingsBackend& Store() override { return store_; }
+    MailerSettings& Settings() override { return settings_; }
+    Dialogue& Dialogues() override { return dialogue_; }
+    const std::string& AttachmentName() const override { return attachName_; }
+    const std::string& AttachmentPath() const override { return attachPath_; }
+    void SetAttachment(const std::string& name, const std::string& path) override;
+    const std::string& HelpFile() const override { return helpFile_; }
+    ToolbarStrip& Toolbar() override { return strip_; }
+    void SetHelpOpen(bool open) override { helpOpen_ = open; }
 
     // A key of the menu's shortcuts, pressed in this window: sends its command when the item
     // is enabled and returns true; a disabled item's key goes on to the element with the focus.
     bool HandleShortcut(const MSG& message);
 
-    // StartupWindow
+    // StartupWindow, and PartHost for the first two
     void OpenSetupDialog() override;
     void ShowRunMenu(bool shown) override;
     void FocusSubject() override;

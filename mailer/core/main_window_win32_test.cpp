@@ -2,7 +2,7 @@
 // colour ticks as the system reports them.
 #include "core/main_window_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "postvane_fakes.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Postvane's start: one instance only, the main window, the settings, then the messages.
-#include "core/dialogue_win32.h"
+#include "base/dialogue_win32.h"
 #include "core/main_window_win32.h"
 #include "settings/settings_store_win32.h"
 

@@ -1,11 +1,11 @@
 #include "core/send_commands_win32.h"
 
 #include "core/body_lines_win32.h"
-#include "core/commands.h"
-#include "core/files_win32.h"
+#include "base/commands.h"
+#include "base/files_win32.h"
 #include "core/mail_dispatch.h"
 #include "core/run_and_wait_win32.h"
-#include "core/text_case_win32.h"
+#include "base/text_case_win32.h"
 #include "settings/pickers_win32.h"
 #include "settings/setup_dialog_win32.h"
 

@@ -1,6 +1,6 @@
 #include "editing/about_box_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "editing/help_menu.h"
 #include "resource.h"
 

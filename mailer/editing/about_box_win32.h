@@ -2,7 +2,7 @@
 // main window.
 #pragma once
 
-#include "core/main_window_win32.h"
+#include "editing/window_part.h"
 
 namespace postvane {
 
@@ -26,11 +26,11 @@ private:
 
 class AboutPart : public WindowPart {
 public:
-    explicit AboutPart(MainWindow& window) : window_(window) {}
+    explicit AboutPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    MainWindow& window_;
+    PartHost& window_;
     AboutBox box_;
 };
 

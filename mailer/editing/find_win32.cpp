@@ -1,7 +1,7 @@
 #include "editing/find_win32.h"
 
-#include "core/commands.h"
-#include "core/text_case_win32.h"
+#include "base/commands.h"
+#include "base/text_case_win32.h"
 
 namespace postvane {
 
@@ -120,7 +120,7 @@ LRESULT FindDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ModalWindow::HandleMessage(message, wParam, lParam);
 }
 
-FindPart::FindPart(MainWindow& window) : window_(window), dialog_(state_, [this] { Search(); }) {}
+FindPart::FindPart(PartHost& window) : window_(window), dialog_(state_, [this] { Search(); }) {}
 
 bool FindPart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
     if (message != WM_COMMAND || lParam) return false;

@@ -1,6 +1,6 @@
 #include "editing/toolbar_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The toolbar strip Picture1 with its five picture buttons and the logo Cat.
 #pragma once
 
-#include "core/window_win32.h"
+#include "base/window_win32.h"
 #include "editing/toolbar_looks.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "settings/pickers_win32.h"
 
-#include "core/files_win32.h"
-#include "core/modal_window_win32.h"
+#include "base/files_win32.h"
+#include "base/modal_window_win32.h"
 #include "settings/dialog_ids.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // open, the checks of Save and Cancel, and what Save writes.
 #pragma once
 
-#include "core/dialogue.h"
-#include "core/text_case.h"
+#include "base/dialogue.h"
+#include "base/text_case.h"
 #include "settings/settings_store.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "settings/setup_dialog_win32.h"
 
-#include "core/modal_window_win32.h"
-#include "core/text_case_win32.h"
+#include "base/modal_window_win32.h"
+#include "base/text_case_win32.h"
 #include "settings/dialog_ids.h"
 #include "settings/pickers_win32.h"
 #include "settings/setup_dialog.h"

@@ -1,7 +1,7 @@
 // Fakes of the mailer's platform interfaces for unit tests.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 #include "settings/settings_store.h"
 
 #include <cctype>

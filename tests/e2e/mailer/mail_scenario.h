@@ -2,7 +2,7 @@
 // reading what the stand-in runner received.
 #pragma once
 
-#include "core/prompt_win32.h"
+#include "base/prompt_win32.h"
 #include "postvane_scenario.h"
 #include "settings/dialog_ids.h"
 

@@ -2,7 +2,7 @@
 // stand-in runner and tools, and an empty settings store; the program driven from outside.
 #pragma once
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>

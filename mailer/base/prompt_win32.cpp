@@ -1,6 +1,6 @@
-#include "core/prompt_win32.h"
+#include "base/prompt_win32.h"
 
-#include "core/modal_window_win32.h"
+#include "base/modal_window_win32.h"
 
 namespace postvane {
 

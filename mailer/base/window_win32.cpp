@@ -1,4 +1,4 @@
-#include "core/window_win32.h"
+#include "base/window_win32.h"
 
 #include <cmath>
 

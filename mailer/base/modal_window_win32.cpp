@@ -1,4 +1,4 @@
-#include "core/modal_window_win32.h"
+#include "base/modal_window_win32.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // disabled while it is up, destroyed when closed. Enter is IDOK, Esc and closing are IDCANCEL.
 #pragma once
 
-#include "core/dialogue_win32.h"
-#include "core/window_win32.h"
+#include "base/dialogue_win32.h"
+#include "base/window_win32.h"
 
 namespace postvane::win {
 

@@ -1,6 +1,6 @@
-#include "core/dialogue_win32.h"
+#include "base/dialogue_win32.h"
 
-#include "core/prompt_win32.h"
+#include "base/prompt_win32.h"
 
 namespace postvane {
 

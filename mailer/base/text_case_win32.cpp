@@ -1,4 +1,4 @@
-#include "core/text_case_win32.h"
+#include "base/text_case_win32.h"
 
 #include <windows.h>
 

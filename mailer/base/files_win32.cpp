@@ -1,6 +1,6 @@
-#include "core/files_win32.h"
+#include "base/files_win32.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 
 #include <windows.h>
 

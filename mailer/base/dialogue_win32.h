@@ -1,7 +1,7 @@
 // Message boxes owned by a window, and the one-line input prompt.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "core/board_host.h"
+#include "base/board_host.h"
 
 namespace postvane {
 
