@@ -45,7 +45,7 @@ std::string LoadResText(Run& run, int16_t number, const Values& values) {
 
 void InitResourceTexts(Run& run) {
     try {
-        run.g.MessageTitle = LoadResText(run, 1);
+        run.g.MessageTitle = LoadResText(run, kTextMessageTitle);
     } catch (const RunError&) {
         // Without the table the answer cannot be logged either; the box itself still shows.
         IgnoreErrors([&] {
@@ -71,11 +71,11 @@ int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std
 }
 
 void LogMessageAnswer(Run& run, const std::string& text, int16_t answer, int16_t logType) {
-    constexpr int16_t kAnswerNames = 2100;
-    constexpr int16_t kUnknownAnswer = 2107;
-    int16_t name = answer >= kAnswerOk && answer <= kAnswerNo ? static_cast<int16_t>(kAnswerNames + answer - 1)
-                                                              : kUnknownAnswer;
-    std::string line = text + run.g.LF + "(" + LoadResText(run, 2012, {"|1", LoadResText(run, name)}) + ")";
+    // The answers' names follow each other in the table, in the order of the answers.
+    int16_t name = kTextAnswerUnknown;
+    if (answer >= kAnswerOk && answer <= kAnswerNo) name = static_cast<int16_t>(kTextAnswerOk + answer - kAnswerOk);
+    std::string line =
+        text + run.g.LF + "(" + LoadResText(run, kTextUserResponded, {"|1", LoadResText(run, name)}) + ")";
     if (logType == kLogWarning)
         LogWarningLine(run, line);
     else
@@ -107,9 +107,12 @@ bool DeclinesLeaving(Run& run, int16_t code) {
     bool declined = false;
     IgnoreErrors([&] {
         if (code == kExitUserLeft) {
-            declined = SetupWarningMessage(run, LoadResText(run, 411), kConfirmStyle, g.AppTitle) == kAnswerNo;
+            declined =
+                SetupWarningMessage(run, LoadResText(run, kTextConfirmExit), kConfirmStyle, g.AppTitle) == kAnswerNo;
         } else if (code == kExitAbort) {
-            std::string message = LoadResText(run, 414) + g.LF2 + LoadResText(run, 415) + g.LF2 + LoadResText(run, 416);
+            std::string message = LoadResText(run, kTextNotYetComplete) + g.LF2 +
+                                  LoadResText(run, kTextQuitNowNotInstalled) + g.LF2 +
+                                  LoadResText(run, kTextQuitQuestion);
             declined = SetupWarningMessage(run, message, kConfirmStyle, g.MessageTitle) == kAnswerNo;
         }
     });
@@ -121,11 +124,12 @@ void ShowFinalMessage(Run& run, int16_t code) {
     Values title = {"|1", g.ProductTitle};
     IgnoreErrors([&] {
         if (code == kExitFailure) {
-            SetupMessage(run, LoadResText(run, 418, title), kIconStop, g.AppTitle);
+            SetupMessage(run, LoadResText(run, kTextNotCompleted, title), kIconStop, g.AppTitle);
         } else if (code == kExitSuccess) {
-            PlainMessage(run, LoadResText(run, 417, title), kStyleOk, g.AppTitle);
+            PlainMessage(run, LoadResText(run, kTextCompleted, title), kStyleOk, g.AppTitle);
         } else {
-            std::string message = LoadResText(run, 412, title) + g.LF2 + LoadResText(run, 413, title);
+            std::string message =
+                LoadResText(run, kTextInterrupted, title) + g.LF2 + LoadResText(run, kTextRunAgainLater, title);
             SetupWarningMessage(run, message, kIconStop, g.AppTitle);
         }
     });
@@ -141,12 +145,13 @@ int16_t RemovalMode(int16_t code) {
 
 void StartRemovalUtility(Run& run, int16_t code) {
     Globals& g = run.g;
-    IgnoreErrors([&] { PlainMessage(run, LoadResText(run, 2014), kIconInformation, g.AppTitle); });
+    IgnoreErrors([&] { PlainMessage(run, LoadResText(run, kTextRemovalStarting), kIconInformation, g.AppTitle); });
     try {
         run.os.processes.Start(BuildRemovalCommand(run, g.RemovalProgram, g.RemovalLogFile, RemovalMode(code), true));
     } catch (const RunError& e) {
         IgnoreErrors([&] {
-            SetupMessage(run, e.what() + g.LF2 + LoadResText(run, 2013), kIconExclamation, g.AppTitle);
+            SetupMessage(run, e.what() + g.LF2 + LoadResText(run, kTextRemovalStartError), kIconExclamation,
+                         g.AppTitle);
         });
     }
 }

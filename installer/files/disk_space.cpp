@@ -78,11 +78,11 @@ bool AcceptShortfall(Run& run) {
 }  // namespace
 
 int32_t DriveFreeSpace(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, 600, [&] { return run.os.toolkit.DISKSPACEFREE(); });
+    return ReadOnDrive(run, drive, kTextFreeSpaceError, [&] { return run.os.toolkit.DISKSPACEFREE(); });
 }
 
 int32_t DriveAllocUnit(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, 419, [&] { return run.os.toolkit.AllocUnit(); });
+    return ReadOnDrive(run, drive, kTextAllocUnitError, [&] { return run.os.toolkit.AllocUnit(); });
 }
 
 int64_t RoundToAllocUnit(Run& run, int64_t size, const std::string& drive) {
@@ -104,7 +104,7 @@ void InitDiskSpace(Run& run) {
     if (g.TempDir.empty()) g.TempDir = Upper(run.os.system.Environment("TEMP"));
     if (g.TempDir.empty()) return;
     WithBackslash(g.TempDir);
-    if (IsDriveReady(run, g.TempDir, LoadResText(run, 447)))
+    if (IsDriveReady(run, g.TempDir, LoadResText(run, kTextTempDriveNotReady)))
         AddDrive(run, g.TempDir[0]);
     else
         g.TempDir.clear();
@@ -135,7 +135,7 @@ void CalcDiskSpace(Run& run, const std::string& section) {
             }
         }
     } catch (const RunError& error) {
-        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, 400), kIconStop, g.MessageTitle);
+        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextDiskSpaceError), kIconStop, g.MessageTitle);
         QuitSetup(run, Form::frmMessage, kExitFailure);
     }
 }

@@ -132,8 +132,8 @@ namespace {
 // Shows why the line cannot be used and ends the run.
 void RefuseFileLine(Run& run, const std::string& section, const std::string& line) {
     Globals& g = run.g;
-    std::string message = g.SetupListFile + g.LF2 + LoadResText(run, 427) + g.LF2 + LoadResText(run, 426) + section +
-                          g.LF + line;
+    std::string message = g.SetupListFile + g.LF2 + LoadResText(run, kTextInvalidLine) + g.LF2 +
+                          LoadResText(run, kTextSection) + section + g.LF + line;
     SetupMessage(run, message, kIconStop, g.AppTitle);
     QuitSetup(run, Form::frmRigwell, kExitFailure);
 }

@@ -22,11 +22,11 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
     bool failed = false;
     for (std::string* argument : {&sourceDir, &logFile, &removalProgram}) {
         *argument = NextCommandToken(commandLine, failed);
-        if (failed) return refuse(452, {});
+        if (failed) return refuse(kTextInvalidCommandLine, {});
     }
-    if (!FileExists(run, logFile)) return refuse(451, {"|1", logFile});
-    if (!FileExists(run, removalProgram)) return refuse(453, {"|1", removalProgram});
-    if (!TrimBlanks(commandLine).empty()) return refuse(452, {});
+    if (!FileExists(run, logFile)) return refuse(kTextLogFileMissing, {"|1", logFile});
+    if (!FileExists(run, removalProgram)) return refuse(kTextRemovalProgramMissing, {"|1", removalProgram});
+    if (!TrimBlanks(commandLine).empty()) return refuse(kTextInvalidCommandLine, {});
 }
 
 void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
@@ -38,7 +38,7 @@ void ShowBeginDialog(Run& run) { run.os.screen.ShowBegin(); }
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
     std::string message = error.what();
-    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, 507); });
+    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, kTextUnexpectedError); });
     // The answer counts even when it cannot be logged.
     int16_t answer = kAnswerCancel;
     IgnoreErrors([&] { answer = PlainMessage(run, message, kIconExclamation + kStyleRetryCancel, g.AppTitle); });
@@ -62,12 +62,12 @@ void ReadTitle(Run& run) {
     g.SetupListFile = g.WindowsDir + "SETUP.LST";
     g.ProductTitle = ReadSetupKey(run, g.SetupListFile, "Setup", "Title");
     if (g.ProductTitle.empty()) {
-        SetupMessage(run, LoadResText(run, 506), kIconStop, g.MessageTitle);
-        g.AppTitle = LoadResText(run, 505, {"|1", ""});
+        SetupMessage(run, LoadResText(run, kTextSetupListMissing), kIconStop, g.MessageTitle);
+        g.AppTitle = LoadResText(run, kTextAppTitle, {"|1", ""});
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    g.AppTitle = LoadResText(run, 505, {"|1", g.ProductTitle});
+    g.AppTitle = LoadResText(run, kTextAppTitle, {"|1", g.ProductTitle});
 }
 
 // The default destination from SETUP.LST, chosen in the directory dialog while it is
@@ -87,7 +87,8 @@ void SettleDestination(Run& run) {
         if (!unusable) break;
         int16_t answer = 0;
         RunStatement(run, [&] {
-            answer = SetupMessage(run, LoadResText(run, 500), kIconQuestion + kStyleOkCancel, g.MessageTitle);
+            answer =
+                SetupMessage(run, LoadResText(run, kTextNoDefaultDir), kIconQuestion + kStyleOkCancel, g.MessageTitle);
         });
         if (answer == kAnswerCancel) RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitFailure); });
         RunStatement(run, [&] { ShowPathDialog(run, "D"); });
@@ -101,7 +102,7 @@ void CheckDestinationSpace(Run& run) {
         RunStatement(run, [&] { ShowBeginDialog(run); });
         RunStatement(run, [&] { InitDiskSpace(run); });
         RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
-        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, 501)); });
+        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCheckingDiskSpace)); });
         RunStatement(run, [&] { CalcDiskSpace(run, "Files"); });
         RunStatement(run, [&] { HideStatusMessage(run); });
         RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });

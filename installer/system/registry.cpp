@@ -9,7 +9,9 @@ namespace rigwell {
 
 namespace {
 
-void ReportRegistryFailure(Run& run) { SetupMessage(run, LoadResText(run, 462), kIconExclamation, run.g.AppTitle); }
+void ReportRegistryFailure(Run& run) {
+    SetupMessage(run, LoadResText(run, kTextRegistryError), kIconExclamation, run.g.AppTitle);
+}
 
 // Writes the value inside its logged action; `data` is what the system stores.
 bool WriteValue(Run& run, RegKey key, const std::string& name, uint32_t type, const std::string& data, bool log) {
@@ -126,7 +128,8 @@ std::string GetDaoDir(Run& run) {
     // Without a shared program-files directory the new shell's base would be a relative path,
     // which must not be recorded; the old shell's place serves then.
     std::string common = GetCommonFilesDir(run);
-    std::string base = common.empty() ? run.g.WindowsDir + "MSAPPS\\" : common + LoadResText(run, 463);
+    std::string base =
+        common.empty() ? run.g.WindowsDir + "MSAPPS\\" : common + LoadResText(run, kTextSharedFolderName);
     std::string dir = base + "DAO\\";
     if (CreateRegKey(run, kHkeyLocalMachine, daoKey, "", key)) {
         SetRegValue(run, key, "Path", dir + "DAO3032.DLL", false);

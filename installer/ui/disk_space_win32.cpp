@@ -40,9 +40,11 @@ void DiskSpaceDialog::OnLoad() {
     AddElements(kElements);
     SetOuterSize(kOuterWidth, kOuterHeight);
     SetWindowTextA(hwnd_, run.g.AppTitle.c_str());
-    const std::pair<int, int16_t> captions[] = {{kCmdInstall, 707}, {kCmdChgDrv, 708}, {kCmdSpaceExit, 703},
-                                                {kLblDiskH, 709},   {kLblAvailH, 710}, {kLblNeedH, 711},
-                                                {kLblReqH, 712},    {kLblNoSpace, 713}};
+    const std::pair<int, TextNumber> captions[] = {
+        {kCmdInstall, kTextInstallNowButton},     {kCmdChgDrv, kTextChangeDriveButton},
+        {kCmdSpaceExit, kTextExitSetupButton},    {kLblDiskH, kTextDriveHeading},
+        {kLblAvailH, kTextSpaceAvailableHeading}, {kLblNeedH, kTextSpaceNeededHeading},
+        {kLblReqH, kTextSpaceRequiredHeading},    {kLblNoSpace, kTextNotEnoughSpace}};
     for (auto [id, number] : captions) SetText(id, LoadResText(run, number));
 
     const int columns[] = {kLblDisk, kLblReq, kLblAvail, kLblNeed};

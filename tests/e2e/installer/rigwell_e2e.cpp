@@ -445,7 +445,8 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EXPECT_EQ(NextBox(), ask);
     last.Press("No");
     EXPECT_TRUE(e2e::Visible(path));
-    EXPECT_EQ(e2e::Focused(path), typed);
+    // The focus comes back once the box has gone.
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
     e2e::Click(ok);
     EXPECT_EQ(NextBox(), ask);
     last.Press("Yes");
