@@ -65,10 +65,10 @@ std::string SealSecret(SettingsBackend& store, const std::string& plain) {
 
 std::string OpenSecret(SettingsBackend& store, const std::string& stored) {
     if (stored.rfind(kSealedMarker, 0) != 0) return stored;
+    // Sealed for another user or machine, or damaged: no secret, and nothing of the raw text.
     auto bytes = Base64Decode(stored.substr(sizeof kSealedMarker - 1));
-    if (!bytes) return stored;
-    auto plain = store.Unprotect(*bytes);
-    return plain ? *plain : stored;
+    if (!bytes) return "";
+    return store.Unprotect(*bytes).value_or("");
 }
 
 std::string ReadSetting(SettingsBackend& store, const std::string& section, const std::string& key,

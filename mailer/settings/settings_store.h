@@ -51,7 +51,8 @@ void LoadSettings(SettingsBackend& store, MailerSettings& settings);
 // The sealed text form: a marker, then the protected bytes in Base64.
 inline constexpr char kSealedMarker[] = "{sealed}";
 std::string SealSecret(SettingsBackend& store, const std::string& plain);
-// The plain text of a sealed value; a value not in the sealed form is the plain text itself.
+// The plain text of a sealed value, or "" when it cannot be opened; a value not in the
+// sealed form is the plain text itself.
 std::string OpenSecret(SettingsBackend& store, const std::string& stored);
 
 std::string Base64Encode(const std::string& bytes);

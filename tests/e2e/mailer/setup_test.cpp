@@ -142,6 +142,43 @@ TEST_F(Dialogs, SetupSavesThePasswordInUpperCaseAndTheJobCarriesIt) {
     EXPECT_EQ(job[7], "NEW PASS");
 }
 
+TEST_F(Dialogs, APasswordSealedElsewhereIsAskedForAgainAndNeverSent) {
+    // Sealed for another user or machine: it cannot be opened here.
+    const std::string foreign = "{sealed}AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAAKk3x9Q==";
+    Store("Settings", "Default Login Name", "Sysop");
+    Store("Settings", "Default Login Password", foreign);
+    Store("Settings", "WcPath", board.string());
+    Start();
+    ASSERT_TRUE(WaitMain());  // no first-run reminders: the name and the folder are there
+
+    Write("Subject", "Body");
+    e2e::Command(main, cmd::mnu_SingleUser);
+    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
+    EXPECT_FALSE(e2e::WaitWindow("Send Message to a Single User", app.Id(), 500ms, prompt::kClassName));
+    EXPECT_FALSE(RunnerStarted());
+
+    // Setup shows no password and cannot be left without one; the stored value stays.
+    e2e::Command(main, cmd::mnu_Setup);
+    HWND setup = WaitDialog("Postvane Setup", setup_scr::kClassName);
+    ASSERT_TRUE(setup);
+    HWND password = e2e::ControlById(setup, SetupTextBox(1));
+    EXPECT_EQ(e2e::Text(password), "");
+    e2e::Click(e2e::ControlById(setup, IDCANCEL));
+    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
+    EXPECT_EQ(Stored("Settings", "Default Login Password"), foreign);
+
+    e2e::Type(password, "fresh");
+    e2e::Click(e2e::ControlById(setup, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(setup));
+    auto sealed = Stored("Settings", "Default Login Password");
+    ASSERT_TRUE(sealed);
+    EXPECT_NE(*sealed, foreign);
+    ASSERT_TRUE(SendToUser("John Doe"));
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[7], "FRESH");
+}
+
 TEST_F(Dialogs, PreferencesShowAndHideTheRunMenuAtOnce) {
     ASSERT_TRUE(StartReady());
     EXPECT_FALSE(RunMenuOpens());
