@@ -4,6 +4,7 @@
 #include "base/commands.h"
 #include "core/main_menu.h"
 #include "core/send_commands_win32.h"
+#include "editing/edit_menu.h"
 #include "editing/editing_parts_win32.h"
 #include "resource.h"
 #include "settings/setup_dialog_win32.h"
@@ -51,6 +52,12 @@ HICON LoadPicture(int number, int size) {
 }
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+bool HasSelection(HWND box) {
+    DWORD start = 0, end = 0;
+    if (box) SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return end > start;
+}
 
 }  // namespace
 
@@ -158,6 +165,9 @@ bool MainWindow::HandleShortcut(const MSG& m) {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     int command = ShortcutCommand(static_cast<unsigned>(m.wParam), ctrl);
     if (!command) return false;
+    // Del over a caret alone stays the box's own key: it deletes the character after the caret
+    // (a line break as a whole), where Delete would delete nothing.
+    if (command == cmd::mnu_EditCmds + edit_item::kDelete && !HasSelection(GetFocus())) return false;
     UINT state = GetMenuState(menu_.bar, static_cast<UINT>(command), MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
     SendMessageA(hwnd(), WM_COMMAND, MAKEWPARAM(command, 1), 0);

@@ -60,6 +60,34 @@ TEST_F(EditMenu, OpeningItOverAOneCharacterSelectionEnablesCutCopyAndDelete) {
     EXPECT_EQ(e2e::ClipboardText(), "c");
 }
 
+TEST_F(EditMenu, DelDeletesAfterTheCaretAlsoOnceTheMenuHasEnabledDelete) {
+    ASSERT_TRUE(StartReady());
+    HWND body = Element(TextBox(3));
+    struct Case {
+        const char* text;
+        int start, end;  // the selection Del is pressed on
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abcdef", 3, 3, "abcef"},
+        {"abcdef", 0, 0, "bcdef"},
+        {"abcdef", 6, 6, "abcdef"},
+        {"ab\r\ncd", 2, 2, "abcd"},  // a line break goes as one, as the box itself deletes it
+        {"abcdef", 1, 4, "aef"},
+    };
+    for (const auto& c : cases) {
+        e2e::SetText(body, c.text);
+        ASSERT_TRUE(ClickInto(TextBox(3)));
+        // Opened over a selection, the menu enables Delete and leaves it so.
+        e2e::Select(body, 0, 1);
+        ChooseFromMenu('E', "");
+        e2e::Select(body, c.start, c.end);
+        e2e::Key(VK_DELETE);
+        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(body) == c.after; }, 2s))
+            << c.text << " at " << c.start << "-" << c.end << ": \"" << e2e::Text(body) << '"';
+    }
+}
+
 TEST_F(EditMenu, PasteIsGreyWhenTheClipboardHeldNoTextAsTheBoxWasEntered) {
     ASSERT_TRUE(StartReady());
     HWND subject = Element(TextBox(1));
