@@ -88,6 +88,20 @@ TEST_F(EditMenu, DelDeletesAfterTheCaretAlsoOnceTheMenuHasEnabledDelete) {
     }
 }
 
+TEST_F(EditMenu, SelectAllComesBackWithTheFocusToABoxThatHoldsText) {
+    ASSERT_TRUE(StartReady());
+    HWND body = Element(TextBox(3));
+    e2e::Type(body, "abcdef");
+    // Away to a check box or the conference box, and back without typing.
+    for (int away : {ChkBox(0), TextBox(0)}) {
+        ASSERT_TRUE(ClickInto(away));
+        ASSERT_TRUE(ClickInto(TextBox(3)));
+        e2e::Select(body, 2, 2);
+        ChooseFromMenu('E', "A");
+        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Selection(body) == std::pair{0, 6}; }, 2s)) << away;
+    }
+}
+
 TEST_F(EditMenu, PasteIsGreyWhenTheClipboardHeldNoTextAsTheBoxWasEntered) {
     ASSERT_TRUE(StartReady());
     HWND subject = Element(TextBox(1));
