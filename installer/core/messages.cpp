@@ -104,19 +104,22 @@ constexpr int kAbortAttempts = 16;
 
 bool DeclinesLeaving(Run& run, int16_t code) {
     Globals& g = run.g;
-    bool declined = false;
-    IgnoreErrors([&] {
+    if (code != kExitUserLeft && code != kExitAbort) return false;
+    std::string message;
+    int16_t answer = 0;
+    bool asked = IgnoreErrors([&] {
         if (code == kExitUserLeft) {
-            declined =
-                SetupWarningMessage(run, LoadResText(run, kTextConfirmExit), kConfirmStyle, g.AppTitle) == kAnswerNo;
-        } else if (code == kExitAbort) {
-            std::string message = LoadResText(run, kTextNotYetComplete) + g.LF2 +
-                                  LoadResText(run, kTextQuitNowNotInstalled) + g.LF2 +
-                                  LoadResText(run, kTextQuitQuestion);
-            declined = SetupWarningMessage(run, message, kConfirmStyle, g.MessageTitle) == kAnswerNo;
+            message = LoadResText(run, kTextConfirmExit);
+            answer = PlainMessage(run, message, kConfirmStyle, g.AppTitle);
+        } else {
+            message = LoadResText(run, kTextNotYetComplete) + g.LF2 + LoadResText(run, kTextQuitNowNotInstalled) +
+                      g.LF2 + LoadResText(run, kTextQuitQuestion);
+            answer = PlainMessage(run, message, kConfirmStyle, g.MessageTitle);
         }
     });
-    return declined;
+    // The answer is taken before it is logged: a log that fails cannot turn a No into a Yes.
+    if (asked) IgnoreErrors([&] { LogMessageAnswer(run, message, answer, kLogWarning); });
+    return answer == kAnswerNo;
 }
 
 void ShowFinalMessage(Run& run, int16_t code) {

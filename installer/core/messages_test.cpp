@@ -298,15 +298,28 @@ TEST(QuitSetup, ReportsARemovalUtilityThatCannotStart) {
     EXPECT_TRUE(noLog.processes.started.empty());
 }
 
-TEST(QuitSetup, EndsEvenWhenTheLibraryIsMissing) {
-    Quitting w;
-    w.toolkit.libraryMissing = true;
-    w.dialogue.answers = {kAnswerYes};
-    EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, 3); }), 3);
-    // The confirmation shows but cannot be logged: that step is abandoned, and the end goes on.
-    ASSERT_GE(w.dialogue.shown.size(), 2u);
-    EXPECT_EQ(w.dialogue.shown[0].text, "Are you sure you want to Exit?");
-    EXPECT_EQ(w.dialogue.shown[1].text, Quitting::kInterrupted);
+TEST(QuitSetup, TheAnswerCountsEvenWhenTheLibraryCannotLogIt) {
+    struct Case {
+        int16_t code;
+        int16_t answer;
+        std::optional<int16_t> exit;
+    };
+    const Case cases[] = {
+        {3, kAnswerNo, std::nullopt}, {4, kAnswerNo, std::nullopt}, {3, kAnswerYes, 3}, {4, kAnswerYes, 4}};
+    for (const auto& c : cases) {
+        Quitting w;
+        w.toolkit.libraryMissing = true;
+        w.dialogue.answers = {c.answer};
+        EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, c.code); }), c.exit) << c.code;
+        if (c.exit) {
+            // The end goes on past every step the library fails.
+            ASSERT_GE(w.dialogue.shown.size(), 2u) << c.code;
+            EXPECT_EQ(w.dialogue.shown[1].text, Quitting::kInterrupted) << c.code;
+        } else {
+            EXPECT_EQ(w.dialogue.shown.size(), 1u) << c.code;
+            EXPECT_EQ(w.screen.loaded.count(Form::frmWelcome), 1u) << c.code;
+        }
+    }
 }
 
 }  // namespace

@@ -335,11 +335,14 @@ TEST(InstallSequence, CancelAfterAnUnexpectedErrorAbortsUnlessDeclined) {
 TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {
     Prepared w;
     w.toolkit.libraryMissing = true;
-    w.dialogue.answers = {kAnswerRetry, kAnswerCancel, kAnswerYes};
+    // Retry, then Cancel declined (the answer cannot be logged, and No still counts), then agreed.
+    w.dialogue.answers = {kAnswerRetry, kAnswerCancel, kAnswerNo, kAnswerCancel, kAnswerYes};
     EXPECT_EQ(w.Install(), kExitAbort);
     const std::string missing = "The specified module could not be found.";
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  {missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  kAbortQuestion,
                                   {missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
                                   kAbortQuestion,
                                   kInterrupted,

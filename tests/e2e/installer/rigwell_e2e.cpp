@@ -239,6 +239,17 @@ int64_t Rounded(int64_t size, const std::string& root) {
 
 std::string Kilobytes(int64_t bytes) { return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K"; }
 
+// The system's text for an error code, as a run-time error carries it.
+std::string SystemText(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
 class Destination : public FirstStage {
 protected:
     void TearDown() override {
@@ -628,6 +639,47 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
                                 Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 3u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+}
+
+TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
+    fs::remove(kit / "RWKIT32.dll");
+    Package(kSample);
+    auto setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+
+    // No to leaving: the welcome stays as it was.
+    e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+    auto box = e2e::WaitMessageBox(rigwell);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Are you sure you want to Exit?");
+    box->Press("No");
+    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    EXPECT_TRUE(e2e::Visible(welcome));
+
+    // The default destination needs the library: Cancel after the error, and No to quitting
+    // runs the failing statement again; Yes then ends the run.
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    const std::string missing = SystemText(ERROR_MOD_NOT_FOUND);
+    const Box unexpected = Expected("Sample App Setup", missing + "\n\nAn unexpected setup error has occurred!", 53);
+    const Box quit = Expected("Setup Message",
+                              "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                              "installed.\n\nQuit the setup of this product?",
+                              292);
+    EXPECT_EQ(Dialogue(setup, {"Cancel", "No", "Cancel", "Yes"}),
+              (std::vector<Box>{unexpected, quit, unexpected, quit,
+                                Expected("Sample App Setup",
+                                         "Sample App Setup was interrupted before your new software was fully "
+                                         "installed.\n\nYou can run Sample App Setup in its entirety at a later time "
+                                         "to complete the installation.",
+                                         16),
+                                Expected("Sample App Setup", kAnnounce, 64),
+                                Expected("Sample App Setup",
+                                         missing + "\n\nError attempting to run the application removal program to "
+                                                   "remove temporary installation files.",
+                                         48)}));
+    EXPECT_EQ(setup.WaitExit(), 4u);
 }
 
 }  // namespace
