@@ -176,6 +176,8 @@ void QuitSetup(Run& run, Form form, int16_t code) {
         IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
     }
     if (form != Form::frmRigwell) IgnoreErrors([&] { run.os.screen.Unload(form); });
+    // Whichever step showed the status window, it does not stay behind the final message.
+    IgnoreErrors([&] { HideStatusMessage(run); });
 
     ShowFinalMessage(run, code);
     IgnoreErrors([&] { CloseInstallLog(run); });

@@ -271,6 +271,23 @@ TEST(QuitSetup, UnloadsTheGivenFormButNeverTheBackdropEarly) {
     EXPECT_EQ(fromCopy.screen.unloaded, (std::vector<Form>{Form::frmRigwell}));
 }
 
+TEST(QuitSetup, TheStatusWindowIsGoneBeforeTheFinalMessage) {
+    for (Form form : {Form::frmRigwell, Form::frmMessage, Form::frmWelcome}) {
+        Quitting w;
+        ShowStatusMessage(w.run, "Setup is checking for necessary disk space...");
+        std::vector<bool> statusShown;
+        w.dialogue.onShow = [&](const Shown&) { statusShown.push_back(w.screen.loaded.count(Form::frmMessage) > 0); };
+        EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, form, 5); }), 5);
+        EXPECT_EQ(statusShown, (std::vector<bool>{false, false})) << static_cast<int>(form);
+    }
+    // Declining to leave leaves it shown.
+    Quitting declined;
+    ShowStatusMessage(declined.run, "Setup is updating your system...");
+    declined.dialogue.answers = {kAnswerNo};
+    EXPECT_EQ(declined.Ends([&] { QuitSetup(declined.run, Form::frmRigwell, 4); }), std::nullopt);
+    EXPECT_EQ(declined.screen.loaded.count(Form::frmMessage), 1u);
+}
+
 TEST(QuitSetup, StartsNoRemovalUtilityWhenNoneWasNamed) {
     Quitting w;
     w.run.g.RemovalProgram = "";

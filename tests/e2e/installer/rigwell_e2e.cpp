@@ -239,6 +239,24 @@ int64_t Rounded(int64_t size, const std::string& root) {
 
 std::string Kilobytes(int64_t bytes) { return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K"; }
 
+// The status window (frmMessage) of the process is on the screen with its text.
+bool StatusWindowShown(DWORD process) {
+    struct Search {
+        DWORD process;
+        bool shown = false;
+    } search{process};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (ProcessOf(window) == s.process && IsWindowVisible(window) &&
+                e2e::ControlByText(window, "Setup is checking for necessary disk space..."))
+                s.shown = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+}
+
 // The system's text for an error code, as a run-time error carries it.
 std::string SystemText(DWORD code) {
     char text[512] = {};
@@ -569,13 +587,16 @@ TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
     ASSERT_TRUE(begin);
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
-    EXPECT_EQ(Dialogue(setup),
-              (std::vector<Box>{
-                  Expected("Sample App Setup",
-                           WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line, 16),
-                  Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                  Expected("Sample App Setup", kAnnounce, 64),
-              }));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
+                                  WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line,
+                                  16));
+    last.Press("OK");
+    // The status window of the disk-space pass has gone before the final message.
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16));
+    EXPECT_FALSE(StatusWindowShown(rigwell));
+    Shot("rigwell-invalid-line-final");
+    last.Press("OK");
+    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 5u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
 }
