@@ -23,11 +23,11 @@ constexpr int kIndent = 12;
 // name, kind, id, left, top, width, height (twips)
 const std::vector<Element> kElements = {
     {"lblPrompt", Kind::Label, kLblPrompt, 240, 180, 5010, 420},
-    {"lblPath", Kind::Label, kLblPath, 240, 720, 2400, 210},
+    {"lblPath", Kind::KeyLabel, kLblPath, 240, 720, 2400, 210},
     {"txtPath", Kind::Edit, kTxtPath, 240, 945, 5010, 315},
-    {"lblDirs", Kind::Label, kLblDirs, 240, 1395, 2400, 210},
+    {"lblDirs", Kind::KeyLabel, kLblDirs, 240, 1395, 2400, 210},
     {"dirDirs", Kind::DirList, kDirDirs, 240, 1620, 3135, 1830},
-    {"lblDrives", Kind::Label, kLblDrives, 240, 3555, 2400, 210},
+    {"lblDrives", Kind::KeyLabel, kLblDrives, 240, 3555, 2400, 210},
     {"drvDrives", Kind::DropList, kDrvDrives, 240, 3780, 3135, 315},
     {"cmdOK", Kind::DefaultButton, kPathOK, 3600, 1620, 1650, 375},
     {"cmdCancel", Kind::Button, kPathCancel, 3600, 2100, 1650, 375},

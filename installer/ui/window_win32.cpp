@@ -195,12 +195,13 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
         HFONT font = font_;
         int height = Px(e.height);
         switch (e.kind) {
-        case Kind::Label: style |= SS_LEFT; break;
+        case Kind::Label: style |= SS_LEFT | SS_NOPREFIX; break;
         case Kind::BoldLabel:
-            style |= SS_LEFT;
+            style |= SS_LEFT | SS_NOPREFIX;
             font = bold_;
             break;
-        case Kind::RightLabel: style |= SS_RIGHT; break;
+        case Kind::RightLabel: style |= SS_RIGHT | SS_NOPREFIX; break;
+        case Kind::KeyLabel: style |= SS_LEFT; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         case Kind::DefaultButton: windowClass = "BUTTON", style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;
         case Kind::Icon: style |= SS_ICON | SS_REALSIZEIMAGE; break;
@@ -309,7 +310,7 @@ double Dialog::WrappedHeight(const std::string& text, double width) const {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font_);
     RECT r{0, 0, Px(width), 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     return Twips(r.bottom);

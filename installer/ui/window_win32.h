@@ -45,11 +45,14 @@ protected:
 };
 
 // Shape, Area and Line make no window: a shape is drawn with a black border, an area is a
-// place the dialog draws into itself, a line only marks a position.
+// place the dialog draws into itself, a line only marks a position. Labels show their text as
+// it is ("&" included), as titles, paths and file names need; a KeyLabel's "&" marks the key
+// that moves the focus to the element after it.
 enum class Kind {
     Label,
     BoldLabel,
     RightLabel,
+    KeyLabel,
     Button,
     DefaultButton,
     Icon,

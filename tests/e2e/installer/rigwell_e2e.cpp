@@ -268,6 +268,8 @@ std::string SystemText(DWORD code) {
     return message;
 }
 
+bool ShowsPrefixes(HWND label) { return !(GetWindowLongA(label, GWL_STYLE) & SS_NOPREFIX); }
+
 class Destination : public FirstStage {
 protected:
     void TearDown() override {
@@ -660,6 +662,51 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
                                 Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 3u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+}
+
+TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
+    const std::string dir = "C:\\Rigwell Dest\\" + Name() + "\\Tom & Jerry";
+    Package("[Setup]\r\nTitle=Tom & Jerry\r\nDefaultDir=" + dir + "\r\n");
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Tom & Jerry Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    HWND greeting = e2e::ControlByText(welcome, "Welcome to the Tom & Jerry installation program.");
+    ASSERT_TRUE(greeting);
+    EXPECT_FALSE(ShowsPrefixes(greeting));
+    e2e::Sync(welcome);
+    Sleep(200);
+    Shot("rigwell-welcome-ampersand");
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+
+    HWND begin = WaitDialog("Tom & Jerry Setup", kBeginText, rigwell);
+    ASSERT_TRUE(begin);
+    const std::string install =
+        "Click this button to install Tom & Jerry software to the specified destination directory.";
+    for (const std::string& text : {install, dir + "\\"}) {
+        HWND label = e2e::ControlByText(begin, text);
+        ASSERT_TRUE(label) << text;
+        EXPECT_FALSE(ShowsPrefixes(label)) << text;
+    }
+    e2e::Sync(begin);
+    Sleep(200);
+    Shot("rigwell-begin-ampersand");
+
+    // The directory dialog's labels keep their keys.
+    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    for (const char* label : {"&Path:", "&Directories:", "Dri&ves:"}) {
+        ASSERT_TRUE(e2e::ControlByText(path, label)) << label;
+        EXPECT_TRUE(ShowsPrefixes(e2e::ControlByText(path, label))) << label;
+    }
+    e2e::Click(e2e::ControlByText(path, "Cancel", "Button"));
+    ASSERT_TRUE(e2e::WaitGone(path));
+    e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    EXPECT_EQ(NextBox(), Expected("Tom & Jerry Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
 }
 
 TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
