@@ -39,7 +39,10 @@ bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& 
     std::string result = ValidateDirPath(run, typed, mustExist, true);
     if (result.empty()) return stay();
     if (!sourceMode && !EqualNoCase(result, g.DestinationDir)) {
-        if (!DirHasEntries(run, result)) {
+        // A directory lists "." at least, but the root of an empty drive lists nothing: what
+        // opens for listing exists too.
+        bool exists = DirHasEntries(run, result) || IgnoreErrors([&] { run.os.files.List(result); });
+        if (!exists) {
             std::string question = LoadResText(run, kTextTheDestinationDir) + g.LF2 + result + g.LF2 +
                                    LoadResText(run, kTextCreateDirQuestion);
             if (PlainMessage(run, question, kIconQuestion + kStyleYesNo, g.AppTitle) != kAnswerYes) return stay();

@@ -709,6 +709,46 @@ TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
     EXPECT_EQ(setup.WaitExit(), 3u);
 }
 
+// The test session maps S: to an empty folder.
+constexpr char kEmptyDrive[] = "S:\\";
+
+TEST_F(Destination, TheRootOfAnEmptyDriveIsTakenWithoutAskingToCreateIt) {
+    WIN32_FIND_DATAA found;
+    ASSERT_EQ(FindFirstFileA("S:\\*.*", &found), INVALID_HANDLE_VALUE);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << "S: is not an empty drive";
+    HWND begin = StartToBegin(kSample);
+    ASSERT_TRUE(begin);
+    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    HWND typed = nullptr;
+    for (const auto& c : e2e::Controls(path))
+        if (c.className == "Edit") typed = c.hwnd;
+    ASSERT_TRUE(typed);
+    HWND ok = e2e::ControlByText(path, "OK", "Button");
+
+    // A directory that is missing on it is still asked about.
+    e2e::SetText(typed, "S:\\New App");
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
+                                  "The destination directory:\n\nS:\\New App\\\n\ndoes not exist.  Do you want the "
+                                  "directory to be created?",
+                                  36));
+    last.Press("No");
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
+
+    e2e::SetText(typed, kEmptyDrive);
+    e2e::Click(ok);
+    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    ASSERT_TRUE(e2e::WaitGone(path));
+    EXPECT_TRUE(e2e::ControlByText(begin, kEmptyDrive));
+    e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+}
+
 TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
     fs::remove(kit / "RWKIT32.dll");
     Package(kSample);
