@@ -63,11 +63,19 @@ function(project_layer_tests layer executable)
 endfunction()
 
 # A GoogleTest executable; each test case becomes one CTest test (under Wine on Windows).
+# ON_SCREEN: its tests show and activate windows of their own, so they take the desktop in
+# turn with the end-to-end scenarios, whose programs would otherwise lose the focus to them.
+#   project_unit_tests(<target> [ON_SCREEN])
 function(project_unit_tests target)
+  cmake_parse_arguments(U "ON_SCREEN" "" "" ${ARGN})
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  set(lock)
+  if(U_ON_SCREEN)
+    set(lock RESOURCE_LOCK desktop)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 60 LABELS unit)
+    PROPERTIES TIMEOUT 60 ${lock} LABELS unit)
 endfunction()
 
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).

@@ -27,7 +27,7 @@ constexpr Element kElements[] = {
     {"cmdcancel", "BUTTON", kCmdCancel, 332, 56, 73, 25, "Cancel", BS_PUSHBUTTON | WS_TABSTOP},
 };
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+using ctl::TextBox;
 
 // The body box, and the dialog while it is open.
 class BodyTarget : public SearchTarget {
@@ -58,11 +58,7 @@ FindDialog::FindDialog(FindState& state, std::function<void()> search)
       windowFont_(win::CreatePointFont("MS Sans Serif", 8.25, true)),
       elementFont_(win::CreatePointFont("MS Sans Serif", 8.25)) {}
 
-FindDialog::~FindDialog() {
-    if (hwnd()) DestroyWindow(hwnd());
-    DeleteObject(windowFont_);
-    DeleteObject(elementFont_);
-}
+FindDialog::~FindDialog() { DestroyUnheard(); }
 
 void FindDialog::Run(HWND owner, const std::string& text) {
     opening_ = text;
@@ -70,7 +66,7 @@ void FindDialog::Run(HWND owner, const std::string& text) {
 }
 
 void FindDialog::OnOpen() {
-    win::CreateElements(hwnd(), kElements, elementFont_);
+    win::CreateElements(hwnd(), kElements, elementFont_.get());
     EnableWindow(Item(kCmdFind), FALSE);
     CheckRadioButton(hwnd(), kOptDirection, kOptDirection + 1, kOptDirection + state_.FindDirection);
     SetWindowTextA(Item(kText1), opening_.c_str());
@@ -115,7 +111,7 @@ LRESULT FindDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(button, DC_HASDEFID);
     }
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(windowFont_);
+        return reinterpret_cast<LRESULT>(windowFont_.get());
     }
     return ModalWindow::HandleMessage(message, wParam, lParam);
 }
