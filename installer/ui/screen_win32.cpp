@@ -7,6 +7,10 @@
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
 
+#include "core/kept_failure_win32.h"
+
+#include <vector>
+
 namespace rigwell {
 
 Win32Screen::Win32Screen(HINSTANCE instance) : instance_(instance) {}
@@ -32,6 +36,13 @@ HWND Win32Screen::Handle(Form form) const {
     return it == loaded_.end() ? nullptr : it->second->Handle();
 }
 
+void Win32Screen::EndModalDialogs() {
+    std::vector<FormWindow*> modal;
+    for (auto& [form, window] : loaded_)
+        if (window->IsModal()) modal.push_back(window);
+    for (FormWindow* window : modal) window->Unload();
+}
+
 void Win32Screen::SetMousePointer(int16_t pointer) {
     // Nested hourglass requests come in every step of a long pass; the cursor changes only
     // when the pointer does.
@@ -54,14 +65,19 @@ void Win32Screen::Move(Form form, double left, double top) {
         SetWindowPos(window, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Showing, painting and unloading a window run its handlers; what failed there is raised as
+// soon as the system has returned.
+
 void Win32Screen::Unload(Form form) {
     auto it = loaded_.find(form);
     if (it != loaded_.end()) it->second->Unload();
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowBackdrop(const std::string& caption) {
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
     backdrop_->Show(caption);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowWelcome() {
@@ -89,6 +105,7 @@ void Win32Screen::ShowDiskSpace() {
 void Win32Screen::ShowStatus(const std::string& text) {
     if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
     status_->Show(text, Handle(Form::frmRigwell));
+    RaiseWindowFailure();
 }
 
 }  // namespace rigwell
