@@ -131,6 +131,14 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+TextSelection SelectionOf(HWND box) {
+    TextSelection selection;
+    if (box)
+        SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
+                     reinterpret_cast<LPARAM>(&selection.end));
+    return selection;
+}
+
 SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, bool hasMenu) {
     RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, style, hasMenu, exStyle);

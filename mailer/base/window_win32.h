@@ -72,6 +72,14 @@ Font CreateTerminalFont();
 
 std::string TextOf(HWND window);
 
+// The selection of an edit box, in characters from its start; empty for no box.
+struct TextSelection {
+    DWORD start = 0;
+    DWORD end = 0;
+    bool Empty() const { return end <= start; }
+};
+TextSelection SelectionOf(HWND box);
+
 // The outer size of a window whose client area is width x height.
 SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, bool hasMenu);
 

@@ -56,12 +56,6 @@ HICON LoadPicture(int number, int size, UINT flags = 0) {
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
-bool HasSelection(HWND box) {
-    DWORD start = 0, end = 0;
-    if (box) SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return end > start;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner)
@@ -176,7 +170,7 @@ bool MainWindow::HandleShortcut(const MSG& m) {
     if (!command) return false;
     // Del over a caret alone stays the box's own key: it deletes the character after the caret
     // (a line break as a whole), where Delete would delete nothing.
-    if (command == cmd::mnu_EditCmds + edit_item::kDelete && !HasSelection(GetFocus())) return false;
+    if (command == cmd::mnu_EditCmds + edit_item::kDelete && win::SelectionOf(GetFocus()).Empty()) return false;
     UINT state = GetMenuState(menu_.bar, static_cast<UINT>(command), MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
     SendMessageA(hwnd(), WM_COMMAND, MAKEWPARAM(command, 1), 0);

@@ -122,11 +122,7 @@ void EditPart::Apply(EditEvent event, HWND box) {
     HWND body = window_.Item(TextBox(3));
     if (event == EditEvent::MenuOpen) {
         facts.textBoxHasFocus = box && (box == subject || box == body);
-        if (facts.textBoxHasFocus) {
-            DWORD start = 0, end = 0;
-            SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            facts.hasSelection = end > start;
-        }
+        if (facts.textBoxHasFocus) facts.hasSelection = !win::SelectionOf(box).Empty();
     } else {
         facts.canUndo = SendMessageA(box, EM_CANUNDO, 0, 0) != 0;
         facts.empty = GetWindowTextLengthA(box) == 0;

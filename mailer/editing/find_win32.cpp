@@ -34,11 +34,7 @@ class BodyTarget : public SearchTarget {
 public:
     BodyTarget(HWND body, FindDialog& dialog) : body_(body), dialog_(dialog) {}
     std::string Text() override { return win::TextOf(body_); }
-    size_t SelectionStart() override {
-        DWORD start = 0;
-        SendMessageA(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-        return start;
-    }
+    size_t SelectionStart() override { return win::SelectionOf(body_).start; }
     void Select(size_t start, size_t length) override {
         SendMessageA(body_, EM_SETSEL, start, static_cast<LPARAM>(start + length));
         SendMessageA(body_, EM_SCROLLCARET, 0, 0);
@@ -134,9 +130,9 @@ bool FindPart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
 
 void FindPart::OpenFind() {
     HWND body = window_.Item(TextBox(3));
-    DWORD start = 0, end = 0;
-    SendMessageA(body, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    std::string selected = end > start ? win::TextOf(body).substr(start, end - start) : std::string();
+    win::TextSelection selection = win::SelectionOf(body);
+    std::string selected =
+        selection.Empty() ? std::string() : win::TextOf(body).substr(selection.start, selection.end - selection.start);
     state_.FindFromDialog = true;
     dialog_.Run(window_.hwnd(), selected.empty() ? state_.LastFindText : selected);
     // Back in the body, so that F3 goes on from here at once.
