@@ -51,7 +51,7 @@ void DiskSpaceDialog::OnLoad() {
 
     const int columns[] = {kLblDisk, kLblReq, kLblAvail, kLblNeed};
     for (int column : columns) ShowElement(column, false);
-    std::vector<DiskSpaceRow> rows = DiskSpaceRows(run);
+    std::vector<DiskSpaceRow> rows = DiskSpaceRows(run.g.DriveTable, run.g.DriveLetters);
     const Element& cell = ElementOf(kLblDisk);
     const Element& space = ElementOf(kShpSpace);
     const Element& button = ElementOf(kCmdChgDrv);
