@@ -200,6 +200,10 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
             style |= SS_LEFT;
             font = bold_;
             break;
+        case Kind::CenteredBoldLabel:
+            style |= SS_CENTER;
+            font = bold_;
+            break;
         case Kind::RightLabel: style |= SS_RIGHT; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         case Kind::DefaultButton: windowClass = "BUTTON", style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;

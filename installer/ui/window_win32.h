@@ -49,6 +49,7 @@ protected:
 enum class Kind {
     Label,
     BoldLabel,
+    CenteredBoldLabel,
     RightLabel,
     Button,
     DefaultButton,
