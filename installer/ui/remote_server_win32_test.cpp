@@ -110,8 +110,13 @@ TEST(RemoteServerDialog, AsksBothAndListsOnlyTheAvailableProtocols) {
     DialogWorld w;
     std::string address, sequence;
     Observed seen;
+    bool stayedOnEnter = false;
     auto ended = WithUser(w, address, sequence, [&](HWND dialog) {
         seen.continueEnabled.push_back(ContinueEnabled(dialog));
+        // Enter while Continue is disabled.
+        e2e::Command(dialog, IDOK);
+        e2e::Sync(dialog);
+        stayedOnEnter = IsWindowVisible(dialog) != FALSE;
         e2e::SetText(GetDlgItem(dialog, kTxtNetworkAddress), "ledger\" /s \"other");
         seen.continueEnabled.push_back(ContinueEnabled(dialog));
         Choose(dialog, 0);
@@ -126,6 +131,7 @@ TEST(RemoteServerDialog, AsksBothAndListsOnlyTheAvailableProtocols) {
     EXPECT_EQ(ended, std::nullopt);
     EXPECT_EQ(seen.listed, std::vector<std::string>{"Named Pipes"});
     EXPECT_EQ(seen.continueEnabled, (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(stayedOnEnter);
     EXPECT_EQ(address, "ledger.tamsel.example");
     EXPECT_EQ(sequence, "ncacn_np");
     EXPECT_EQ(seen.controls[kLblServerName].text, "Tamsel Ledger Server");
