@@ -70,6 +70,15 @@ function(project_unit_tests target)
     PROPERTIES TIMEOUT 60 LABELS unit)
 endfunction()
 
+# Tests of a program's real Win32 side that use the shared desktop (windows of their own, or
+# the windows Program Manager opens under Wine): one at a time, like the end-to-end scenarios.
+function(project_desktop_tests target)
+  project_warnings(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop LABELS unit)
+endfunction()
+
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).
 function(wine_path out unix_path)
   string(REPLACE "/" "\\" p "${unix_path}")

@@ -113,6 +113,8 @@ public:
     int16_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
     void Close(int16_t number) override { real_.Close(number); }
     void Delete(const std::string& path) override { real_.Delete(path); }
+    void Copy(const std::string& source, const std::string& destination) override { real_.Copy(source, destination); }
+    std::vector<std::string> ReadLines(const std::string& path) override { return real_.ReadLines(path); }
     int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
     void MakeDirectory(const std::string& path) override { real_.MakeDirectory(path); }
     std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
@@ -145,9 +147,12 @@ Pass Measure(const fs::path& dir, int lines) {
     TimedProfile profile;
     SetupToolkitLibrary toolkit;
     Win32Registry registry;
+    testing::FakeDde dde;
+    testing::FakeRpc rpc;
     Pass best{1e9, 0, 0, {}};
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        rigwell::Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
+        rigwell::Run run(
+            Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc});
         screen.Attach(run);
         Globals& g = run.g;
         g.LF = std::string(1, '\n');

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -21,6 +22,10 @@ public:
     virtual int16_t OpenForOutput(const std::string& path) = 0;
     virtual void Close(int16_t fileNumber) = 0;
     virtual void Delete(const std::string& path) = 0;
+    // A plain copy of the file, over the destination when that exists.
+    virtual void Copy(const std::string& source, const std::string& destination) = 0;
+    // The lines of a text file, each ended by CR LF, CR or LF (or the file's end).
+    virtual std::vector<std::string> ReadLines(const std::string& path) = 0;
     virtual int64_t FileLength(const std::string& path) = 0;
     virtual void MakeDirectory(const std::string& path) = 0;
     virtual std::string CurrentDirectory() = 0;

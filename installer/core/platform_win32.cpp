@@ -1,5 +1,7 @@
 #include "core/platform_win32.h"
 
+#include "core/text.h"
+
 #include <cstring>
 
 namespace rigwell {
@@ -89,6 +91,29 @@ void Win32Files::Delete(const std::string& path) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
     throw SystemError(error);
+}
+
+void Win32Files::Copy(const std::string& source, const std::string& destination) {
+    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) throw SystemError(GetLastError());
+}
+
+std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
+        throw SystemError(error);
+    }
+    std::string text;
+    char block[65536];
+    DWORD got = 0;
+    BOOL read = TRUE;
+    while ((read = ReadFile(file, block, sizeof block, &got, nullptr)) && got > 0) text.append(block, got);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!read) throw SystemError(error);
+    return SplitLines(text);
 }
 
 int64_t Win32Files::FileLength(const std::string& path) {

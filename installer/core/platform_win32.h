@@ -35,6 +35,8 @@ public:
     int16_t OpenForOutput(const std::string& path) override;
     void Close(int16_t fileNumber) override;
     void Delete(const std::string& path) override;
+    void Copy(const std::string& source, const std::string& destination) override;
+    std::vector<std::string> ReadLines(const std::string& path) override;
     int64_t FileLength(const std::string& path) override;
     void MakeDirectory(const std::string& path) override;
     std::string CurrentDirectory() override;

@@ -10,6 +10,8 @@
 #include "resources/text_table.h"
 #include "core/setup_toolkit.h"
 #include "core/system_registry.h"
+#include "core/dde_link.h"
+#include "core/rpc_runtime.h"
 
 #include <cstdint>
 #include <map>
@@ -31,6 +33,8 @@ struct Services {
     SetupToolkit& toolkit;
     TextTable& texts;
     SystemRegistry& registry;
+    DdeLink& dde;
+    RpcRuntime& rpc;
 };
 
 // Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
@@ -50,6 +54,24 @@ struct DriveSpace {
     int32_t FreeBytes = 0;
     int64_t RequiredBytes = 0;
     int32_t AllocationUnit = 0;
+};
+
+// An installed file to register after the copy pass.
+struct RegEntry {
+    std::string FilePath;
+    // "$(DLLSELFREGISTER)", "$(EXESELFREGISTER)" or "$(REMOTE)" in any letter case, or the
+    // full path of a registration-data file.
+    std::string Registration;
+    // Of a "$(REMOTE)" entry only: its "Remote" key's fields.
+    std::string NetworkAddress;
+    std::string ProtocolSequence;
+    int16_t AuthLevel = 0;
+};
+
+// One "Protocol" key of SETUP.LST's section "Setup".
+struct ProtocolEntry {
+    std::string ProtocolSequence;
+    std::string FriendlyName;
 };
 
 // The installer's globals; every directory kept here ends in one backslash.
@@ -90,6 +112,13 @@ struct Globals {
 
     // The path of every key handle opened or created; a handle handed out again takes the new path.
     std::map<RegKey, std::string> OpenKeyTable;
+
+    // The files to register, in the order the copy pass met them.
+    std::vector<RegEntry> RegistrationList;
+    // The program group or shell folder made last; every icon goes into it.
+    std::string CurrentGroupName;
+    // The protocols of SETUP.LST, in the order of their numbers (the first is "Protocol1").
+    std::vector<ProtocolEntry> ProtocolTable;
 };
 
 struct Run {
@@ -102,6 +131,8 @@ struct Run {
     bool reportingLogFailure = false;
     // True once a logging failure during such a report is ending the run.
     bool endingOnLogFailure = false;
+    // The unexpected answer of the RPC run time has been reported; it is reported once a run.
+    bool protocolErrorShown = false;
 };
 
 }  // namespace rigwell

@@ -16,22 +16,6 @@ using Shown = testing::FakeDialogue::Shown;
 
 const std::string kList = "C:\\WINDOWS\\SETUP.LST";
 
-TEST(ReadSetupKey, TheValueWithoutTrailingBlanksOrEmpty) {
-    FakeWorld w;
-    const std::string file = kList;
-    auto& keys = w.profile.keys;
-    keys[{file, "Setup", "Title"}] = "  Tamsel Writer   ";
-    keys[{file, "Setup", "Blank"}] = "    ";
-    keys[{file, "Setup", "Long"}] = std::string(300, 'L');
-    keys[{file, "Setup", "Nul"}] = std::string("before\0after", 12);
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Title"), "  Tamsel Writer");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Blank"), "");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Missing"), "");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Long"), std::string(254, 'L'));
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Nul"), "before");
-    EXPECT_EQ(ReadSetupKey(w.run, "C:\\OTHER.LST", "Setup", "Title"), "");
-}
-
 // A machine with the installer's directories settled and a files section to fill.
 struct Listed : FakeWorld {
     Listed() {

@@ -5,6 +5,8 @@
 #include "core/platform_win32.h"
 #include "ui/screen_win32.h"
 #include "resources/text_table_win32.h"
+#include "system/dde_link_win32.h"
+#include "system/rpc_runtime_win32.h"
 #include "system/setup_toolkit_win32.h"
 #include "system/system_registry_win32.h"
 
@@ -21,7 +23,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SetupToolkitLibrary toolkit;
     ResourceTexts texts(instance);
     Win32Registry registry;
-    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
+    Win32DdeLink dde;
+    Win32RpcRuntime rpc;
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc});
     screen.Attach(run);
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup

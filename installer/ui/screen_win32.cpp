@@ -4,8 +4,11 @@
 #include "ui/backdrop_win32.h"
 #include "ui/begin_win32.h"
 #include "ui/path_win32.h"
+#include "ui/remote_server_win32.h"
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
+
+#include "core/run_error.h"
 
 namespace rigwell {
 
@@ -89,6 +92,23 @@ void Win32Screen::ShowDiskSpace() {
 void Win32Screen::ShowStatus(const std::string& text) {
     if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
     status_->Show(text, Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
+    RemoteServerDialog dialog(*this, details);
+    dialog.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::Repaint(Form form) {
+    if (HWND window = Handle(form))
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32Screen::ActivateApplication(const std::string& title) {
+    HWND window = FindWindowA(nullptr, title.c_str());
+    if (!window) throw RunError(kErrInvalidArgument);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
 }
 
 }  // namespace rigwell

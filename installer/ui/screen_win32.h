@@ -44,6 +44,9 @@ public:
     void ShowPath() override;
     void ShowDiskSpace() override;
     void ShowStatus(const std::string& text) override;
+    void ShowRemoteServerDetails(RemoteServerDetails& details) override;
+    void Repaint(Form form) override;
+    void ActivateApplication(const std::string& title) override;
 
 private:
     HINSTANCE instance_;

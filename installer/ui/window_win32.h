@@ -51,6 +51,7 @@ protected:
 enum class Kind {
     Label,
     BoldLabel,
+    CenteredBoldLabel,
     RightLabel,
     KeyLabel,
     Button,

@@ -3,6 +3,7 @@
 
 #include "core/run.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "resources/text_table.h"
 #include "core/system_registry.h"
 
@@ -120,6 +121,22 @@ public:
         loaded[Form::frmMessage];
         statuses.push_back(text);
     }
+    // What the user does in frmRemoteServerDetails: fills in the details; returning is Continue.
+    std::function<void(RemoteServerDetails&)> onRemoteServerDetails;
+    std::vector<RemoteServerDetails> remoteDetails;  // as each was shown
+    std::vector<Form> repainted;
+    std::set<std::string> applications;  // titles of the top-level windows there are
+    std::vector<std::string> activated;
+    void ShowRemoteServerDetails(RemoteServerDetails& details) override {
+        remoteDetails.push_back(details);
+        loaded[Form::frmRemoteServerDetails];
+        if (onRemoteServerDetails) onRemoteServerDetails(details);
+    }
+    void Repaint(Form form) override { repainted.push_back(form); }
+    void ActivateApplication(const std::string& title) override {
+        if (!applications.count(title)) throw RunError(kErrInvalidArgument);
+        activated.push_back(title);
+    }
 };
 
 // Paths are compared without regard to case, as the system does.
@@ -226,6 +243,22 @@ public:
         deleted.push_back(path);
     }
     std::string CurrentDirectory() override { return currentDirectory; }
+    // The text of files that can be read line by line, and copies made.
+    std::map<std::string, std::string, NoCase> contents;
+    std::vector<std::pair<std::string, std::string>> copies;
+    PathSet uncopyable;  // destinations
+    void Copy(const std::string& source, const std::string& destination) override {
+        if (!files.count(source)) throw RunError(kErrFileNotFound);
+        if (uncopyable.count(destination)) throw RunError(75, "Path/File access error");
+        files.insert(destination);
+        if (contents.count(source)) contents[destination] = contents[source];
+        copies.emplace_back(source, destination);
+    }
+    std::vector<std::string> ReadLines(const std::string& path) override {
+        auto it = contents.find(path);
+        if (it == contents.end()) throw RunError(kErrFileNotFound);
+        return SplitLines(it->second);
+    }
 };
 
 class FakeProcesses : public Processes {
@@ -298,6 +331,7 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, int32_t> results;
     bool libraryMissing = false;
+    std::set<std::string> raising;  // routines that raise a run-time error
     bool actionOpen = false;
     bool abortCloses = true;
     int32_t platform = 1;
@@ -356,6 +390,13 @@ public:
     int32_t AllocUnit() override { return OfDrive("AllocUnit", allocUnits, 4096); }
     int32_t lmemcpy(void*, const void*, int32_t count) override { return Call("lmemcpy", {}, count); }
 
+    // The logged actions opened, committed and aborted, in order.
+    std::vector<std::string> Actions() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind("NewAction(", 0) == 0 || c == "CommitAction()" || c == "AbortAction()") out.push_back(c);
+        return out;
+    }
     // The calls of one routine, with their arguments.
     std::vector<std::string> CallsOf(const std::string& routine) const {
         std::vector<std::string> out;
@@ -373,6 +414,10 @@ private:
     int32_t Call(const std::string& routine, const std::vector<std::string>& args, int32_t fallback = 0) {
         if (libraryMissing) throw RunError(126, "The specified module could not be found.");
         std::string line = routine + "(";
+        if (raising.count(routine)) {
+            calls.push_back(line + "raised)");
+            throw RunError(5, "Invalid procedure call or argument");
+        }
         for (size_t i = 0; i < args.size(); ++i) line += (i ? "|" : "") + args[i];
         calls.push_back(line + ")");
         auto it = results.find(routine);
@@ -391,12 +436,20 @@ public:
     };
     std::map<std::string, std::map<std::string, Value, NoCase>, NoCase> keys;
     PathSet failing;
+    PathSet readOnly;  // keys that open but take no values
     std::map<RegKey, std::string> handles;  // open handles and their paths
     RegKey nextHandle = 0x100;
     std::vector<std::string> calls;
 
     // A value as the system stores it.
     static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
+    // The calls of one routine.
+    std::vector<std::string> CallsOf(const std::string& routine) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(routine + "(", 0) == 0) out.push_back(c);
+        return out;
+    }
 
     long CreateKey(RegKey parent, const std::string& subkey, RegKey& key) override {
         std::string path = PathBelow(parent, subkey);
@@ -453,7 +506,7 @@ public:
     long SetValue(RegKey key, const std::string& name, uint32_t type, const std::string& data) override {
         std::string path = PathOf(key);
         calls.push_back("SetValue(" + path + "|" + name + ")");
-        if (path.empty() || failing.count(path)) return 5;
+        if (path.empty() || failing.count(path) || readOnly.count(path)) return 5;
         keys[path][name] = {type, data};
         return 0;
     }
@@ -477,6 +530,69 @@ private:
     }
 };
 
+// Records every call as a line such as "LinkExecute([CreateGroup(G)])". With `answering`
+// false no application answers the link; a command in `refused` is refused.
+class FakeDde : public DdeLink {
+public:
+    std::vector<std::string> calls;
+    bool answering = true;
+    std::set<std::string> refused;
+    std::map<std::string, std::string> items;  // answers to requests
+    bool open = false;
+
+    void SetLinkTopic(const std::string& topic) override {
+        calls.push_back("SetLinkTopic(" + topic + ")");
+        if (open) throw RunError(285, "The link is open");
+    }
+    void OpenManualLink() override {
+        calls.push_back("OpenManualLink()");
+        if (!answering) throw RunError(282, "No foreign application responded to a DDE initiate");
+        open = true;
+    }
+    void SetLinkTimeout(int32_t tenths) override { calls.push_back("SetLinkTimeout(" + std::to_string(tenths) + ")"); }
+    void LinkExecute(const std::string& command) override {
+        calls.push_back("LinkExecute(" + command + ")");
+        if (!open) throw RunError(293, "DDE method invoked with no channel open");
+        if (refused.count(command)) throw RunError(285, "Foreign application won't perform DDE method or operation");
+    }
+    std::string LinkRequest(const std::string& item) override {
+        calls.push_back("LinkRequest(" + item + ")");
+        if (!open || !items.count(item))
+            throw RunError(285, "Foreign application won't perform DDE method or operation");
+        return items[item];
+    }
+    void CloseLink() override {
+        calls.push_back("CloseLink()");
+        open = false;
+    }
+    void DoEvents() override { calls.push_back("DoEvents()"); }
+    size_t Count(const std::string& call) const {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+    // The commands executed, in order.
+    std::vector<std::string> Executed() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind("LinkExecute(", 0) == 0) out.push_back(c.substr(12, c.size() - 13));
+        return out;
+    }
+};
+
+// The RPC run time's answer for each sequence (0, supported, when none is set); with
+// `missing` the routine cannot be called.
+class FakeRpc : public RpcRuntime {
+public:
+    std::map<std::string, int32_t> status;
+    bool missing = false;
+    std::vector<std::string> asked;
+    int32_t NetworkIsProtseqValid(const std::string& sequence) override {
+        if (missing) throw RunError(127, "The specified procedure could not be found.");
+        asked.push_back(sequence);
+        auto it = status.find(sequence);
+        return it == status.end() ? kRpcOk : it->second;
+    }
+};
+
 // A text table with no texts at all.
 class EmptyTexts : public TextTable {
 public:
@@ -494,7 +610,9 @@ struct FakeWorld {
     FakeToolkit toolkit;
     BuiltInTexts texts;
     FakeRegistry registry;
-    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry}};
+    FakeDde dde;
+    FakeRpc rpc;
+    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc}};
 
     FakeWorld() {
         run.g.LF = "\n";
