@@ -234,6 +234,11 @@ TEST(ParseVersionText, FourPartsAtTheDots) {
         {"-1.2", {-1, 2, 0, 0}},
         {"1.2.3.4.99999", {1, 2, 3, 4}},  // past the fourth dot nothing is read
         {"&H10.2", {16, 2, 0, 0}},
+        {"32767.-32768.32767.-32768", {32767, -32768, 32767, -32768}},  // the parts' limits
+        {"-32769.2.3.4", {0, 0, 0, 0}},
+        {"1.32768", {0, 0, 0, 0}},
+        {"1.2.3.32768", {0, 0, 0, 0}},
+        {"1.2.", {1, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         VersionInfo version;

@@ -185,6 +185,15 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
     }
 }
 
+// The boxes after the user has chosen to leave.
+std::vector<Box> Interrupted() {
+    return {Expected("Sample App Setup",
+                     "Sample App Setup was interrupted before your new software was fully installed.\n\nYou can run "
+                     "Sample App Setup in its entirety at a later time to complete the installation.",
+                     16),
+            Expected("Sample App Setup", kAnnounce, 64)};
+}
+
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
 const char kBeginText[] = "Begin the installation by clicking the button below.";
 
@@ -350,18 +359,18 @@ TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     e2e::MouseMove(outside);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::MouseUp(outside);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Space, then Escape before its release: raised again, and nothing starts.
-    e2e::Activate(begin);
+    ASSERT_TRUE(e2e::Activate(begin));
     ASSERT_EQ(e2e::Focused(begin), picture);
     e2e::KeyDown(VK_SPACE);
     EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
     e2e::Key(VK_ESCAPE);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::KeyUp(VK_SPACE);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Down, out, back in and up: that is a click.
@@ -403,8 +412,9 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     e2e::Click(exit);
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
 }
 
 TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
@@ -462,7 +472,10 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     ASSERT_FALSE(dirItems.empty());
     EXPECT_EQ(dirItems[0], "Z:\\");
     e2e::Key('C');
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(dirs).at(0) == "C:\\"; }, e2e::Millis{3000}));
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        auto items = e2e::ListItems(dirs);
+        return !items.empty() && items[0] == "C:\\";
+    }, e2e::Millis{3000}));
 
     // A new directory is asked about; No keeps the dialog, Yes takes it.
     const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
@@ -475,6 +488,7 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     e2e::Click(ok);
     EXPECT_EQ(NextBox(), ask);
     last.Press("No");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
     // The focus comes back once the box has gone.
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
@@ -505,6 +519,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Key(VK_SPACE);
     EXPECT_EQ(NextBox(), refused(inside + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
@@ -521,6 +536,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     last.Press("Yes");
     EXPECT_EQ(NextBox(), refused(other + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
 
     // Cancel goes back to the begin dialog with the destination unchanged.
@@ -530,8 +546,9 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
@@ -647,19 +664,14 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
     ASSERT_TRUE(box);
     EXPECT_EQ((Box{box->caption, box->text, e2e::IconName(box->icon), box->buttons}), confirm);
     box->Press("No");
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
     EXPECT_TRUE(e2e::Visible(welcome));
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{300}));
 
     // Closing the dialog asks the same; Yes leaves.
     PostMessageA(welcome, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Dialogue(setup, {"Yes"}),
-              (std::vector<Box>{confirm,
-                                Expected("Sample App Setup",
-                                         "Sample App Setup was interrupted before your new software was fully "
-                                         "installed.\n\nYou can run Sample App Setup in its entirety at a later time "
-                                         "to complete the installation.",
-                                         16),
-                                Expected("Sample App Setup", kAnnounce, 64)}));
+    std::vector<Box> expected{confirm};
+    for (const Box& b : Interrupted()) expected.push_back(b);
+    EXPECT_EQ(Dialogue(setup, {"Yes"}), expected);
     EXPECT_EQ(setup.WaitExit(), 3u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
 }
