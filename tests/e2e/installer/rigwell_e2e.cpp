@@ -751,7 +751,7 @@ TEST_F(Destination, TheRootOfAnEmptyDriveIsTakenWithoutAskingToCreateIt) {
 
     e2e::SetText(typed, kEmptyDrive);
     e2e::Click(ok);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     ASSERT_TRUE(e2e::WaitGone(path));
     EXPECT_TRUE(e2e::ControlByText(begin, kEmptyDrive));
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
@@ -775,7 +775,7 @@ TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Are you sure you want to Exit?");
     box->Press("No");
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
     EXPECT_TRUE(e2e::Visible(welcome));
 
     // The default destination needs the library: Cancel after the error, and No to quitting
