@@ -71,12 +71,13 @@ function(project_unit_tests target)
 endfunction()
 
 # Tests of a program's real Win32 side that use the shared desktop (windows of their own, or
-# the windows Program Manager opens under Wine): one at a time, like the end-to-end scenarios.
+# the windows Program Manager opens under Wine): one at a time and alone, like the end-to-end
+# scenarios.
 function(project_desktop_tests target)
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop LABELS unit)
+    PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS unit)
 endfunction()
 
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).
@@ -101,7 +102,8 @@ function(project_fuzz_target name)
 endfunction()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
-# them from outside. They share one desktop, so they run one at a time.
+# them from outside. They share one desktop and the keyboard and mouse, so they run one at a
+# time and with no other test beside them (the programs a unit test starts can take the focus).
 function(project_e2e_tests target)
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE e2e_driver GTest::gtest_main)
@@ -111,5 +113,5 @@ function(project_e2e_tests target)
   string(REPLACE "\\" "\\\\" source_dir "${source_dir}")
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop LABELS e2e)
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e)
 endfunction()
