@@ -69,7 +69,7 @@ TEST(InitResourceTexts, WithoutTheTableShowsTheLiteralTextAndFails) {
     FakeWorld w;
     EmptyTexts none;
     rigwell::Run run(Services{w.dialogue, w.screen, w.files, w.processes, w.system, w.profile, w.toolkit, none,
-                                      w.registry});
+                                      w.registry, w.versions});
     EXPECT_EQ(w.Ends([&] { InitResourceTexts(run); }), kExitFailure);
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{"An error occurred while initializing string resources used by Setup.", 16, ""}}));

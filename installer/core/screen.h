@@ -53,6 +53,15 @@ public:
     virtual void ShowDiskSpace() = 0;
     // frmMessage with one text, without blocking; painted at once.
     virtual void ShowStatus(const std::string& text) = 0;
+
+    // frmCopy, without blocking: centred, painted at once, the focus on its cmdExit.
+    virtual void ShowCopy() = 0;
+    // frmCopy's lblDestFile shows the path, repainted at once.
+    virtual void ShowCopyFile(const std::string& path) = 0;
+    // frmCopy's bar picStatus drawn for the fraction, with its text (see UpdateStatusBar).
+    virtual void DrawCopyBar(double fraction, const std::string& text) = 0;
+    // Handles the window events that are waiting, and returns.
+    virtual void DoEvents() = 0;
 };
 
 }  // namespace rigwell

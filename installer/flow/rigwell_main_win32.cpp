@@ -1,5 +1,6 @@
 // Rigwell.exe: the second stage of an installation, started by the first with three arguments.
 #include "files/profile_win32.h"
+#include "files/version_library_win32.h"
 #include "flow/install_sequence.h"
 #include "core/messages.h"
 #include "core/platform_win32.h"
@@ -21,7 +22,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SetupToolkitLibrary toolkit;
     ResourceTexts texts(instance);
     Win32Registry registry;
-    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
+    Win32Versions versions;
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, versions});
     screen.Attach(run);
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup

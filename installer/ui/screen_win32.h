@@ -12,6 +12,7 @@
 namespace rigwell {
 
 class Backdrop;
+class CopyDialog;
 class FormWindow;
 class StatusWindow;
 
@@ -44,6 +45,10 @@ public:
     void ShowPath() override;
     void ShowDiskSpace() override;
     void ShowStatus(const std::string& text) override;
+    void ShowCopy() override;
+    void ShowCopyFile(const std::string& path) override;
+    void DrawCopyBar(double fraction, const std::string& text) override;
+    void DoEvents() override;
 
 private:
     HINSTANCE instance_;
@@ -52,6 +57,7 @@ private:
     std::map<Form, FormWindow*> loaded_;
     std::unique_ptr<Backdrop> backdrop_;
     std::unique_ptr<StatusWindow> status_;
+    std::unique_ptr<CopyDialog> copy_;
 };
 
 }  // namespace rigwell
