@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -172,7 +173,7 @@ public:
     std::string currentDirectory = "C:\\WORK";
     int16_t nextNumber = 1;
     std::map<int16_t, std::string> open;
-    std::map<std::string, int64_t> lengths;  // of files; 0 when absent
+    std::map<std::string, int64_t> lengths;  // of files; else what they hold, 0 when nothing
     // Drives ("C:") and shares ("\\\\SERVER\\SHARE") that can be listed; each listing of one
     // of the others fails with the error set for it (error 3 when none is set).
     PathSet readyDrives = {"C:"};
@@ -213,7 +214,9 @@ public:
     int64_t FileLength(const std::string& path) override {
         if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = lengths.find(path);
-        return it == lengths.end() ? 0 : it->second;
+        if (it != lengths.end()) return it->second;
+        auto held = contents.find(path);
+        return held == contents.end() ? 0 : static_cast<int64_t>(held->second.size());
     }
     void MakeDirectory(const std::string& path) override {
         std::string dir = path + "\\";
@@ -460,7 +463,11 @@ public:
     // the routine's result.
     int32_t DISKSPACEFREE() override { return OfDrive("DISKSPACEFREE", freeSpace, 0); }
     int32_t AllocUnit() override { return OfDrive("AllocUnit", allocUnits, 4096); }
-    int32_t lmemcpy(void*, const void*, int32_t count) override { return Call("lmemcpy", {}, count); }
+    int32_t lmemcpy(void* destination, const void* source, int32_t count) override {
+        int32_t copied = Call("lmemcpy", {std::to_string(count)}, count);
+        if (copied > 0) std::memmove(destination, source, static_cast<size_t>(copied));
+        return copied;
+    }
 
     // The calls of one routine, with their arguments.
     std::vector<std::string> CallsOf(const std::string& routine) const {
