@@ -236,6 +236,7 @@ TEST(QuitSetup, AbortsOpenActionsAndRemovesTheCopyPassLeftovers) {
     w.run.g.TempDir = "C:\\TEMP\\";
     w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"};
     w.files.open[3] = "C:\\TEMP\\RWSPLIT.TMP";
+    w.files.open[4] = "A:\\PART2";  // a piece being read
     w.run.g.SplitFileNumber = 3;
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, 5); }), 5);
     EXPECT_FALSE(w.toolkit.actionOpen);
@@ -269,6 +270,10 @@ TEST(QuitSetup, UnloadsTheGivenFormButNeverTheBackdropEarly) {
     Quitting fromCopy;
     EXPECT_EQ(fromCopy.Ends([&] { QuitSetup(fromCopy.run, Form::frmCopy, 5); }), 5);
     EXPECT_EQ(fromCopy.screen.unloaded, (std::vector<Form>{Form::frmRigwell}));
+    Quitting copying;
+    copying.screen.ShowCopy();
+    EXPECT_EQ(copying.Ends([&] { QuitSetup(copying.run, Form::frmCopy, 5); }), 5);
+    EXPECT_EQ(copying.screen.unloaded, (std::vector<Form>{Form::frmCopy, Form::frmRigwell}));
 }
 
 TEST(QuitSetup, StartsNoRemovalUtilityWhenNoneWasNamed) {

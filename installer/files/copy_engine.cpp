@@ -139,7 +139,7 @@ bool CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, co
         if (result == 0) {
             // Installed under the name of the call: on the old platform that is the short one.
             if (!EqualNoCase(callDestName, destName))
-                IgnoreErrors([&] { files.Rename(destDir + callDestName, destPath); });
+                IgnoreErrors([&] { files.Rename(callDestDir + callDestName, destPath); });
             outcome = Outcome::Installed;
             break;
         }
