@@ -349,7 +349,9 @@ TEST(CopyFileSection, TheReplaceWarningIsAskedOnceARun) {
         EXPECT_EQ(w.Pass(), c.ended);
         ASSERT_GE(w.dialogue.shown.size(), c.shown.size());
         EXPECT_EQ(std::vector<Shown>(w.dialogue.shown.begin(), w.dialogue.shown.begin() + c.shown.size()), c.shown);
-        if (!c.ended) EXPECT_EQ(w.versions.installs.size(), 3u);
+        if (!c.ended) {
+            EXPECT_EQ(w.versions.installs.size(), 3u);
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST(GetFileVersion, ReadsTheResourceAndLeavesTheRecordAloneWithoutOne) {
 TEST(GetFileVersion, ARootBlockLongerThanTheRecordFillsOnlyTheRecord) {
     FakeWorld w;
     w.files.files = {"C:\\APP\\ODD.DLL"};
-    std::vector<uint8_t> block = Resource(Version(1, 2, 3, 4));
-    block.resize(4096, 0xAB);
+    std::vector<uint8_t> block(4096, 0xAB);
+    VersionInfo head = Version(1, 2, 3, 4);
+    std::memcpy(block.data(), &head, sizeof head);
     w.versions.resources["C:\\APP\\ODD.DLL"] = block;
     struct {
         VersionInfo v;

@@ -118,6 +118,18 @@ OSVERSIONINFOA Version() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExA(&version);
+    // RWKIT32_PLATFORM=WIN95 reports Windows 95, =NT3 Windows NT without the new shell.
+    char wanted[16] = {};
+    GetEnvironmentVariableA("RWKIT32_PLATFORM", wanted, sizeof wanted);
+    if (lstrcmpiA(wanted, "WIN95") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+        version.dwMajorVersion = 4;
+        version.dwMinorVersion = 0;
+    } else if (lstrcmpiA(wanted, "NT3") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+        version.dwMajorVersion = 3;
+        version.dwMinorVersion = 51;
+    }
     return version;
 }
 
