@@ -9,8 +9,10 @@ namespace rigwell {
 
 namespace {
 
-constexpr double kOuterWidth = 5910;
-constexpr double kOuterHeight = 1830;
+// Taken as the interior: cmdExit, 1275 down and 420 high, would not fit inside an outer
+// height of 1830 below the caption.
+constexpr double kInnerWidth = 5910;
+constexpr double kInnerHeight = 1830;
 constexpr COLORREF kDarkBlue = RGB(0, 0, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 // The picture box's sunken border, on each side.
@@ -23,6 +25,14 @@ const std::vector<Element> kElements = {
     {"picStatus", Kind::Area, kPicStatus, 168, 708, 5592, 384},
     {"cmdExit", Kind::DefaultButton, kCmdCopyExit, 2085, 1275, 1665, 420},
 };
+
+// Puts what was drawn on the screen now, not when the copy pass next lets events through:
+// the system may show a window's drawing only once its thread looks for events, so it looks
+// for one that never comes.
+void ShowNow() {
+    MSG none;
+    PeekMessageA(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+}
 
 }  // namespace
 
@@ -45,11 +55,14 @@ RECT CopyDialog::BarRect() const {
 void CopyDialog::OnLoad() {
     Run& run = screen_.TheRun();
     AddElements(kElements);
-    SetOuterSize(kOuterWidth, kOuterHeight);
+    SetClientSize(kInnerWidth, kInnerHeight);
     SetWindowTextA(hwnd_, run.g.AppTitle.c_str());
     SetText(kCmdCopyExit, LoadResText(run, kTextCancelButton));
     SetText(kLblCopy, LoadResText(run, kTextDestinationFileLabel));
     SetText(kLblDestFile, "");
+    // A path too long for the label keeps its drive and its file name.
+    HWND file = Item(kLblDestFile);
+    SetWindowLongA(file, GWL_STYLE, (GetWindowLongA(file, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
     SendMessageA(hwnd_, DM_SETDEFID, kCmdCopyExit, 0);
 
     if (!memory_) {
@@ -75,6 +88,7 @@ void CopyDialog::Show(HWND owner) {
 void CopyDialog::ShowFile(const std::string& path) {
     SetText(kLblDestFile, path);
     RedrawWindow(Item(kLblDestFile), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ShowNow();
 }
 
 void CopyDialog::DrawBar(double fraction, const std::string& text) {
@@ -116,6 +130,7 @@ void CopyDialog::DrawBar(double fraction, const std::string& text) {
 
     InvalidateRect(hwnd_, &bar, FALSE);
     UpdateWindow(hwnd_);
+    ShowNow();
 }
 
 void CopyDialog::OnPaint(HDC dc) {

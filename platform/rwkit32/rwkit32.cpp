@@ -159,7 +159,13 @@ int32_t WINAPI NewAction(const char* key, const char* data) {
     g_log.inAction = true;
     g_log.key = Text(key);
     g_log.data = Text(data);
-    return Record("ACTION" + CurrentAction());
+    int32_t result = Record("ACTION" + CurrentAction());
+    // RWKIT32_SLOW_ACTION=<text>: an action whose data holds the text takes 3 s once logged.
+    char slow[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("RWKIT32_SLOW_ACTION", slow, sizeof slow) && *slow &&
+        g_log.data.find(slow) != std::string::npos)
+        Sleep(3000);
+    return result;
 }
 
 int32_t WINAPI CommitAction() {
