@@ -128,9 +128,9 @@ void CopyDialog::DrawBar(double fraction, const std::string& text) {
     DeleteObject(white);
     SetROP2(memory_, R2_COPYPEN);
 
+    // The copy pass lets events through right after it, which shows it.
     InvalidateRect(hwnd_, &bar, FALSE);
     UpdateWindow(hwnd_);
-    ShowNow();
 }
 
 void CopyDialog::OnPaint(HDC dc) {
