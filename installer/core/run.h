@@ -12,6 +12,7 @@
 #include "core/system_registry.h"
 #include "core/dde_link.h"
 #include "core/rpc_runtime.h"
+#include "core/versions.h"
 
 #include <cstdint>
 #include <map>
@@ -35,6 +36,7 @@ struct Services {
     SystemRegistry& registry;
     DdeLink& dde;
     RpcRuntime& rpc;
+    VersionLibrary& versions;
 };
 
 // Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
@@ -47,16 +49,16 @@ struct InstallState {
     int64_t ExistingLength = 0;
     // The user chose to install although a drive is short; the dialog is not shown again.
     bool SpaceWarningAccepted = false;
+    // The user has been told once what ignoring a copy error means.
+    bool IgnoreWarned = false;
+    // The user has been asked once whether to replace files already there.
+    bool ReplaceWarned = false;
+    // The system's drive type of SourceDir (4 also for a network path), found at the first
+    // disk prompt; 0 until then.
+    int16_t SourceDriveType = 0;
 };
 
-// One drive that receives files (or holds the temporary directory). -1 where reading failed.
-struct DriveSpace {
-    int32_t FreeBytes = 0;
-    int64_t RequiredBytes = 0;
-    int32_t AllocationUnit = 0;
-};
-
-// An installed file to register after the copy pass.
+// A file to register after copying, in the order the copy pass met it.
 struct RegEntry {
     std::string FilePath;
     // "$(DLLSELFREGISTER)", "$(EXESELFREGISTER)" or "$(REMOTE)" in any letter case, or the
@@ -66,6 +68,20 @@ struct RegEntry {
     std::string NetworkAddress;
     std::string ProtocolSequence;
     int16_t AuthLevel = 0;
+};
+
+// Where the application's main program and the remote-automation tools went; empty until then.
+struct InstalledPaths {
+    std::string AppDir;
+    std::string AutomationManagerPath;
+    std::string ConnectionManagerPath;
+};
+
+// One drive that receives files (or holds the temporary directory). -1 where reading failed.
+struct DriveSpace {
+    int32_t FreeBytes = 0;
+    int64_t RequiredBytes = 0;
+    int32_t AllocationUnit = 0;
 };
 
 // One "Protocol" key of SETUP.LST's section "Setup".
@@ -93,7 +109,8 @@ struct Globals {
     bool GroupCreated = false;
     int16_t CurrentDisk = 0;
     std::string TempDir;
-    // Left by the system's install call in the copy pass; deleted at the end.
+    // The full path of the temporary copy that the system's install call left, "" when none;
+    // deleted at the end.
     std::string VerTempName;
     // The open split-file assembly file, 0 when none.
     int16_t SplitFileNumber = 0;
@@ -109,12 +126,16 @@ struct Globals {
     // Sums of rounded sizes; a package may exceed what 32 bits hold.
     int64_t TotalBytes = 0;
     int64_t LargestSplitSize = 0;
+    // The rounded sizes of the files the copy pass has done.
+    int64_t CopiedBytes = 0;
+
+    // The files to register, in the order the copy pass met them.
+    std::vector<RegEntry> RegistrationList;
+    InstalledPaths Installed;
 
     // The path of every key handle opened or created; a handle handed out again takes the new path.
     std::map<RegKey, std::string> OpenKeyTable;
 
-    // The files to register, in the order the copy pass met them.
-    std::vector<RegEntry> RegistrationList;
     // The program group or shell folder made last; every icon goes into it.
     std::string CurrentGroupName;
     // The protocols of SETUP.LST, in the order of their numbers (the first is "Protocol1").

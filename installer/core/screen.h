@@ -70,6 +70,15 @@ public:
     virtual void Repaint(Form form) = 0;
     // Brings the top-level window with this title to the front; an error when there is none.
     virtual void ActivateApplication(const std::string& title) = 0;
+
+    // frmCopy, without blocking: centred, painted at once, the focus on its cmdExit.
+    virtual void ShowCopy() = 0;
+    // frmCopy's lblDestFile shows the path, repainted at once.
+    virtual void ShowCopyFile(const std::string& path) = 0;
+    // frmCopy's bar picStatus drawn for the fraction, with its text (see UpdateStatusBar).
+    virtual void DrawCopyBar(double fraction, const std::string& text) = 0;
+    // Handles the window events that are waiting, and returns.
+    virtual void DoEvents() = 0;
 };
 
 }  // namespace rigwell

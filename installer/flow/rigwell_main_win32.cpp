@@ -1,5 +1,6 @@
 // Rigwell.exe: the second stage of an installation, started by the first with three arguments.
 #include "files/profile_win32.h"
+#include "files/version_library_win32.h"
 #include "flow/install_sequence.h"
 #include "core/messages.h"
 #include "core/platform_win32.h"
@@ -25,7 +26,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Registry registry;
     Win32DdeLink dde;
     Win32RpcRuntime rpc;
-    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc});
+    Win32Versions versions;
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc, versions});
     screen.Attach(run);
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup

@@ -39,7 +39,7 @@ struct DialogWorld : testing::FakeWorld {
         screen32.ShowBackdrop(run.g.AppTitle);
     }
     Win32Screen screen32{GetModuleHandleA(nullptr)};
-    Run real{Services{dialogue, screen32, files, processes, system, profile, toolkit, texts, registry, dde, rpc}};
+    Run real{Services{dialogue, screen32, files, processes, system, profile, toolkit, texts, registry, dde, rpc, versions}};
 };
 
 // What the driver saw of one control.

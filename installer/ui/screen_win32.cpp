@@ -2,6 +2,7 @@
 
 #include "ui/disk_space_win32.h"
 #include "ui/backdrop_win32.h"
+#include "ui/copy_win32.h"
 #include "ui/begin_win32.h"
 #include "ui/path_win32.h"
 #include "ui/remote_server_win32.h"
@@ -109,6 +110,34 @@ void Win32Screen::ActivateApplication(const std::string& title) {
     if (!window) throw RunError(kErrInvalidArgument);
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     SetForegroundWindow(window);
+}
+
+void Win32Screen::ShowCopy() {
+    if (!Handle(Form::frmCopy)) copy_ = std::make_unique<CopyDialog>(*this);
+    copy_->Show(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowCopyFile(const std::string& path) {
+    if (Handle(Form::frmCopy)) copy_->ShowFile(path);
+}
+
+void Win32Screen::DrawCopyBar(double fraction, const std::string& text) {
+    if (Handle(Form::frmCopy)) copy_->DrawBar(fraction, text);
+}
+
+void Win32Screen::DoEvents() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        // The copy dialog's keys: Enter and Escape press its button.
+        HWND copy = Handle(Form::frmCopy);
+        if (copy && IsDialogMessageA(copy, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 }
 
 }  // namespace rigwell

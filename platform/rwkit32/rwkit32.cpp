@@ -123,6 +123,18 @@ OSVERSIONINFOA Version() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExA(&version);
+    // RWKIT32_PLATFORM=WIN95 reports Windows 95, =NT3 Windows NT without the new shell.
+    char wanted[16] = {};
+    GetEnvironmentVariableA("RWKIT32_PLATFORM", wanted, sizeof wanted);
+    if (lstrcmpiA(wanted, "WIN95") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+        version.dwMajorVersion = 4;
+        version.dwMinorVersion = 0;
+    } else if (lstrcmpiA(wanted, "NT3") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+        version.dwMajorVersion = 3;
+        version.dwMinorVersion = 51;
+    }
     return version;
 }
 
@@ -152,7 +164,13 @@ int32_t WINAPI NewAction(const char* key, const char* data) {
     g_log.inAction = true;
     g_log.key = Text(key);
     g_log.data = Text(data);
-    return Record("ACTION" + CurrentAction());
+    int32_t result = Record("ACTION" + CurrentAction());
+    // RWKIT32_SLOW_ACTION=<text>: an action whose data holds the text takes 3 s once logged.
+    char slow[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("RWKIT32_SLOW_ACTION", slow, sizeof slow) && *slow &&
+        g_log.data.find(slow) != std::string::npos)
+        Sleep(3000);
+    return result;
 }
 
 int32_t WINAPI CommitAction() {

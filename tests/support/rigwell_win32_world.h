@@ -20,7 +20,7 @@ struct Win32World : FakeWorld {
     explicit Win32World(Toolkit which = Toolkit::Real)
         : real(Services{dialogue, screen, realFiles, processes, realSystem, profile,
                         which == Toolkit::Real ? static_cast<SetupToolkit&>(library) : toolkit, texts, realRegistry,
-                        realDde, realRpc}) {
+                        realDde, realRpc, versions}) {
         real.g.LF = "\n";
         real.g.LF2 = "\n\n";
         real.g.MessageTitle = "Setup Message";

@@ -597,7 +597,15 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
             e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
         }
     }
+    // The package holds neither file: each is asked for, and ignored.
+    for (const char* file : {"A.DAT", "B.DAT"}) {
+        EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
+                                  "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
+        last.Press("Ignore");
+    }
     EndsAsFailure();
+    std::error_code ignored;
+    fs::remove_all(dest, ignored);
 }
 
 TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
