@@ -92,8 +92,15 @@ function(project_fuzz_target name)
 endfunction()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
-# them from outside. They share one desktop, so they run one at a time.
+# them from outside. They share one desktop, so they run one at a time; SERIAL ones, which
+# compare the whole prefix before and after, run while no other test runs at all.
+#   project_e2e_tests(<target> [SERIAL])
 function(project_e2e_tests target)
+  cmake_parse_arguments(E "SERIAL" "" "" ${ARGN})
+  set(serial)
+  if(E_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE e2e_driver GTest::gtest_main)
   wine_path(build_dir "${CMAKE_BINARY_DIR}")
@@ -102,5 +109,5 @@ function(project_e2e_tests target)
   string(REPLACE "\\" "\\\\" source_dir "${source_dir}")
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop LABELS e2e)
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop LABELS e2e ${serial})
 endfunction()
