@@ -23,17 +23,19 @@ bool Begins(const std::string& text, const std::string& prefix) {
 // What Wine keeps up to date by itself as programs run, which no removal can be asked to undo.
 const char* const kWinePaths[] = {
     "C:\\WINDOWS\\TEMP\\",
-    "C:\\USERS\\",  // narrowed below: only the temporary folders and the shell's caches
+    "C:\\USERS\\",  // narrowed below: only each user's temporary folder
 };
-const char* const kWineUserParts[] = {"\\TEMP\\", "\\APPDATA\\LOCAL\\MICROSOFT\\WINDOWS\\"};
+const char* const kWineUserParts[] = {"\\TEMP\\"};
 const char* const kWineKeys[] = {
+    // Devices, displays, network cards and services as Wine brings them up, some of them only
+    // when a program first needs them, and the count of services started.
     "HKEY_LOCAL_MACHINE\\HARDWARE\\",
-    // Displays, devices and services as Wine brings them up, and the count of services started.
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS\\",
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432NODE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\CLASS\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\DEVICECLASSES\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\SERVICECURRENT\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\VIDEO\\",
-    "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\ENUM\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\HARDWARE PROFILES\\",
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\SERVICES\\",
     // Wine's own settings, and what the shell's windows remember of themselves.

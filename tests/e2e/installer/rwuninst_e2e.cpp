@@ -260,7 +260,7 @@ struct Box {
     }
 };
 
-class Removal : public ::testing::Test {
+class RemovalUtility : public ::testing::Test {
 protected:
     void SetUp() override {
         name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -319,7 +319,7 @@ protected:
 
 const std::vector<std::string> kYesNo = {"&Yes", "&No"};
 
-TEST_F(Removal, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefore) {
+TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefore) {
     // Before the installation: a library of another product, counted once, and a file that
     // the installation finds up to date.
     fs::create_directories(common);
@@ -391,7 +391,7 @@ TEST_F(Removal, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefore) {
     EXPECT_EQ(Changes(before), "");
 }
 
-TEST_F(Removal, NoToTheQuestionLeavesTheInstallationAsItIs) {
+TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     const fs::path log = app / "RWUNINST.LOG";
     {
         Installation install(*toolkit, kit / "RWSETUP.LOG");
@@ -410,7 +410,7 @@ TEST_F(Removal, NoToTheQuestionLeavesTheInstallationAsItIs) {
     EXPECT_EQ(Changes(installed), "");
 }
 
-TEST_F(Removal, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestion) {
+TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestion) {
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     const fs::path log = kit / "RWSETUP.LOG";
     {
@@ -453,7 +453,7 @@ TEST_F(Removal, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestio
     EXPECT_EQ(Changes(before), "");
 }
 
-TEST_F(Removal, WhatCannotBeRemovedIsListedWithWhyAndTheLogStays) {
+TEST_F(RemovalUtility, WhatCannotBeRemovedIsListedWithWhyAndTheLogStays) {
     const fs::path log = kit / "RWSETUP.LOG";
     {
         Installation install(*toolkit, log);
@@ -493,7 +493,7 @@ TEST_F(Removal, WhatCannotBeRemovedIsListedWithWhyAndTheLogStays) {
     EXPECT_TRUE(fs::exists(log));
 }
 
-TEST_F(Removal, ProgramManagerGroupsGoThroughItsConversation) {
+TEST_F(RemovalUtility, ProgramManagerGroupsGoThroughItsConversation) {
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     const fs::path log = kit / "RWSETUP.LOG";
     {
@@ -519,7 +519,7 @@ TEST_F(Removal, ProgramManagerGroupsGoThroughItsConversation) {
     EXPECT_EQ(Changes(before), "");
 }
 
-TEST_F(Removal, AWrongCommandLineIsRefusedAndChangesNothing) {
+TEST_F(RemovalUtility, AWrongCommandLineIsRefusedAndChangesNothing) {
     for (const char* arguments : {"", "-n", "-n C:\\L.LOG -e 3", "-n C:\\L.LOG -w soon"}) {
         SCOPED_TRACE(arguments);
         auto removal = StartRemoval(arguments);
