@@ -1,5 +1,6 @@
 // Rigwell started as a first stage starts it, or with a bad command line; every message box
-// of the run read and answered, the exit code, and how the removal utility was started.
+// of the run read and answered, the exit code, how the removal utility was started, and what
+// it said when it had undone the run.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char kRemovalTitle[] = "Application Removal";
 const fs::path kBuiltKit = fs::path(E2E_BUILD_DIR) / "installer";
 
 struct Box {
@@ -74,8 +76,11 @@ protected:
             fs::copy_file(kBuiltKit / file, kit / file);
         log = (kit / "RWSETUP.LOG").string();
         e2e::WriteFile(log, "");
+        // The removal utility records how it was started.
+        SetEnvironmentVariableA("RWUNINST_RECORD", (kit / "RWUNINST.REC").string().c_str());
     }
     void TearDown() override {
+        SetEnvironmentVariableA("RWUNINST_RECORD", nullptr);
         std::error_code ignored;
         fs::remove_all(kit, ignored);
     }
@@ -84,12 +89,13 @@ protected:
     std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
 
     // Reads each box until `process` ends, answering with the next of `answers` (OK when
-    // they run out). `rigwell` gets the id of the process that showed the boxes.
+    // they run out). `rigwell` gets the id of the process that showed the boxes. The removal
+    // utility's boxes are left to Removal.
     std::vector<Box> Dialogue(const e2e::Process& process, std::deque<std::string> answers = {}) {
         std::vector<Box> shown;
         while (process.Running() && shown.size() < 12) {
             auto box = e2e::WaitMessageBox(0, e2e::Millis{500});
-            if (!box) continue;
+            if (!box || box->caption == kRemovalTitle) continue;
             rigwell = ProcessOf(box->hwnd);
             shown.push_back({box->caption, box->text, e2e::IconName(box->icon), box->buttons});
             std::string answer = answers.empty() ? box->buttons.front() : answers.front();
@@ -99,18 +105,22 @@ protected:
         return shown;
     }
 
-    // The removal utility's record: its command line, then how its wait ended.
+    // How the removal utility was started, and its final message once it has undone the run
+    // (answered).
     std::vector<std::string> Removal() const {
-        fs::path record = kit / "RWUNINST.REC";
+        std::vector<std::string> seen;
         std::string text;
-        e2e::WaitFor([&] {
-            text = e2e::ReadFile(record);
-            return text.find("ended") != std::string::npos || text.find("running") != std::string::npos;
-        }, e2e::Millis{5000});
-        std::vector<std::string> lines;
+        e2e::WaitFor([&] { return (text = e2e::ReadFile(kit / "RWUNINST.REC")).find("\r\n") != std::string::npos; },
+                     e2e::Millis{5000});
         for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
+            seen.push_back(text.substr(start, end - start));
+        std::optional<e2e::MessageBoxInfo> box;
+        e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
+        if (box && box->caption == kRemovalTitle) {
+            seen.push_back(box->text);
+            box->Press("OK");
+        }
+        return seen;
     }
 
     fs::path kit;
@@ -119,6 +129,7 @@ protected:
 };
 
 const char kFailedNoTitle[] = " Setup was not completed successfully.";
+const char kUndone[] = "The incomplete installation was undone: every change recorded in its log was taken back.";
 const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
 
 TEST_F(Rigwell, BadCommandLinesAreRefused) {
@@ -158,7 +169,11 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
 class FirstStage : public Rigwell {
 protected:
     e2e::Process StartFirstStage() { return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(kit / "disk1"), kit); }
-    std::string StageLog() const { return Long((fs::temp_directory_path() / "RWSETUP.LOG").string()); }
+    // The long path of the first stage's log, which the removal deletes once it has undone the run.
+    std::string StageLog() const {
+        std::string temp = Long(fs::temp_directory_path().string());
+        return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
+    }
     std::string RemovalCommand(int mode) const {
         return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);
@@ -181,7 +196,7 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
                                        Expected(" Setup", kAnnounce, 64),
                                    }));
         EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
 }
 
@@ -304,7 +319,7 @@ protected:
                                        Expected("Sample App Setup", kAnnounce, 64),
                                    }));
         EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
     Box NextBox() {
         auto box = e2e::WaitMessageBox(rigwell);
@@ -414,7 +429,7 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
@@ -548,7 +563,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
@@ -625,7 +640,7 @@ TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
     last.Press("OK");
     EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 5u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
 }
 
 TEST_F(FirstStage, ShowsTheBackdropAndWelcome) {
@@ -681,7 +696,7 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
     for (const Box& b : Interrupted()) expected.push_back(b);
     EXPECT_EQ(Dialogue(setup, {"Yes"}), expected);
     EXPECT_EQ(setup.WaitExit(), 3u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
