@@ -191,15 +191,16 @@ TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
         const char* caption;
         fs::path made;
     };
-    const fs::path group = root / "Rigwell Test Group";
+    const fs::path group = root / "Rigwell Name Group";
     fs::create_directories(group);
-    fs::create_directories(root / "Rigwell Test Group_.._");
+    fs::create_directories(root / "Rigwell Name Group_.._");
+    // A group of its own: the tests run side by side in one prefix.
     const LinkCase links[] = {
-        {"Rigwell Test Group", "..\\..\\Escape", group / ".._.._Escape.lnk"},
-        {"Rigwell Test Group", "..", group / "__.lnk"},
-        {"Rigwell Test Group\\..\\..", "Escape", root / "Rigwell Test Group_.._" / "Escape.lnk"},
-        {"Rigwell Test Group", "Tamsel Inc. ", group / "Tamsel Inc.lnk"},
-        {"Rigwell Test Group", "Tamsel: \"Help\" | more", group / "Tamsel_ _Help_ _ more.lnk"},
+        {"Rigwell Name Group", "..\\..\\Escape", group / ".._.._Escape.lnk"},
+        {"Rigwell Name Group", "..", group / "__.lnk"},
+        {"Rigwell Name Group\\..\\..", "Escape", root / "Rigwell Name Group_.._" / "Escape.lnk"},
+        {"Rigwell Name Group", "Tamsel Inc. ", group / "Tamsel Inc.lnk"},
+        {"Rigwell Name Group", "Tamsel: \"Help\" | more", group / "Tamsel_ _Help_ _ more.lnk"},
     };
     for (const LinkCase& c : links) {
         SCOPED_TRACE(c.caption);
@@ -209,7 +210,7 @@ TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
     EXPECT_FALSE(fs::exists(root.parent_path() / "Escape.lnk"));
     EXPECT_FALSE(fs::exists(root.parent_path().parent_path() / "Escape.lnk"));
     fs::remove_all(group);
-    fs::remove_all(root / "Rigwell Test Group_.._");
+    fs::remove_all(root / "Rigwell Name Group_.._");
 }
 
 TEST_F(Library, SelfRegistrationResults) {
