@@ -63,19 +63,21 @@ function(project_layer_tests layer executable)
 endfunction()
 
 # A GoogleTest executable; each test case becomes one CTest test (under Wine on Windows).
-# ON_SCREEN: its tests show and activate windows of their own, so they take the desktop in
-# turn with the end-to-end scenarios, whose programs would otherwise lose the focus to them.
-#   project_unit_tests(<target> [ON_SCREEN])
 function(project_unit_tests target)
-  cmake_parse_arguments(U "ON_SCREEN" "" "" ${ARGN})
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
-  set(lock)
-  if(U_ON_SCREEN)
-    set(lock RESOURCE_LOCK desktop)
-  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 60 ${lock} LABELS unit)
+    PROPERTIES TIMEOUT 60 LABELS unit)
+endfunction()
+
+# Tests of a program's real Win32 side that use the shared desktop (windows of their own, or
+# the windows Program Manager opens under Wine): one at a time and alone, like the end-to-end
+# scenarios.
+function(project_desktop_tests target)
+  project_warnings(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS unit)
 endfunction()
 
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).
@@ -100,7 +102,8 @@ function(project_fuzz_target name)
 endfunction()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
-# them from outside. They share one desktop, so they run one at a time.
+# them from outside. They share one desktop and the keyboard and mouse, so they run one at a
+# time and with no other test beside them (the programs a unit test starts can take the focus).
 function(project_e2e_tests target)
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE e2e_driver GTest::gtest_main)
@@ -110,5 +113,5 @@ function(project_e2e_tests target)
   string(REPLACE "\\" "\\\\" source_dir "${source_dir}")
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop LABELS e2e)
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e)
 endfunction()

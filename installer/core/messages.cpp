@@ -168,13 +168,10 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     IgnoreErrors([&] {
         for (int attempt = 0; attempt < kAbortAttempts && InLogAction(run); ++attempt) AbortLogAction(run);
     });
-    // Every routine closes the files it opens; only the split-file assembly stays open
-    // between calls, and it is closed below.
+    // The split file being assembled and a piece being read among them.
+    IgnoreErrors([&] { run.os.files.CloseAll(); });
     if (!g.VerTempName.empty()) IgnoreErrors([&] { run.os.files.Delete(g.VerTempName); });
-    if (g.SplitFileNumber > 0) {
-        IgnoreErrors([&] { run.os.files.Close(g.SplitFileNumber); });
-        IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
-    }
+    if (g.SplitFileNumber > 0) IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
     if (form != Form::frmRigwell) IgnoreErrors([&] { run.os.screen.Unload(form); });
     // Whichever step showed the status window, it does not stay behind the final message.
     IgnoreErrors([&] { HideStatusMessage(run); });

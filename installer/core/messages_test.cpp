@@ -69,7 +69,7 @@ TEST(InitResourceTexts, WithoutTheTableShowsTheLiteralTextAndFails) {
     FakeWorld w;
     EmptyTexts none;
     rigwell::Run run(Services{w.dialogue, w.screen, w.files, w.processes, w.system, w.profile, w.toolkit, none,
-                                      w.registry});
+                                      w.registry, w.dde, w.rpc, w.versions});
     EXPECT_EQ(w.Ends([&] { InitResourceTexts(run); }), kExitFailure);
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{"An error occurred while initializing string resources used by Setup.", 16, ""}}));
@@ -236,6 +236,7 @@ TEST(QuitSetup, AbortsOpenActionsAndRemovesTheCopyPassLeftovers) {
     w.run.g.TempDir = "C:\\TEMP\\";
     w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"};
     w.files.open[3] = "C:\\TEMP\\RWSPLIT.TMP";
+    w.files.open[4] = "A:\\PART2";  // a piece being read
     w.run.g.SplitFileNumber = 3;
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, 5); }), 5);
     EXPECT_FALSE(w.toolkit.actionOpen);
@@ -269,6 +270,10 @@ TEST(QuitSetup, UnloadsTheGivenFormButNeverTheBackdropEarly) {
     Quitting fromCopy;
     EXPECT_EQ(fromCopy.Ends([&] { QuitSetup(fromCopy.run, Form::frmCopy, 5); }), 5);
     EXPECT_EQ(fromCopy.screen.unloaded, (std::vector<Form>{Form::frmRigwell}));
+    Quitting copying;
+    copying.screen.ShowCopy();
+    EXPECT_EQ(copying.Ends([&] { QuitSetup(copying.run, Form::frmCopy, 5); }), 5);
+    EXPECT_EQ(copying.screen.unloaded, (std::vector<Form>{Form::frmCopy, Form::frmRigwell}));
 }
 
 TEST(QuitSetup, TheStatusWindowIsGoneBeforeTheFinalMessage) {

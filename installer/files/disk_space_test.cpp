@@ -219,7 +219,7 @@ TEST(CalcDiskSpace, ErrorsEndTheRunWithTheirTextAndText400) {
         if (!c.units.empty()) w.toolkit.allocUnits = c.units;
         w.Lines({c.line});
         EXPECT_EQ(w.Pass(), kExitFailure) << c.line;
-        ASSERT_FALSE(w.dialogue.shown.empty());
+        ASSERT_GE(w.dialogue.shown.size(), 2u) << c.line;
         EXPECT_EQ(w.dialogue.shown[0], c.shown);
         EXPECT_EQ(w.dialogue.shown[1].text, "Tamsel Writer Setup was not completed successfully.") << "nothing between";
     }

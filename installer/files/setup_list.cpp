@@ -13,13 +13,6 @@
 
 namespace rigwell {
 
-std::string ReadSetupKey(Run& run, const std::string& file, const std::string& section, const std::string& key) {
-    constexpr size_t kValueBuffer = 255;
-    std::string buffer(kValueBuffer, '\0');
-    if (run.os.profile.GetString(section, key, "", buffer, file) <= 0) return "";
-    return TrimTrailingBlanks(CutAtNull(buffer));
-}
-
 VersionParts PartsOf(const VersionInfo& v) {
     auto part = [](uint32_t word, int shift) { return static_cast<int16_t>((word >> shift) & 0xFFFF); };
     return {part(v.FileVersionMS, 16), part(v.FileVersionMS, 0), part(v.FileVersionLS, 16), part(v.FileVersionLS, 0)};

@@ -1,9 +1,13 @@
 #include "flow/install_sequence.h"
 
+#include "files/copy_engine.h"
+#include "files/copy_progress.h"
+#include "files/dir_tree.h"
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
 #include "ui/path_dialog.h"
+#include "core/install_log.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -34,6 +38,10 @@ void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
 void ShowWelcomeDialog(Run& run) { run.os.screen.ShowWelcome(); }
 
 void ShowBeginDialog(Run& run) { run.os.screen.ShowBegin(); }
+
+void ShowCopyDialog(Run& run) { run.os.screen.ShowCopy(); }
+
+void HideCopyDialog(Run& run) { run.os.screen.Unload(Form::frmCopy); }
 
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
@@ -129,8 +137,19 @@ void InstallSequence(Run& run) {
     RunStatement(run, [&] { ShowWelcomeDialog(run); });
     SettleDestination(run);
     CheckDestinationSpace(run);
-    // Copying, registration and icons follow here; until then a run that has settled its
-    // destination and space ends as a failure.
+
+    RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
+    RunStatement(run, [&] { ShowCopyDialog(run); });
+    RunStatement(run, [&] { UpdateStatusBar(run, 0, true); });
+    RunStatement(run, [&] { g.CurrentDisk = 1; });
+    RunStatement(run, [&] { OpenInstallLog(run, g.RemovalLogFile); });
+    RunStatement(run, [&] { CreateDirTree(run, g.DestinationDir, false); });
+    RunStatement(run, [&] { CopyFileSection(run, "Files"); });
+    RunStatement(run, [&] { UpdateStatusBar(run, 1, true); });
+    RunStatement(run, [&] { HideCopyDialog(run); });
+    RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
+    // Registration and icons follow here; until then a run that has copied its files ends
+    // as a failure.
     QuitSetup(run, Form::frmRigwell, kExitFailure);
 }
 

@@ -1,5 +1,5 @@
 // The installation run, the load of the backdrop frmRigwell: start-up, command line,
-// SETUP.LST, backdrop and welcome, the destination and the disk-space check.
+// SETUP.LST, backdrop and welcome, the destination and the disk-space check, the copying.
 #pragma once
 
 #include "core/run.h"
@@ -17,6 +17,9 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
 void ShowBackdrop(Run& run);
 void ShowWelcomeDialog(Run& run);
 void ShowBeginDialog(Run& run);
+// frmCopy shown without blocking, centred, with the focus on its cmdExit; and unloaded.
+void ShowCopyDialog(Run& run);
+void HideCopyDialog(Run& run);
 
 // The sequence's handler of an error no routine handled: its text and text 507 with Retry
 // and Cancel. Returns to run the failing statement again; Cancel ends the run unless the

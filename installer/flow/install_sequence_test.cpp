@@ -36,6 +36,10 @@ struct Prepared : FakeWorld {
         processes.commandLine = std::string("\"A:\\\" \"") + kLog + "\" " + kRemoval;
         system.environment = {{"TMP", "C:\\TEMP"}};
         toolkit.freeSpace = {{'C', 1000000}};
+        // The package's disk in drive A:.
+        system.driveTypes["A:\\"] = 2;
+        files.directories.insert("A:\\");
+        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL"});
     }
     std::optional<int16_t> Install() { return Ends([&] { InstallSequence(run); }); }
 };
@@ -136,7 +140,7 @@ TEST(InstallSequence, WithoutATitleEndsBeforeTheBackdrop) {
     }
 }
 
-TEST(InstallSequence, PastTheDiskSpaceCheckTheRunEndsAsAFailureForNow) {
+TEST(InstallSequence, CopiesTheFilesAndEndsAsAFailureUntilRegistrationExists) {
     Prepared w;
     w.profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
     w.profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
@@ -161,7 +165,19 @@ TEST(InstallSequence, PastTheDiskSpaceCheckTheRunEndsAsAFailureForNow) {
     EXPECT_EQ(w.run.busyCount, 0);
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kFailed, kAnnounce}));
     EXPECT_EQ(w.processes.started, std::vector<std::string>{kRemovalMode1});
-    EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmBegin, Form::frmMessage, Form::frmRigwell}));
+    EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmBegin, Form::frmMessage, Form::frmCopy,
+                                                    Form::frmRigwell}));
+    // The copy dialog from 0 to 100 percent, the log open, the destination made, the file in it.
+    EXPECT_EQ(w.screen.copies, 1);
+    std::vector<std::string> bars;
+    for (const auto& bar : w.screen.bars) bars.push_back(bar.text);
+    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "99%", "100%"}));
+    EXPECT_EQ(w.screen.copyFiles, std::vector<std::string>{"C:\\Program Files\\Tamsel\\TAMSEL.EXE"});
+    EXPECT_EQ(w.toolkit.CallsOf("EnableLogging"), std::vector<std::string>{"EnableLogging(" + kLog + ")"});
+    EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\Program Files", "C:\\Program Files\\Tamsel"}));
+    EXPECT_TRUE(w.files.files.count("C:\\Program Files\\Tamsel\\TAMSEL.EXE"));
+    EXPECT_EQ(w.run.g.Installed.AppDir, "C:\\Program Files\\Tamsel\\");
+    EXPECT_EQ(w.run.g.CurrentDisk, 1);
 }
 
 const Shown kNoDefault{"Setup was unable to determine a valid default destination directory.  You will need to "
@@ -177,6 +193,8 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
     for (const auto& c : cases) {
         Prepared w;
         w.files.files.insert("C:\\WINDOWS\\WIN.INI");
+        w.files.readyDrives.insert("D:");
+        w.files.existingDirs.insert("D:\\");
         w.profile.keys[{kList, "Setup", "DefaultDir"}] = c.defaultDir;
         std::vector<std::string> modes;
         int attempt = 0;

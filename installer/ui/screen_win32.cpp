@@ -2,12 +2,15 @@
 
 #include "ui/disk_space_win32.h"
 #include "ui/backdrop_win32.h"
+#include "ui/copy_win32.h"
 #include "ui/begin_win32.h"
 #include "ui/path_win32.h"
+#include "ui/remote_server_win32.h"
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
 
 #include "core/kept_failure_win32.h"
+#include "core/run_error.h"
 
 #include <vector>
 
@@ -106,6 +109,51 @@ void Win32Screen::ShowStatus(const std::string& text) {
     if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
     status_->Show(text, Handle(Form::frmRigwell));
     RaiseWindowFailure();
+}
+
+void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
+    RemoteServerDialog dialog(*this, details);
+    dialog.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::Repaint(Form form) {
+    if (HWND window = Handle(form))
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32Screen::ActivateApplication(const std::string& title) {
+    HWND window = FindWindowA(nullptr, title.c_str());
+    if (!window) throw RunError(kErrInvalidArgument);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+void Win32Screen::ShowCopy() {
+    if (!Handle(Form::frmCopy)) copy_ = std::make_unique<CopyDialog>(*this);
+    copy_->Show(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::ShowCopyFile(const std::string& path) {
+    if (Handle(Form::frmCopy)) copy_->ShowFile(path);
+}
+
+void Win32Screen::DrawCopyBar(double fraction, const std::string& text) {
+    if (Handle(Form::frmCopy)) copy_->DrawBar(fraction, text);
+}
+
+void Win32Screen::DoEvents() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        // The copy dialog's keys: Enter and Escape press its button.
+        HWND copy = Handle(Form::frmCopy);
+        if (copy && IsDialogMessageA(copy, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 }
 
 }  // namespace rigwell

@@ -202,6 +202,10 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
             style |= SS_LEFT | SS_NOPREFIX;
             font = bold_.get();
             break;
+        case Kind::CenteredBoldLabel:
+            style |= SS_CENTER | SS_NOPREFIX;
+            font = bold_.get();
+            break;
         case Kind::RightLabel: style |= SS_RIGHT | SS_NOPREFIX; break;
         case Kind::KeyLabel: style |= SS_LEFT; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;

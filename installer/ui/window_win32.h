@@ -59,6 +59,7 @@ protected:
 enum class Kind {
     Label,
     BoldLabel,
+    CenteredBoldLabel,
     RightLabel,
     KeyLabel,
     Button,

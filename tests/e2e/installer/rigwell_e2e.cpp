@@ -1,5 +1,6 @@
 // Rigwell started as a first stage starts it, or with a bad command line; every message box
-// of the run read and answered, the exit code, and how the removal utility was started.
+// of the run read and answered, the exit code, how the removal utility was started, and what
+// it said when it had undone the run.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char kRemovalTitle[] = "Application Removal";
 const fs::path kBuiltKit = fs::path(E2E_BUILD_DIR) / "installer";
 
 struct Box {
@@ -74,8 +76,11 @@ protected:
             fs::copy_file(kBuiltKit / file, kit / file);
         log = (kit / "RWSETUP.LOG").string();
         e2e::WriteFile(log, "");
+        // The removal utility records how it was started.
+        SetEnvironmentVariableA("RWUNINST_RECORD", (kit / "RWUNINST.REC").string().c_str());
     }
     void TearDown() override {
+        SetEnvironmentVariableA("RWUNINST_RECORD", nullptr);
         std::error_code ignored;
         fs::remove_all(kit, ignored);
     }
@@ -84,12 +89,13 @@ protected:
     std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
 
     // Reads each box until `process` ends, answering with the next of `answers` (OK when
-    // they run out). `rigwell` gets the id of the process that showed the boxes.
+    // they run out). `rigwell` gets the id of the process that showed the boxes. The removal
+    // utility's boxes are left to Removal.
     std::vector<Box> Dialogue(const e2e::Process& process, std::deque<std::string> answers = {}) {
         std::vector<Box> shown;
         while (process.Running() && shown.size() < 12) {
             auto box = e2e::WaitMessageBox(0, e2e::Millis{500});
-            if (!box) continue;
+            if (!box || box->caption == kRemovalTitle) continue;
             rigwell = ProcessOf(box->hwnd);
             shown.push_back({box->caption, box->text, e2e::IconName(box->icon), box->buttons});
             std::string answer = answers.empty() ? box->buttons.front() : answers.front();
@@ -99,18 +105,22 @@ protected:
         return shown;
     }
 
-    // The removal utility's record: its command line, then how its wait ended.
+    // How the removal utility was started, and its final message once it has undone the run
+    // (answered).
     std::vector<std::string> Removal() const {
-        fs::path record = kit / "RWUNINST.REC";
+        std::vector<std::string> seen;
         std::string text;
-        e2e::WaitFor([&] {
-            text = e2e::ReadFile(record);
-            return text.find("ended") != std::string::npos || text.find("running") != std::string::npos;
-        }, e2e::Millis{5000});
-        std::vector<std::string> lines;
+        e2e::WaitFor([&] { return (text = e2e::ReadFile(kit / "RWUNINST.REC")).find("\r\n") != std::string::npos; },
+                     e2e::Millis{5000});
         for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
+            seen.push_back(text.substr(start, end - start));
+        std::optional<e2e::MessageBoxInfo> box;
+        e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
+        if (box && box->caption == kRemovalTitle) {
+            seen.push_back(box->text);
+            box->Press("OK");
+        }
+        return seen;
     }
 
     fs::path kit;
@@ -119,6 +129,7 @@ protected:
 };
 
 const char kFailedNoTitle[] = " Setup was not completed successfully.";
+const char kUndone[] = "The incomplete installation was undone: every change recorded in its log was taken back.";
 const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
 
 TEST_F(Rigwell, BadCommandLinesAreRefused) {
@@ -158,7 +169,11 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
 class FirstStage : public Rigwell {
 protected:
     e2e::Process StartFirstStage() { return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(kit / "disk1"), kit); }
-    std::string StageLog() const { return Long((fs::temp_directory_path() / "RWSETUP.LOG").string()); }
+    // The long path of the first stage's log, which the removal deletes once it has undone the run.
+    std::string StageLog() const {
+        std::string temp = Long(fs::temp_directory_path().string());
+        return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
+    }
     std::string RemovalCommand(int mode) const {
         return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);
@@ -181,8 +196,17 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
                                        Expected(" Setup", kAnnounce, 64),
                                    }));
         EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
+}
+
+// The boxes after the user has chosen to leave.
+std::vector<Box> Interrupted() {
+    return {Expected("Sample App Setup",
+                     "Sample App Setup was interrupted before your new software was fully installed.\n\nYou can run "
+                     "Sample App Setup in its entirety at a later time to complete the installation.",
+                     16),
+            Expected("Sample App Setup", kAnnounce, 64)};
 }
 
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
@@ -295,7 +319,7 @@ protected:
                                        Expected("Sample App Setup", kAnnounce, 64),
                                    }));
         EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
     Box NextBox() {
         auto box = e2e::WaitMessageBox(rigwell);
@@ -350,18 +374,18 @@ TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     e2e::MouseMove(outside);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::MouseUp(outside);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Space, then Escape before its release: raised again, and nothing starts.
-    e2e::Activate(begin);
+    ASSERT_TRUE(e2e::Activate(begin));
     ASSERT_EQ(e2e::Focused(begin), picture);
     e2e::KeyDown(VK_SPACE);
     EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
     e2e::Key(VK_ESCAPE);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::KeyUp(VK_SPACE);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Down, out, back in and up: that is a click.
@@ -403,8 +427,9 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     e2e::Click(exit);
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
@@ -462,7 +487,10 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     ASSERT_FALSE(dirItems.empty());
     EXPECT_EQ(dirItems[0], "Z:\\");
     e2e::Key('C');
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(dirs).at(0) == "C:\\"; }, e2e::Millis{3000}));
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        auto items = e2e::ListItems(dirs);
+        return !items.empty() && items[0] == "C:\\";
+    }, e2e::Millis{3000}));
 
     // A new directory is asked about; No keeps the dialog, Yes takes it.
     const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
@@ -475,6 +503,7 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     e2e::Click(ok);
     EXPECT_EQ(NextBox(), ask);
     last.Press("No");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
     // The focus comes back once the box has gone.
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
@@ -505,6 +534,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Key(VK_SPACE);
     EXPECT_EQ(NextBox(), refused(inside + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
@@ -521,6 +551,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     last.Press("Yes");
     EXPECT_EQ(NextBox(), refused(other + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
 
     // Cancel goes back to the begin dialog with the destination unchanged.
@@ -530,8 +561,9 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
@@ -580,7 +612,15 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
             e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
         }
     }
+    // The package holds neither file: each is asked for, and ignored.
+    for (const char* file : {"A.DAT", "B.DAT"}) {
+        EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
+                                  "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
+        last.Press("Ignore");
+    }
     EndsAsFailure();
+    std::error_code ignored;
+    fs::remove_all(dest, ignored);
 }
 
 TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
@@ -600,7 +640,7 @@ TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
     last.Press("OK");
     EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 5u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
 }
 
 TEST_F(FirstStage, ShowsTheBackdropAndWelcome) {
@@ -647,21 +687,16 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
     ASSERT_TRUE(box);
     EXPECT_EQ((Box{box->caption, box->text, e2e::IconName(box->icon), box->buttons}), confirm);
     box->Press("No");
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
     EXPECT_TRUE(e2e::Visible(welcome));
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{300}));
 
     // Closing the dialog asks the same; Yes leaves.
     PostMessageA(welcome, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Dialogue(setup, {"Yes"}),
-              (std::vector<Box>{confirm,
-                                Expected("Sample App Setup",
-                                         "Sample App Setup was interrupted before your new software was fully "
-                                         "installed.\n\nYou can run Sample App Setup in its entirety at a later time "
-                                         "to complete the installation.",
-                                         16),
-                                Expected("Sample App Setup", kAnnounce, 64)}));
+    std::vector<Box> expected{confirm};
+    for (const Box& b : Interrupted()) expected.push_back(b);
+    EXPECT_EQ(Dialogue(setup, {"Yes"}), expected);
     EXPECT_EQ(setup.WaitExit(), 3u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
@@ -739,7 +774,7 @@ TEST_F(Destination, TheRootOfAnEmptyDriveIsTakenWithoutAskingToCreateIt) {
 
     e2e::SetText(typed, kEmptyDrive);
     e2e::Click(ok);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     ASSERT_TRUE(e2e::WaitGone(path));
     EXPECT_TRUE(e2e::ControlByText(begin, kEmptyDrive));
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
@@ -763,7 +798,7 @@ TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Are you sure you want to Exit?");
     box->Press("No");
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{1000}));
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
     EXPECT_TRUE(e2e::Visible(welcome));
 
     // The default destination needs the library: Cancel after the error, and No to quitting

@@ -31,6 +31,11 @@ protected:
     e2e::Process& Start();
     bool WaitMain();
 
+    // Whether Alt+R opens the Run menu, which it does only while the menu is in the bar;
+    // judged once the program has handled the keys. A screenshot of the open menu goes to
+    // `shot` when one is named. Throws when the window cannot be brought to the front.
+    bool RunMenuOpens(const std::string& shot = "");
+
     HWND Element(int id) const { return e2e::ControlById(main, id); }
     int FocusedId() const { return GetDlgCtrlID(e2e::Focused(main)); }
     void Shot(const std::string& name) const;
