@@ -1,5 +1,7 @@
 #include "removal/removal_screen_win32.h"
 
+#include "core/kept_failure_win32.h"
+
 #include "removal/removal_system_win32.h"
 #include "removal/removal_texts.h"
 #include "ui/window_win32.h"
@@ -52,18 +54,18 @@ struct Question {
     SharedAnswer answer = SharedAnswer::No;
 };
 
-INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR QuestionMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         auto* q = reinterpret_cast<Question*>(lparam);
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         SetWindowTextA(dialog, q->caption.c_str());
         const int textLeft = 64, textWidth = 380;
-        HDC dc = GetDC(dialog);
-        HGDIOBJ old = SelectObject(dc, q->font);
         RECT measured{0, 0, textWidth, 0};
-        DrawTextA(dc, q->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(dialog, dc);
+        {
+            WindowDc dc(dialog);
+            Selection font(dc.get(), q->font);
+            DrawTextA(dc.get(), q->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        }
         const int textHeight = std::max<int>(32, measured.bottom);
         HWND icon = Child(dialog, "STATIC", SS_ICON, 0x14, kMargin, kMargin, 32, 32, q->font);
         SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_QUESTION)), 0);
@@ -102,6 +104,17 @@ INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
         return TRUE;
     }
     return FALSE;
+}
+
+INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    try {
+        return QuestionMessage(dialog, message, wparam, lparam);
+    } catch (...) {
+        // Raised where the question was asked, once its dialog has gone.
+        KeepWindowFailure(std::current_exception());
+        EndDialog(dialog, 0);
+        return FALSE;
+    }
 }
 
 }  // namespace
@@ -169,6 +182,7 @@ SharedAnswer Win32RemovalScreen::AskSharedFile(const std::string& caption, const
     std::vector<WORD> frame = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0, 0};
     DialogBoxIndirectParamA(instance_, reinterpret_cast<DLGTEMPLATE*>(frame.data()), progress_, QuestionProc,
                             reinterpret_cast<LPARAM>(&question));
+    RaiseWindowFailure();
     return question.answer;
 }
 

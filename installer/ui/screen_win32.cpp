@@ -119,6 +119,7 @@ void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
 void Win32Screen::Repaint(Form form) {
     if (HWND window = Handle(form))
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ActivateApplication(const std::string& title) {
@@ -131,14 +132,17 @@ void Win32Screen::ActivateApplication(const std::string& title) {
 void Win32Screen::ShowCopy() {
     if (!Handle(Form::frmCopy)) copy_ = std::make_unique<CopyDialog>(*this);
     copy_->Show(Handle(Form::frmRigwell));
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowCopyFile(const std::string& path) {
     if (Handle(Form::frmCopy)) copy_->ShowFile(path);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::DrawCopyBar(double fraction, const std::string& text) {
     if (Handle(Form::frmCopy)) copy_->DrawBar(fraction, text);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::DoEvents() {
@@ -150,9 +154,11 @@ void Win32Screen::DoEvents() {
         }
         // The copy dialog's keys: Enter and Escape press its button.
         HWND copy = Handle(Form::frmCopy);
-        if (copy && IsDialogMessageA(copy, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        if (!copy || !IsDialogMessageA(copy, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        RaiseWindowFailure();
     }
 }
 
