@@ -1,6 +1,6 @@
 // A failure inside the installer's real dialogs, with the run's outside faked: it ends the
-// dialog and comes out where the dialog was shown, also when it happens in a window that has
-// no loop of its own while a modal dialog runs.
+// dialog and comes out where the dialog was shown; in a window that has no loop of its own it
+// comes out of the loop that is running, a modal dialog's or the pump of pending events.
 #include "ui/screen_win32.h"
 
 #include "core/messages.h"
@@ -97,6 +97,19 @@ TEST_F(Forms, AFailureInAWindowWithoutALoopEndsTheModalDialogThatRunsAndComesOut
     // Raised once: the next dialog shows as usual.
     SetTimer(nullptr, 0, 20, Press<Form::frmWelcome, IDOK>);
     EXPECT_NO_THROW(screen.ShowWelcome());
+}
+
+TEST_F(Forms, AFailureInAWindowWithoutALoopComesOutOfThePumpThatHandledIt) {
+    StatusLike status(screen);
+    status.CreateModeless(nullptr);
+    PostMessageA(screen.Handle(Form::frmMessage), WM_COMMAND, MAKEWPARAM(kShowText, BN_CLICKED), 0);
+    try {
+        screen.DoEvents();
+        FAIL() << "the pending events were handled as if nothing had failed";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.Number(), kErrTextNotFound);
+    }
+    EXPECT_EQ(screen.Handle(Form::frmMessage), nullptr);
 }
 
 }  // namespace
