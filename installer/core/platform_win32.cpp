@@ -1,10 +1,28 @@
 #include "core/platform_win32.h"
 
+#include "core/handles_win32.h"
+#include "core/kept_failure_win32.h"
 #include "core/text.h"
 
 #include <cstring>
+#include <utility>
 
 namespace rigwell {
+
+namespace {
+
+// One thread runs every window of the installer; a kept failure belongs to its stack.
+thread_local std::exception_ptr keptFailure;
+
+}  // namespace
+
+void KeepWindowFailure(std::exception_ptr failure) {
+    if (!keptFailure) keptFailure = std::move(failure);
+}
+
+void RaiseWindowFailure() {
+    if (keptFailure) std::rethrow_exception(std::exchange(keptFailure, nullptr));
+}
 
 RunError SystemError(DWORD code) {
     char* text = nullptr;
@@ -20,7 +38,10 @@ RunError SystemError(DWORD code) {
 
 int16_t Win32Dialogue::Message(const std::string& text, int16_t style, const std::string& title) {
     UINT flags = static_cast<uint16_t>(style);
-    return static_cast<int16_t>(MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags));
+    int answer = MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags);
+    // The box's own loop ran the installer's windows meanwhile; a failure of theirs comes first.
+    RaiseWindowFailure();
+    return static_cast<int16_t>(answer);
 }
 
 void Win32Dialogue::Beep() { MessageBeep(0); }
@@ -46,7 +67,7 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
 
 void Win32Files::List(const std::string& pattern) {
     // A drive without a disk must fail here, not ask the user to insert one.
-    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     DWORD error = ERROR_SUCCESS;
     if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) {
         // A drive or a directory alone can be listed when it opens for listing; its names need
@@ -65,7 +86,6 @@ void Win32Files::List(const std::string& pattern) {
         else if (DWORD failed = GetLastError(); failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
             error = failed;
     }
-    SetErrorMode(mode);
     if (error != ERROR_SUCCESS) throw SystemError(error);
 }
 
@@ -256,11 +276,10 @@ void RememberForItsDrive(const std::string& directory) {
 
 void Win32Files::ChangeDirectory(const std::string& path) {
     IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
-    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    BOOL changed = SetCurrentDirectoryA(path.c_str());
-    DWORD error = GetLastError();
-    SetErrorMode(mode);
-    if (!changed) throw SystemError(error);
+    {
+        ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        if (!SetCurrentDirectoryA(path.c_str())) throw SystemError(GetLastError());
+    }
     RememberForItsDrive(CurrentDirectory());
 }
 

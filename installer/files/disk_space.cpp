@@ -168,14 +168,13 @@ std::string Kilobytes(int64_t bytes) {
     return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K";
 }
 
-std::vector<DiskSpaceRow> DiskSpaceRows(Run& run) {
-    Globals& g = run.g;
+std::vector<DiskSpaceRow> DiskSpaceRows(const std::vector<DriveSpace>& drives, const std::string& letters) {
     std::vector<DiskSpaceRow> rows;
-    for (size_t i = 0; i < g.DriveTable.size(); ++i) {
-        const DriveSpace& d = g.DriveTable[i];
+    for (size_t i = 0; i < drives.size(); ++i) {
+        const DriveSpace& d = drives[i];
         int64_t needed = d.FreeBytes < d.RequiredBytes ? d.RequiredBytes - d.FreeBytes : 0;
-        rows.push_back({g.DriveLetters.substr(i, 1) + ":", Kilobytes(d.RequiredBytes), Kilobytes(d.FreeBytes),
-                        Kilobytes(needed)});
+        rows.push_back(
+            {letters.substr(i, 1) + ":", Kilobytes(d.RequiredBytes), Kilobytes(d.FreeBytes), Kilobytes(needed)});
     }
     return rows;
 }

@@ -303,10 +303,7 @@ TEST(DiskSpaceExit, AsksAndLeavesTheDialogWhenDeclined) {
 }
 
 TEST(DiskSpaceRows, OneRowPerDriveInWholeKilobytes) {
-    Space w;
-    w.run.g.DriveLetters = "CDA";
-    w.run.g.DriveTable = {{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}};
-    auto rows = DiskSpaceRows(w.run);
+    auto rows = DiskSpaceRows({{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}}, "CDA");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].drive, "C:");
     EXPECT_EQ(rows[0].required, "0 K");

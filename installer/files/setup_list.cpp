@@ -83,10 +83,10 @@ std::optional<std::string> MacroValue(Run& run, const std::string& macro) {
     if (is("$(WinSysPath)") || is("$(WinSysPathSysFile)")) return g.SystemDir;
     if (is("$(ProgramFiles)")) {
         std::string dir;
-        RegKey key = 0;
-        if (HasNewShell(run) && OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key)) {
-            QueryRegValue(run, key, "ProgramFilesDir", dir);
-            CloseRegKey(run, key);
+        if (HasNewShell(run)) {
+            OwnedRegKey key(run);
+            if (OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key.Out()))
+                QueryRegValue(run, key.get(), "ProgramFilesDir", dir);
         }
         return dir.empty() ? FirstFixedDriveRoot(run) : dir;
     }

@@ -14,14 +14,13 @@ namespace rigwell {
 
 void AddSharedFileCount(Run& run, const std::string& path, bool existedBefore) {
     std::string name = LongPathOf(run, path);
-    RegKey key = 0;
-    if (!CreateRegKey(run, kHkeyLocalMachine, kSharedDllsKey, "", key)) return;
+    // Closed whether or not the value could be written, and after an overflow too.
+    OwnedRegKey key(run);
+    if (!CreateRegKey(run, kHkeyLocalMachine, kSharedDllsKey, "", key.Out())) return;
     int32_t count = 0;
-    if (!QueryRegCount(run, key, name, count)) count = existedBefore ? 1 : 0;
+    if (!QueryRegCount(run, key.get(), name, count)) count = existedBefore ? 1 : 0;
     if (count == INT32_MAX) throw RunError(kErrOverflow);
-    SetRegValue(run, key, name, count + 1, false);
-    // Closed whether or not the value could be written.
-    CloseRegKey(run, key);
+    SetRegValue(run, key.get(), name, count + 1, false);
 }
 
 bool QueryRegCount(Run& run, RegKey key, const std::string& name, int32_t& count) {

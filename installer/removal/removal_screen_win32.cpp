@@ -1,5 +1,7 @@
 #include "removal/removal_screen_win32.h"
 
+#include "core/kept_failure_win32.h"
+
 #include "removal/removal_system_win32.h"
 #include "removal/removal_texts.h"
 #include "ui/window_win32.h"
@@ -52,18 +54,18 @@ struct Question {
     SharedAnswer answer = SharedAnswer::No;
 };
 
-INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR QuestionMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         auto* q = reinterpret_cast<Question*>(lparam);
         SetWindowLongPtrA(dialog, DWLP_USER, lparam);
         SetWindowTextA(dialog, q->caption.c_str());
         const int textLeft = 64, textWidth = 380;
-        HDC dc = GetDC(dialog);
-        HGDIOBJ old = SelectObject(dc, q->font);
         RECT measured{0, 0, textWidth, 0};
-        DrawTextA(dc, q->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(dialog, dc);
+        {
+            WindowDc dc(dialog);
+            Selection font(dc.get(), q->font);
+            DrawTextA(dc.get(), q->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        }
         const int textHeight = std::max<int>(32, measured.bottom);
         HWND icon = Child(dialog, "STATIC", SS_ICON, 0x14, kMargin, kMargin, 32, 32, q->font);
         SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_QUESTION)), 0);
@@ -104,6 +106,17 @@ INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     return FALSE;
 }
 
+INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    try {
+        return QuestionMessage(dialog, message, wparam, lparam);
+    } catch (...) {
+        // Raised where the question was asked, once its dialog has gone.
+        KeepWindowFailure(std::current_exception());
+        EndDialog(dialog, 0);
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 Win32RemovalScreen::Win32RemovalScreen(HINSTANCE instance)
@@ -120,10 +133,7 @@ Win32RemovalScreen::Win32RemovalScreen(HINSTANCE instance)
     RegisterClassExA(&wc);
 }
 
-Win32RemovalScreen::~Win32RemovalScreen() {
-    CloseProgress();
-    DeleteObject(font_);
-}
+Win32RemovalScreen::~Win32RemovalScreen() { CloseProgress(); }
 
 LRESULT CALLBACK Win32RemovalScreen::ProgressProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     // The removal is not stopped half-way.
@@ -138,10 +148,11 @@ void Win32RemovalScreen::ShowProgress(const std::string& caption, const std::str
     if (!progress_) return;
     SetClientSize(progress_, kWidth, kHeight);
     const int inner = kWidth - 2 * kMargin;
-    Child(progress_, "STATIC", SS_LEFT | SS_NOPREFIX, kHeading, kMargin, 14, inner, 30, font_, heading);
-    HWND bar = Child(progress_, PROGRESS_CLASSA, 0, kBar, kMargin, 50, inner, 18, font_);
+    Child(progress_, "STATIC", SS_LEFT | SS_NOPREFIX, kHeading, kMargin, 14, inner, 30, font_.get(), heading);
+    HWND bar = Child(progress_, PROGRESS_CLASSA, 0, kBar, kMargin, 50, inner, 18, font_.get());
     SendMessageA(bar, PBM_SETRANGE32, 0, 1);
-    Child(progress_, "STATIC", SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS | SS_NOPREFIX, kItem, kMargin, 80, inner, 18, font_);
+    Child(progress_, "STATIC", SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS | SS_NOPREFIX, kItem, kMargin, 80, inner, 18,
+          font_.get());
     // Above the middle, where the questions asked while it works leave it in sight.
     PlaceOnScreen(progress_, 0.3);
     ShowWindow(progress_, SW_SHOW);
@@ -166,11 +177,12 @@ void Win32RemovalScreen::CloseProgress() {
 }
 
 SharedAnswer Win32RemovalScreen::AskSharedFile(const std::string& caption, const std::string& text) {
-    Question question{caption, text, font_};
+    Question question{caption, text, font_.get()};
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     std::vector<WORD> frame = {LOWORD(style), HIWORD(style), 0, 0, 0, 0, 0, 100, 50, 0, 0, 0};
     DialogBoxIndirectParamA(instance_, reinterpret_cast<DLGTEMPLATE*>(frame.data()), progress_, QuestionProc,
                             reinterpret_cast<LPARAM>(&question));
+    RaiseWindowFailure();
     return question.answer;
 }
 

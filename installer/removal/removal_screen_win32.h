@@ -2,6 +2,7 @@
 // question with Yes, No, Yes to All and No to All.
 #pragma once
 
+#include "core/handles_win32.h"
 #include "removal/removal_ports.h"
 
 #include "core/win32.h"
@@ -24,7 +25,7 @@ private:
     static LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
     HINSTANCE instance_;
-    HFONT font_;
+    Font font_;
     HWND progress_ = nullptr;
 };
 

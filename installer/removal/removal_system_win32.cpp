@@ -1,5 +1,6 @@
 #include "removal/removal_system_win32.h"
 
+#include "core/kept_failure_win32.h"
 #include "core/platform_win32.h"
 
 #include <ole2.h>
@@ -75,6 +76,7 @@ void HandleWaitingMessages() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        RaiseWindowFailure();
     }
 }
 

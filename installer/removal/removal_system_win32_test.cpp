@@ -46,7 +46,8 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\RigwellRemovalTest");
+        // Only this process's key: the other tests of the fixture may be running beside it.
+        RegDeleteTreeA(HKEY_CURRENT_USER, key.substr(std::string("HKEY_CURRENT_USER\\").size()).c_str());
     }
     void MakeKey(const std::string& path) {
         HKEY made;

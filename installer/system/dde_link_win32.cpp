@@ -1,5 +1,6 @@
 #include "system/dde_link_win32.h"
 
+#include "core/kept_failure_win32.h"
 #include "core/paths.h"
 #include "core/run_error.h"
 
@@ -99,6 +100,7 @@ void Win32DdeLink::DoEvents() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        RaiseWindowFailure();
     }
 }
 

@@ -108,11 +108,11 @@ void RegisterRegFile(Run& run, std::string file) {
 void RegisterAppPath(Run& run, const std::string& program, std::string directory, const std::string& searchPath) {
     if (!HasNewShell(run)) return;
     WithBackslash(directory);
-    RegKey key = 0;
-    if (CreateRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, std::string("App Paths\\") + program, key)) {
-        bool ok = SetRegValue(run, key, "", directory + program);
-        if (!searchPath.empty()) ok = SetRegValue(run, key, "Path", searchPath) && ok;
-        CloseRegKey(run, key);
+    OwnedRegKey key(run);
+    if (CreateRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, std::string("App Paths\\") + program, key.Out())) {
+        bool ok = SetRegValue(run, key.get(), "", directory + program);
+        if (!searchPath.empty()) ok = SetRegValue(run, key.get(), "Path", searchPath) && ok;
+        key.Close();
         if (ok) return;
     }
     SetupMessage(run, LoadResText(run, kTextRegistryError), kIconExclamation, run.g.AppTitle);

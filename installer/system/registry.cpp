@@ -4,6 +4,9 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/install_log.h"
+#include "core/run_error.h"
+
+#include <utility>
 
 namespace rigwell {
 
@@ -87,6 +90,12 @@ long EnumRegKey(Run& run, RegKey key, uint32_t index, std::string& name) {
     return result;
 }
 
+void OwnedRegKey::Close() {
+    if (key_ == 0) return;
+    RegKey key = std::exchange(key_, 0);
+    IgnoreErrors([&] { CloseRegKey(run_, key); });
+}
+
 std::string KeyPathOf(Run& run, RegKey key) {
     std::string root = RootKeyName(key);
     if (!root.empty()) return root;
@@ -103,10 +112,10 @@ const std::string* FindOpenKey(Run& run, RegKey key) {
 
 std::string GetCommonFilesDir(Run& run) {
     std::string dir;
-    RegKey key = 0;
-    if (HasNewShell(run) && OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key)) {
-        QueryRegValue(run, key, "CommonFilesDir", dir);
-        CloseRegKey(run, key);
+    if (HasNewShell(run)) {
+        OwnedRegKey key(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key.Out()))
+            QueryRegValue(run, key.get(), "CommonFilesDir", dir);
     }
     if (!dir.empty()) WithBackslash(dir);
     return dir;
@@ -115,10 +124,9 @@ std::string GetCommonFilesDir(Run& run) {
 std::string GetDaoDir(Run& run) {
     const std::string daoKey = "SOFTWARE\\Microsoft\\Shared Tools\\DAO";
     std::string path;
-    RegKey key = 0;
-    if (OpenRegKey(run, kHkeyLocalMachine, daoKey, key)) {
-        QueryRegValue(run, key, "Path", path);
-        CloseRegKey(run, key);
+    {
+        OwnedRegKey key(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, daoKey, key.Out())) QueryRegValue(run, key.get(), "Path", path);
     }
     if (!path.empty()) {
         std::string dir = ParentDirOf(run, path);
@@ -131,10 +139,9 @@ std::string GetDaoDir(Run& run) {
     std::string base =
         common.empty() ? run.g.WindowsDir + "MSAPPS\\" : common + LoadResText(run, kTextSharedFolderName);
     std::string dir = base + "DAO\\";
-    if (CreateRegKey(run, kHkeyLocalMachine, daoKey, "", key)) {
-        SetRegValue(run, key, "Path", dir + "DAO3032.DLL", false);
-        CloseRegKey(run, key);
-    }
+    OwnedRegKey key(run);
+    if (CreateRegKey(run, kHkeyLocalMachine, daoKey, "", key.Out()))
+        SetRegValue(run, key.get(), "Path", dir + "DAO3032.DLL", false);
     return dir;
 }
 
@@ -142,12 +149,10 @@ bool IsDisplayNameFree(Run& run, RegKey key, const std::string& name) {
     for (uint32_t index = 0;; ++index) {
         std::string subkey;
         if (EnumRegKey(run, key, index, subkey) != 0) return true;
-        RegKey sub = 0;
-        if (!OpenRegKey(run, key, subkey, sub)) continue;
+        OwnedRegKey sub(run);
+        if (!OpenRegKey(run, key, subkey, sub.Out())) continue;
         std::string value;
-        bool taken = QueryRegValue(run, sub, "DisplayName", value) && EqualNoCase(value, name);
-        CloseRegKey(run, sub);
-        if (taken) return false;
+        if (QueryRegValue(run, sub.get(), "DisplayName", value) && EqualNoCase(value, name)) return false;
     }
 }
 

@@ -33,9 +33,8 @@ std::string FreeLogName(Run& run, const std::string& directory) {
 std::string FreeEntryName(Run& run, RegKey uninstallKey) {
     for (int n = 1;; ++n) {
         std::string name = std::string(kRemovalName) + " #" + std::to_string(n);
-        RegKey existing = 0;
-        if (!OpenRegKey(run, uninstallKey, name, existing)) return name;
-        CloseRegKey(run, existing);
+        OwnedRegKey existing(run);
+        if (!OpenRegKey(run, uninstallKey, name, existing.Out())) return name;
     }
 }
 

@@ -40,11 +40,8 @@ CopyDialog::CopyDialog(Win32Screen& screen)
     : Dialog(screen, Form::frmCopy, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
 
 CopyDialog::~CopyDialog() {
-    if (memory_) {
-        SelectObject(memory_, oldBitmap_);
-        DeleteDC(memory_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
+    // The window goes before the drawing it shows.
+    if (hwnd_) DestroyWindow(hwnd_);
 }
 
 RECT CopyDialog::BarRect() const {
@@ -65,14 +62,12 @@ void CopyDialog::OnLoad() {
     SetWindowLongA(file, GWL_STYLE, (GetWindowLongA(file, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
     SendMessageA(hwnd_, DM_SETDEFID, kCmdCopyExit, 0);
 
-    if (!memory_) {
+    if (!bar_) {
         RECT bar = BarRect();
-        HDC dc = GetDC(hwnd_);
-        memory_ = CreateCompatibleDC(dc);
-        bitmap_ = CreateCompatibleBitmap(dc, bar.right - bar.left - 2 * kBorder, bar.bottom - bar.top - 2 * kBorder);
-        ReleaseDC(hwnd_, dc);
-        oldBitmap_ = SelectObject(memory_, bitmap_);
-        SelectObject(memory_, BoldFont());
+        bar_ = std::make_unique<Canvas>(WindowDc(hwnd_).get(), bar.right - bar.left - 2 * kBorder,
+                                        bar.bottom - bar.top - 2 * kBorder);
+        // The drawing keeps the dialog's bold font for its text; it goes before the font does.
+        SelectObject(bar_->dc(), BoldFont());
     }
     DrawBar(0, "");
 }
@@ -94,39 +89,38 @@ void CopyDialog::ShowFile(const std::string& path) {
 void CopyDialog::DrawBar(double fraction, const std::string& text) {
     RECT bar = BarRect();
     RECT inside{0, 0, bar.right - bar.left - 2 * kBorder, bar.bottom - bar.top - 2 * kBorder};
+    if (!bar_) return;
+    HDC memory = bar_->dc();
     // The back colour set clears the box.
-    HBRUSH white = CreateSolidBrush(kWhite);
-    FillRect(memory_, &inside, white);
+    Brush white(CreateSolidBrush(kWhite));
+    FillRect(memory, &inside, white.get());
 
     SIZE size{};
-    GetTextExtentPoint32A(memory_, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &size);
     const Element& box = ElementOf(kPicStatus);
     StatusBarLayout layout = ArrangeStatusBar(box.width, box.height, Twips(size.cx), Twips(size.cy), fraction);
 
-    SetROP2(memory_, R2_COPYPEN);
+    SetROP2(memory, R2_COPYPEN);
     RECT textBox{Px(layout.textX), Px(layout.textY), Px(layout.textX + layout.textWidth),
                  Px(layout.textY + layout.textHeight)};
-    FillRect(memory_, &textBox, white);
-    SetBkMode(memory_, TRANSPARENT);
-    SetTextColor(memory_, kDarkBlue);
-    TextOutA(memory_, textBox.left, textBox.top, text.c_str(), static_cast<int>(text.size()));
+    FillRect(memory, &textBox, white.get());
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, kDarkBlue);
+    TextOutA(memory, textBox.left, textBox.top, text.c_str(), static_cast<int>(text.size()));
 
     // Not-xor with dark blue turns white dark blue and the dark blue text white; with white
     // it changes nothing.
-    SetROP2(memory_, R2_NOTXORPEN);
+    SetROP2(memory, R2_NOTXORPEN);
     COLORREF fill = fraction > 0 ? kDarkBlue : kWhite;
-    HPEN pen = CreatePen(PS_SOLID, 1, fill);
-    HBRUSH brush = CreateSolidBrush(fill);
-    HGDIOBJ oldPen = SelectObject(memory_, pen);
-    HGDIOBJ oldBrush = SelectObject(memory_, brush);
-    int right = fraction > 0 ? Px(layout.filledWidth) : inside.right;
-    if (right > 0) Rectangle(memory_, 0, 0, right, inside.bottom);
-    SelectObject(memory_, oldPen);
-    SelectObject(memory_, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    DeleteObject(white);
-    SetROP2(memory_, R2_COPYPEN);
+    {
+        Pen pen(CreatePen(PS_SOLID, 1, fill));
+        Brush brush(CreateSolidBrush(fill));
+        Selection edge(memory, pen.get());
+        Selection inner(memory, brush.get());
+        int right = fraction > 0 ? Px(layout.filledWidth) : inside.right;
+        if (right > 0) Rectangle(memory, 0, 0, right, inside.bottom);
+    }
+    SetROP2(memory, R2_COPYPEN);
 
     // The copy pass lets events through right after it, which shows it.
     InvalidateRect(hwnd_, &bar, FALSE);
@@ -136,8 +130,9 @@ void CopyDialog::DrawBar(double fraction, const std::string& text) {
 void CopyDialog::OnPaint(HDC dc) {
     RECT bar = BarRect();
     DrawEdge(dc, &bar, EDGE_SUNKEN, BF_RECT);
-    BitBlt(dc, bar.left + kBorder, bar.top + kBorder, bar.right - bar.left - 2 * kBorder,
-           bar.bottom - bar.top - 2 * kBorder, memory_, 0, 0, SRCCOPY);
+    if (bar_)
+        BitBlt(dc, bar.left + kBorder, bar.top + kBorder, bar.right - bar.left - 2 * kBorder,
+               bar.bottom - bar.top - 2 * kBorder, bar_->dc(), 0, 0, SRCCOPY);
 }
 
 void CopyDialog::OnCommand(int id) {

@@ -4,6 +4,8 @@
 
 #include "ui/window_win32.h"
 
+#include <memory>
+
 namespace rigwell {
 
 class CopyDialog : public Dialog {
@@ -23,9 +25,7 @@ private:
     RECT BarRect() const;  // picStatus's outer rectangle, in pixels
 
     // What picStatus shows, kept to redraw it from memory.
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
+    std::unique_ptr<Canvas> bar_;
 };
 
 // cmdExit is the default and the cancel button.

@@ -36,13 +36,12 @@ RemoteServerDialog::RemoteServerDialog(Win32Screen& screen, RemoteServerDetails&
 RemoteServerDialog::~RemoteServerDialog() {
     // The controls go with the window, before the font they use.
     if (hwnd_) DestroyWindow(hwnd_);
-    DeleteObject(promptFont_);
 }
 
 void RemoteServerDialog::OnLoad() {
     Run& run = screen_.TheRun();
     AddElements(kElements);
-    SendMessageA(Item(kLblRemoteServerDetails), WM_SETFONT, reinterpret_cast<WPARAM>(promptFont_), FALSE);
+    SendMessageA(Item(kLblRemoteServerDetails), WM_SETFONT, reinterpret_cast<WPARAM>(promptFont_.get()), FALSE);
     SetClientSize(kInnerWidth, kInnerHeight);
     RemoteServerTexts texts = LoadRemoteServerTexts(run);
     SetWindowTextA(hwnd_, texts.caption.c_str());

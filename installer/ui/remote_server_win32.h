@@ -25,7 +25,7 @@ private:
     RemoteServerDetails& details_;
     // The place in ProtocolTable of each protocol listed.
     std::vector<size_t> listed_;
-    HFONT promptFont_;
+    Font promptFont_;
 };
 
 enum RemoteServerElement {

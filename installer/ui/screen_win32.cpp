@@ -9,7 +9,10 @@
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
 
+#include "core/kept_failure_win32.h"
 #include "core/run_error.h"
+
+#include <vector>
 
 namespace rigwell {
 
@@ -36,6 +39,13 @@ HWND Win32Screen::Handle(Form form) const {
     return it == loaded_.end() ? nullptr : it->second->Handle();
 }
 
+void Win32Screen::EndModalDialogs() {
+    std::vector<FormWindow*> modal;
+    for (auto& [form, window] : loaded_)
+        if (window->IsModal()) modal.push_back(window);
+    for (FormWindow* window : modal) window->Unload();
+}
+
 void Win32Screen::SetMousePointer(int16_t pointer) {
     // Nested hourglass requests come in every step of a long pass; the cursor changes only
     // when the pointer does.
@@ -58,14 +68,19 @@ void Win32Screen::Move(Form form, double left, double top) {
         SetWindowPos(window, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Showing, painting and unloading a window run its handlers; what failed there is raised as
+// soon as the system has returned.
+
 void Win32Screen::Unload(Form form) {
     auto it = loaded_.find(form);
     if (it != loaded_.end()) it->second->Unload();
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowBackdrop(const std::string& caption) {
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
     backdrop_->Show(caption);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowWelcome() {
@@ -93,6 +108,7 @@ void Win32Screen::ShowDiskSpace() {
 void Win32Screen::ShowStatus(const std::string& text) {
     if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
     status_->Show(text, Handle(Form::frmRigwell));
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
@@ -103,6 +119,7 @@ void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
 void Win32Screen::Repaint(Form form) {
     if (HWND window = Handle(form))
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ActivateApplication(const std::string& title) {
@@ -115,14 +132,17 @@ void Win32Screen::ActivateApplication(const std::string& title) {
 void Win32Screen::ShowCopy() {
     if (!Handle(Form::frmCopy)) copy_ = std::make_unique<CopyDialog>(*this);
     copy_->Show(Handle(Form::frmRigwell));
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowCopyFile(const std::string& path) {
     if (Handle(Form::frmCopy)) copy_->ShowFile(path);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::DrawCopyBar(double fraction, const std::string& text) {
     if (Handle(Form::frmCopy)) copy_->DrawBar(fraction, text);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::DoEvents() {
@@ -134,9 +154,11 @@ void Win32Screen::DoEvents() {
         }
         // The copy dialog's keys: Enter and Escape press its button.
         HWND copy = Handle(Form::frmCopy);
-        if (copy && IsDialogMessageA(copy, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        if (!copy || !IsDialogMessageA(copy, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        RaiseWindowFailure();
     }
 }
 

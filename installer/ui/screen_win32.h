@@ -31,6 +31,9 @@ public:
     void Loaded(Form form, FormWindow* window) { loaded_[form] = window; }
     void Unloaded(Form form) { loaded_.erase(form); }
     HWND Handle(Form form) const;
+    // Ends every modal dialog that is showing, so that their loops return: for a failure in a
+    // window that has no loop of its own.
+    void EndModalDialogs();
 
     int16_t MousePointer() override { return pointer_; }
     void SetMousePointer(int16_t pointer) override;

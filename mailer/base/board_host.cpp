@@ -2,11 +2,11 @@
 
 namespace postvane {
 
-std::string RunnerCommandLine(std::string_view wcPath, std::string_view currentFolder) {
+std::string RunnerCommandLine(std::string_view wcPath, std::string_view jobFile) {
     std::string line(wcPath);
     line += "\\WcRun.exe -r \"Postvane\" \"";
-    line += currentFolder;
-    line += "\\Temp.cfg\"";
+    line += jobFile;
+    line += '"';
     return line;
 }
 

@@ -7,9 +7,9 @@
 
 namespace postvane {
 
-// The script runner with the mail script and the job file:
-//   <WcPath>\WcRun.exe -r "Postvane" "<current folder>\Temp.cfg"
-std::string RunnerCommandLine(std::string_view wcPath, std::string_view currentFolder);
+// The script runner with the mail script and the job file's full path:
+//   <WcPath>\WcRun.exe -r "Postvane" "<job file>"
+std::string RunnerCommandLine(std::string_view wcPath, std::string_view jobFile);
 
 // The board's own programs of the Run menu, started without arguments.
 inline constexpr std::array<std::string_view, 9> kBoardTools = {

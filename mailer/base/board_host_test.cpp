@@ -8,17 +8,18 @@ namespace {
 TEST(RunnerCommandLine, NamesScriptAndJobFileInQuotes) {
     struct Case {
         const char* wcPath;
-        const char* folder;
+        const char* jobFile;
         const char* expected;
     };
     const Case cases[] = {
-        {"C:\\WC5", "C:\\Mail", "C:\\WC5\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
-        {"D:\\Board Host", "C:\\My Mail", "D:\\Board Host\\WcRun.exe -r \"Postvane\" \"C:\\My Mail\\Temp.cfg\""},
-        // A folder kept with its trailing backslash is joined as it is.
-        {"C:\\WC5\\", "C:\\", "C:\\WC5\\\\WcRun.exe -r \"Postvane\" \"C:\\\\Temp.cfg\""},
-        {"", "C:\\Mail", "\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
+        {"C:\\WC5", "C:\\Mail\\Temp.cfg", "C:\\WC5\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
+        {"D:\\Board Host", "C:\\My Mail\\Temp.cfg",
+         "D:\\Board Host\\WcRun.exe -r \"Postvane\" \"C:\\My Mail\\Temp.cfg\""},
+        // A board folder kept with its trailing backslash is joined as it is.
+        {"C:\\WC5\\", "C:\\\\Temp.cfg", "C:\\WC5\\\\WcRun.exe -r \"Postvane\" \"C:\\\\Temp.cfg\""},
+        {"", "C:\\Mail\\Temp.cfg", "\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunnerCommandLine(c.wcPath, c.folder), c.expected) << c.wcPath;
+    for (const auto& c : cases) EXPECT_EQ(RunnerCommandLine(c.wcPath, c.jobFile), c.expected) << c.wcPath;
 }
 
 TEST(BoardToolCommandLine, IsTheToolInTheBoardFolder) {

@@ -36,6 +36,10 @@ inline constexpr int kLIST = 1043;
 inline constexpr int kATT = 1044;
 inline constexpr int kXbtn = 1045;
 inline constexpr int kCat = 1050;       // the logo
+
+constexpr int TextBox(int i) { return kTextBox + i; }
+constexpr int ChkBox(int i) { return kChkBox + i; }
+constexpr int Cmd(int i) { return kCmd + i; }
 }  // namespace ctl
 
 }  // namespace postvane

@@ -30,28 +30,42 @@ bool ModalWindow::RunModal(HWND owner, const char* className, const char* captio
     SIZE outer = OuterSize(clientWidth, clientHeight, kStyle, kExStyle, false);
     POINT at = CentredOver(owner, outer);
     closed_ = false;
-    if (!CreateWindowFor(className, caption, kStyle, kExStyle, at.x, at.y, outer.cx, outer.cy, owner)) return false;
+    if (!CreateWindowFor(className, caption, kStyle, kExStyle, at.x, at.y, outer.cx, outer.cy, owner)) {
+        RaiseKeptFailure();
+        return false;
+    }
+    // However the loop ends (a failure raised from it included), the owner is enabled before
+    // this window goes, so that it is the one activated next.
+    struct Ending {
+        ModalWindow& window;
+        HWND owner;
+        bool enableOwner = false;
+        ~Ending() {
+            if (enableOwner) EnableWindow(owner, TRUE);
+            if (window.hwnd()) DestroyWindow(window.hwnd());
+        }
+    } ending{*this, owner};
     boxes_.SetOwner(hwnd());
     OnOpen();
 
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    ending.enableOwner = owner && IsWindowEnabled(owner);
+    if (ending.enableOwner) EnableWindow(owner, FALSE);
     ShowWindow(hwnd(), SW_SHOW);
     SetFocus(FirstFocus());
     MSG message;
     while (!closed_ && hwnd()) {
+        RaiseKeptFailure();
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got <= 0) {
             if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (IsDialogMessageA(hwnd(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        if (!IsDialogMessageA(hwnd(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
     }
-    // The owner is enabled before this window goes, so that it is the one activated next.
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (hwnd()) DestroyWindow(hwnd());
+    RaiseKeptFailure();
     return true;
 }
 

@@ -19,9 +19,9 @@ protected:
 private:
     void OnPaint();
 
-    HFONT nameFont_;      // "MS Sans Serif" 18 point bold
-    HFONT subtitleFont_;  // "MS Sans Serif" 9.75 point
-    HICON logo_ = nullptr;
+    win::Font nameFont_;      // "MS Sans Serif" 18 point bold
+    win::Font subtitleFont_;  // "MS Sans Serif" 9.75 point
+    win::Icon logo_;
 };
 
 class AboutPart : public WindowPart {

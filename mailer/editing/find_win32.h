@@ -35,8 +35,8 @@ private:
     FindState& state_;
     std::function<void()> search_;
     std::string opening_;  // what Text1 opens with
-    HFONT windowFont_;     // bold; nothing of the window's own is drawn with it
-    HFONT elementFont_;
+    win::Font windowFont_;  // bold; nothing of the window's own is drawn with it
+    win::Font elementFont_;
 };
 
 class FindPart : public WindowPart {

@@ -25,7 +25,7 @@ private:
 
     ToolbarStrip* strip_ = nullptr;
     int index_ = 0;
-    std::array<HBITMAP, 3> looks_{};  // by Look
+    std::array<win::Bitmap, 3> looks_;  // by Look
     HBITMAP shown_ = nullptr;
     bool pressed_ = false;
 };

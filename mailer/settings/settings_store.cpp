@@ -1,6 +1,10 @@
 #include "settings/settings_store.h"
 
+#include "base/run_error.h"
+
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace postvane {
 
@@ -81,6 +85,29 @@ std::string ReadSetting(SettingsBackend& store, const std::string& section, cons
 void WriteSetting(SettingsBackend& store, const std::string& section, const std::string& key,
                   const std::string& value) {
     store.Put(section, key, IsPassword(section, key) ? SealSecret(store, value) : value);
+}
+
+void WriteSettings(SettingsBackend& store, std::span<const Setting> settings) {
+    std::vector<std::optional<std::string>> before;
+    for (const Setting& setting : settings) {
+        std::optional<std::string> held = store.Get(setting.section, setting.key);
+        try {
+            WriteSetting(store, setting.section, setting.key, setting.value);
+        } catch (const RunError&) {
+            // What was held is put back as it was stored (a password stays sealed).
+            for (size_t i = before.size(); i-- > 0;) {
+                const Setting& written = settings[i];
+                Attempt([&] {
+                    if (before[i])
+                        store.Put(written.section, written.key, *before[i]);
+                    else
+                        store.Remove(written.section, written.key);
+                });
+            }
+            throw;
+        }
+        before.push_back(std::move(held));
+    }
 }
 
 void LoadSettings(SettingsBackend& store, MailerSettings& s) {

@@ -14,8 +14,8 @@
 
 namespace postvane::e2e_test {
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+using ctl::TextBox;
+using ctl::ChkBox;
 
 // An element's place in its window's client area, and its text where one is given.
 struct Place {
