@@ -108,7 +108,8 @@ protected:
     }
     // A library without its registration routine, after the copying: given up with Ignore.
     void IgnoresTheUnregistrableLibrary() {
-        EXPECT_EQ(NextBox(), (Box{kApp, "An error occurred while registering the file '" + (dest / "SAMPLE.DLL").string() + "'",
+        const std::string file = (dest / "SAMPLE.DLL").string();
+        EXPECT_EQ(NextBox(), (Box{kApp, "An error occurred while registering the file '" + file + "'",
                                   {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }

@@ -99,7 +99,8 @@ protected:
     }
 
     void Set(const std::string& section, const std::string& key, const std::string& value) const {
-        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), (package / "SETUP.LST").string().c_str());
+        const std::string list = (package / "SETUP.LST").string();
+        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), list.c_str());
     }
     std::string Get(const std::string& section, const std::string& key) const {
         char value[512] = {};
@@ -159,7 +160,8 @@ protected:
         const std::string interrupted =
             "Postvane Setup was interrupted before your new software was fully installed.\n\nYou can run Postvane "
             "Setup in its entirety at a later time to complete the installation.";
-        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected(kTitle, interrupted, 16), Expected(kTitle, kAnnounce, 64)}));
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{Expected(kTitle, interrupted, 16), Expected(kTitle, kAnnounce, 64)}));
         EXPECT_EQ(setup.WaitExit(), static_cast<DWORD>(code));
     }
 
@@ -172,7 +174,8 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     // Besides the mailer: a library that registers itself and is shared, a registration-data
     // file, and a remote component whose server and protocol are asked for.
     AddFile("TESTSRV.DLL", e2e::ReadFile(BuiltKit() / "rwkit32_test_server.dll"), "$(DLLSELFREGISTER)", "$(Shared)");
-    AddFile("POSTVANE.REG", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel\\Postvane]\r\n\"Board\"=\"Wildcat\"\r\n",
+    AddFile("POSTVANE.REG",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel\\Postvane]\r\n\"Board\"=\"Wildcat\"\r\n",
             "POSTVANE.REG");
     int remote = AddFile("MAILBOX.VBR", "[Remote]\r\nAppDescription=Postvane Mail Exchange\r\n", "$(REMOTE)");
     Set("Files", "Remote" + std::to_string(remote), ",,2");
@@ -346,7 +349,8 @@ TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
     std::string help = Get("Files", "File2");
     Set("Files", "File2", "2" + help.substr(help.find(',')));
     EmptyDriveA();
-    for (const auto& entry : fs::directory_iterator(package)) fs::copy_file(entry.path(), "A:\\" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(package))
+        fs::copy_file(entry.path(), "A:\\" / entry.path().filename());
     fs::remove("A:\\Postvane.hlp");
 
     ASSERT_TRUE(StartInstalling("A:\\"));
@@ -363,8 +367,8 @@ TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
 TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) {
     fs::remove(package / "Postvane.hlp");
     ASSERT_TRUE(StartInstalling(package));
-    EXPECT_EQ(NextBox(), Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(),
-                                  50));
+    EXPECT_EQ(NextBox(),
+              Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(), 50));
     last.Press("Abort");
     EXPECT_EQ(NextBox(), Expected("Setup Message",
                                   "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
