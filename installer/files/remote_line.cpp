@@ -20,6 +20,8 @@ bool ReadRemoteLine(Run& run, const std::string& section, int32_t lineNumber, Re
         into = NextFileField(value, position, failed);
     };
     field(entry.NetworkAddress);
+    // The address goes to the registration tool in double quotes, which one of its own would end.
+    if (entry.NetworkAddress.find('"') != std::string::npos) failed = true;
     if (!failed) {
         ++position;
         field(entry.ProtocolSequence);

@@ -46,7 +46,8 @@ TEST(ReadRemoteLine, AMissingKeyIsNotAnError) {
 
 TEST(ReadRemoteLine, AMalformedValueEndsTheRunWithTheInvalidLineMessage) {
     for (const std::string value : {"srv,tcp,7", "srv,tcp,12", "srv,tcp,a", "srv,tcp", "srv,tcp,", "\"srv,tcp,1",
-                                    "srv", "srv,\"tcp\"x,1"}) {
+                                    "srv", "srv,\"tcp\"x,1", "s\"rv,ncacn_ip_tcp,2", "srv\",ncacn_ip_tcp,2",
+                                    "srv\" /p x,ncacn_ip_tcp,2"}) {
         FakeWorld w;
         w.StartedUp();
         w.profile.keys[{w.run.g.SetupListFile, "Files", "Remote4"}] = value;

@@ -6,6 +6,9 @@
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
+#include "system/program_group.h"
+#include "system/registration.h"
+#include "system/removal_registration.h"
 #include "ui/path_dialog.h"
 #include "core/install_log.h"
 #include "core/messages.h"
@@ -42,6 +45,12 @@ void ShowBeginDialog(Run& run) { run.os.screen.ShowBegin(); }
 void ShowCopyDialog(Run& run) { run.os.screen.ShowCopy(); }
 
 void HideCopyDialog(Run& run) { run.os.screen.Unload(Form::frmCopy); }
+
+std::string GroupFileName(const std::string& appExeName, const std::string& productTitle) {
+    const std::string& name = appExeName.empty() ? productTitle : appExeName;
+    size_t dot = name.find('.');
+    return (dot == std::string::npos ? std::string() : name.substr(0, dot + 1)) + "GRP";
+}
 
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
@@ -118,6 +127,39 @@ void CheckDestinationSpace(Run& run) {
     }
 }
 
+// The remote-automation tools' group and icons, when the package installed either tool. No
+// logged action records the icons.
+void MakeRemoteToolIcons(Run& run) {
+    const InstalledPaths& installed = run.g.Installed;
+    if (installed.AutomationManagerPath.empty() && installed.ConnectionManagerPath.empty()) return;
+    RunStatement(run, [&] { CreateProgramGroup(run, LoadResText(run, kTextRemoteGroup), kRemoteToolsGroupFile); });
+    auto icon = [&](const std::string& path, int16_t caption) {
+        if (path.empty()) return;
+        RunStatement(run, [&] { CreateProgramIcon(run, path, "", LoadResText(run, caption), false); });
+    };
+    icon(installed.ConnectionManagerPath, kTextConnectionManager);
+    icon(installed.AutomationManagerPath, kTextAutomationManager);
+}
+
+// The application's group with its icon and help icon, and its App Paths entry.
+void MakeApplicationIcons(Run& run) {
+    Globals& g = run.g;
+    RunStatement(run, [&] { g.CurrentGroupName.clear(); });
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
+    RunStatement(run, [&] { CreateProgramGroup(run, kApplicationGroup, GroupFileName(g.AppExeName, g.ProductTitle)); });
+    RunStatement(run, [&] { g.GroupCreated = true; });
+    if (!g.AppExeName.empty())
+        RunStatement(run, [&] { CreateProgramIcon(run, g.Installed.AppDir + g.AppExeName, "", g.ProductTitle); });
+    RunStatement(run, [&] {
+        CreateProgramIcon(run, kHelpViewer, g.Installed.AppDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+    });
+    if (!g.AppExeName.empty())
+        RunStatement(run, [&] {
+            const std::string searchPath = ReadSetupKey(run, g.SetupListFile, "Setup", "AppPath");
+            RegisterAppPath(run, g.AppExeName, g.Installed.AppDir, searchPath);
+        });
+}
+
 }  // namespace
 
 void InstallSequence(Run& run) {
@@ -148,9 +190,21 @@ void InstallSequence(Run& run) {
     RunStatement(run, [&] { UpdateStatusBar(run, 1, true); });
     RunStatement(run, [&] { HideCopyDialog(run); });
     RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
-    // Registration and icons follow here; until then a run that has copied its files ends
-    // as a failure.
-    QuitSetup(run, Form::frmRigwell, kExitFailure);
+
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextUpdatingSystem)); });
+    RunStatement(run, [&] { RegisterInstalledFiles(run); });
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
+    MakeRemoteToolIcons(run);
+    MakeApplicationIcons(run);
+    RunStatement(run, [&] { HideStatusMessage(run); });
+    RunStatement(run, [&] { ActivateProgramManager(run); });
+    RunStatement(run, [&] {
+        if (!InLogAction(run)) return;
+        SetupMessage(run, LoadResText(run, kTextActionLeftOpen), kIconExclamation, g.AppTitle);
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+    });
+    RunStatement(run, [&] { RegisterRemovalUtility(run); });
+    RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitSuccess); });
 }
 
 }  // namespace rigwell

@@ -3,6 +3,7 @@
 #include "system/program_group.h"
 
 #include "core/install_log.h"
+#include "driver.h"
 #include "rigwell_win32_world.h"
 
 #include <shlobj.h>
@@ -26,37 +27,7 @@ fs::path ProgramsFolder() {
     return path;
 }
 
-// A shortcut's target and arguments, as the shell reads them.
-struct Link {
-    std::string target;
-    std::string arguments;
-    bool operator==(const Link&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Link& l) {
-        return out << "{" << l.target << " | " << l.arguments << "}";
-    }
-};
-
-std::optional<Link> ReadLink(const fs::path& file) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::optional<Link> read;
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* persist = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-            if (SUCCEEDED(persist->Load(file.wstring().c_str(), STGM_READ))) {
-                char target[MAX_PATH] = {}, arguments[1024] = {};
-                link->GetPath(target, MAX_PATH, nullptr, 0);
-                link->GetArguments(arguments, sizeof arguments);
-                read = Link{target, arguments};
-            }
-            persist->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return read;
-}
+using Link = e2e::Shortcut;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -83,8 +54,8 @@ TEST(RealShellGroup, TheFolderAndItsShortcutsWithTheirTargetsAndArguments) {
     CloseInstallLog(run);
 
     EXPECT_TRUE(world.dialogue.shown.empty());
-    EXPECT_EQ(ReadLink(folder / "Tamsel 'Notes'.lnk"), (Link{notepad, ""}));
-    EXPECT_EQ(ReadLink(folder / "Tamsel Writer Help.lnk"),
+    EXPECT_EQ(e2e::ReadShortcut(folder / "Tamsel 'Notes'.lnk"), (Link{notepad, ""}));
+    EXPECT_EQ(e2e::ReadShortcut(folder / "Tamsel Writer Help.lnk"),
               (Link{help, "C:\\Program Files\\Tamsel\\Tamsel Writer.hlp"}));
     const std::string shellFolder = "\tShellFolder\t\"" + group + "\"\r\n";
     EXPECT_EQ(ReadAll(log), "BEGIN\t" + log.string() + "\r\nACTION" + shellFolder + "COMMIT" + shellFolder +

@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -811,6 +813,28 @@ std::string ReadFile(const std::filesystem::path& file) {
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file) {
+    std::optional<Shortcut> read;
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkA* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* persist = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+            if (SUCCEEDED(persist->Load(file.wstring().c_str(), STGM_READ))) {
+                char target[MAX_PATH] = {}, arguments[1024] = {};
+                link->GetPath(target, MAX_PATH, nullptr, 0);
+                link->GetArguments(arguments, sizeof arguments);
+                read = Shortcut{target, arguments};
+            }
+            persist->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return read;
 }
 
 }  // namespace e2e

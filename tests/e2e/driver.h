@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,5 +178,16 @@ void SetClipboardPicture();
 // Files.
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+// A shortcut (.lnk) as the shell reads it back; nothing when it cannot be read.
+struct Shortcut {
+    std::string target;
+    std::string arguments;
+    bool operator==(const Shortcut&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Shortcut& s) {
+        return out << "{" << s.target << " | " << s.arguments << "}";
+    }
+};
+std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file);
 
 }  // namespace e2e

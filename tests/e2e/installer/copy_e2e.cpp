@@ -1,23 +1,23 @@
 // Rigwell copying a package: from a folder with the bar shown, again over what it installed,
 // from three disks in drive A:, and as on Windows 95. Every box of the run read and answered.
-#include "driver.h"
+#include "rigwell_kit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-// GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
 
 namespace {
 
 namespace fs = std::filesystem;
+using rigwell_kit::LogRecords;
+using rigwell_kit::Shot;
+using rigwell_kit::TempFolder;
 
-const fs::path kBuilt = fs::path(E2E_BUILD_DIR) / "installer";
+const fs::path kBuilt = rigwell_kit::BuiltKit();
 const char kApp[] = "Sample App Setup";
-const char kFailed[] = "Sample App Setup was not completed successfully.";
-const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
+const char kCompleted[] = "Sample App Setup was completed successfully.";
 const char kBegin[] = "Begin the installation by clicking the button below.";
 
 struct Box {
@@ -31,33 +31,10 @@ struct Box {
     }
 };
 
-std::string TempFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    return temp;
-}
-
-// The installation log's records, each split at its tabs (fields still escaped).
-std::vector<std::vector<std::string>> LogRecords() {
-    std::vector<std::vector<std::string>> records;
-    std::string text = e2e::ReadFile(TempFolder() + "RWSETUP.LOG");
-    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::vector<std::string> fields;
-        std::string line = text.substr(start, end - start);
-        for (size_t from = 0, tab;; from = tab + 1) {
-            tab = line.find('\t', from);
-            fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
-            if (tab == std::string::npos) break;
-        }
-        records.push_back(fields);
-    }
-    return records;
-}
-
-// The notes given to the actions of files, as "note | data".
-std::vector<std::string> FileNotes() {
+// The notes given to the actions of files in a log, as "note | data".
+std::vector<std::string> FileNotes(const fs::path& log) {
     std::vector<std::string> notes;
-    for (const auto& r : LogRecords())
+    for (const auto& r : LogRecords(log))
         if (r[0] == "ACTIONNOTE" && r.size() == 4 && r[2].find("File") != std::string::npos)
             notes.push_back(r[1] + " | " + r[3]);
     return notes;
@@ -74,11 +51,6 @@ int SharedCount(const std::string& path) {
     return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int>(count) : -1;
 }
 
-void Shot(const std::string& name) {
-    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
-    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
-}
-
 // An installation disk with the program and the stand-ins, a destination for this test alone.
 class Copying : public ::testing::Test {
 protected:
@@ -89,10 +61,12 @@ protected:
         fs::remove_all(kit);
         fs::remove_all(dest);
         fs::create_directories(kit / "disk1");
-        for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe"})
+        for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe", "CLIREG32.exe"})
             fs::copy_file(kBuilt / file, kit / file);
+        rigwell_kit::ForgetInstallations();
     }
     void TearDown() override {
+        rigwell_kit::ForgetInstallations();
         SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
         SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", nullptr);
         std::error_code ignored;
@@ -132,13 +106,18 @@ protected:
         last = *box;
         return {box->caption, box->text, box->buttons};
     }
-    // The boxes at the end of a run that got past the copying.
-    void EndsAsFailure() {
-        EXPECT_EQ(NextBox(), (Box{kApp, kFailed, {"OK"}}));
+    // A library without its registration routine, after the copying: given up with Ignore.
+    void IgnoresTheUnregistrableLibrary() {
+        const std::string file = (dest / "SAMPLE.DLL").string();
+        EXPECT_EQ(NextBox(), (Box{kApp, "An error occurred while registering the file '" + file + "'",
+                                  {"&Abort", "&Retry", "&Ignore"}}));
+        last.Press("Ignore");
+    }
+    // The end of a run that got past the copying.
+    void EndsInSuccess() {
+        EXPECT_EQ(NextBox(), (Box{kApp, kCompleted, {"OK"}}));
         last.Press("OK");
-        EXPECT_EQ(NextBox(), (Box{kApp, kAnnounce, {"OK"}}));
-        last.Press("OK");
-        EXPECT_EQ(setup.WaitExit(), 5u);
+        EXPECT_EQ(setup.WaitExit(), 6u);
     }
 
     std::string name;
@@ -202,7 +181,7 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     const std::string big = (dest / "Data" / "BIG.DAT").string();
     ASSERT_TRUE(e2e::WaitFor(
         [&] {
-            for (const auto& r : LogRecords())
+            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
                 if (r[0] == "ACTION" && r.size() == 3 && r[2] == "\"" + big + "\"") return true;
             return false;
         },
@@ -216,7 +195,8 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     const int top = 708 / 15 + 2 + 3, left = 168 / 15 + 2, width = 5592 / 15 - 4;
     EXPECT_EQ(bar.At(left + width / 10, top), 0x000080u);
     EXPECT_EQ(bar.At(left + width * 9 / 10, top), 0xFFFFFFu);
-    EndsAsFailure();
+    IgnoresTheUnregistrableLibrary();
+    EndsInSuccess();
 
     EXPECT_EQ(e2e::ReadFile(dest / "SAMPLE.EXE"), e2e::ReadFile(disk / "SAMPLE.EXE"));
     EXPECT_EQ(e2e::ReadFile(dest / "SAMPLE.DLL"), e2e::ReadFile(disk / "SAMPLE.DLL"));
@@ -229,7 +209,8 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
                                             (dest / "Docs" / "README.TXT").string()};
     std::vector<std::string> expected;
     for (const auto& f : files) expected.push_back(copied + f + "\"");
-    EXPECT_EQ(FileNotes(), expected);
+    // The log went into the application directory at the end.
+    EXPECT_EQ(FileNotes(dest / "RWUNINST.LOG"), expected);
 
     // Again over it: asked before replacing, then every file kept and counted once more.
     ASSERT_TRUE(StartCopying(disk));
@@ -244,11 +225,13 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
                               "sure you want to continue?",
                               {"&Yes", "&No"}}));
     last.Press("Yes");
-    EndsAsFailure();
+    // An up-to-date file is registered again.
+    IgnoresTheUnregistrableLibrary();
+    EndsInSuccess();
     const std::string kept = "File currently on disk was already up to date | \"";
     expected.clear();
     for (const auto& f : files) expected.push_back(kept + f + "\"");
-    EXPECT_EQ(FileNotes(), expected);
+    EXPECT_EQ(FileNotes(dest / "RWUNINST.000"), expected);
     EXPECT_EQ(SharedCount((dest / "SAMPLE.DLL").string()), 2);
 }
 
@@ -272,7 +255,7 @@ TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {
         insert("PART" + std::to_string(disk), disk == 2 ? std::string(30000, '2') : "33333");
         last.Press("OK");
     }
-    EndsAsFailure();
+    EndsInSuccess();
     std::string installed = e2e::ReadFile(dest / "BIG.DAT");
     EXPECT_EQ(installed.size(), 100005u);
     EXPECT_TRUE(installed == std::string(70000, '1') + std::string(30000, '2') + "33333");
@@ -288,13 +271,14 @@ TEST_F(Copying, OnWindows95ShortNamesAreUsedAndCTL3D32IsLeftOut) {
     e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,\"Read Me.txt\",\"Read Me First.txt\",$(AppPath),,,1/1/95,12\r\n"
                                              "File2=1,,CTL3D32.DLL,CTL3D32.DLL,$(AppPath),,,1/1/95,12\r\n"));
     ASSERT_TRUE(StartCopying(disk));
-    EndsAsFailure();
+    EndsInSuccess();
     EXPECT_EQ(e2e::ReadFile(dest / "Read Me First.txt"), "long names\r\n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dest)) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"Read Me First.txt"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"RWUNINST.LOG", "Read Me First.txt"}));
     bool noted = false;
-    for (const auto& r : LogRecords())
+    for (const auto& r : LogRecords(dest / "RWUNINST.LOG"))
         noted |= r[0] == "NOTE" && r[1] == "The file 'CTL3D32.DLL' was not copied because it is intended for use under "
                                             "Windows NT only.  It is not needed under Windows 95.";
     EXPECT_TRUE(noted);

@@ -1,7 +1,7 @@
 // Rigwell started as a first stage starts it, or with a bad command line; every message box
 // of the run read and answered, the exit code, how the removal utility was started, and what
 // it said when it had undone the run.
-#include "driver.h"
+#include "rigwell_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,127 +10,11 @@
 #include <deque>
 #include <filesystem>
 
-// GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
-
 namespace {
 
-namespace fs = std::filesystem;
-
-const char kRemovalTitle[] = "Application Removal";
-const fs::path kBuiltKit = fs::path(E2E_BUILD_DIR) / "installer";
-
-struct Box {
-    std::string caption;
-    std::string text;
-    std::string icon;
-    std::vector<std::string> buttons;
-    bool operator==(const Box&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
-        out << "{\"" << b.caption << "\", \"" << b.text << "\", " << b.icon << ",";
-        for (const auto& button : b.buttons) out << " [" << button << "]";
-        return out << "}";
-    }
-};
-
-// The box that a style gives: its icon and its buttons.
-Box Expected(const std::string& title, const std::string& text, int style) {
-    std::vector<std::string> buttons;
-    switch (style & 7) {
-    case 1: buttons = {"OK", "Cancel"}; break;
-    case 4: buttons = {"&Yes", "&No"}; break;
-    case 5: buttons = {"&Retry", "Cancel"}; break;
-    default: buttons = {"OK"}; break;
-    }
-    const char* icon = "none";
-    switch (style & 0xF0) {
-    case 16: icon = "stop"; break;
-    case 32: icon = "question"; break;
-    case 48: icon = "exclamation"; break;
-    case 64: icon = "information"; break;
-    }
-    return {title, text, icon, buttons};
-}
-
-std::string Long(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
-    return buffer;
-}
-
-DWORD ProcessOf(HWND window) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    return id;
-}
-
-// A fresh installation disk: the program, the library and the stand-ins in a folder whose
-// name has a blank, and a package folder beside them.
-class Rigwell : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kit = fs::path("C:\\Rigwell Kit") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(kit);
-        fs::create_directories(kit / "disk1");
-        for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe"})
-            fs::copy_file(kBuiltKit / file, kit / file);
-        log = (kit / "RWSETUP.LOG").string();
-        e2e::WriteFile(log, "");
-        // The removal utility records how it was started.
-        SetEnvironmentVariableA("RWUNINST_RECORD", (kit / "RWUNINST.REC").string().c_str());
-    }
-    void TearDown() override {
-        SetEnvironmentVariableA("RWUNINST_RECORD", nullptr);
-        std::error_code ignored;
-        fs::remove_all(kit, ignored);
-    }
-
-    void Package(const std::string& setupList) const { e2e::WriteFile(kit / "disk1" / "SETUP.LST", setupList); }
-    std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
-
-    // Reads each box until `process` ends, answering with the next of `answers` (OK when
-    // they run out). `rigwell` gets the id of the process that showed the boxes. The removal
-    // utility's boxes are left to Removal.
-    std::vector<Box> Dialogue(const e2e::Process& process, std::deque<std::string> answers = {}) {
-        std::vector<Box> shown;
-        while (process.Running() && shown.size() < 12) {
-            auto box = e2e::WaitMessageBox(0, e2e::Millis{500});
-            if (!box || box->caption == kRemovalTitle) continue;
-            rigwell = ProcessOf(box->hwnd);
-            shown.push_back({box->caption, box->text, e2e::IconName(box->icon), box->buttons});
-            std::string answer = answers.empty() ? box->buttons.front() : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            box->Press(answer);
-        }
-        return shown;
-    }
-
-    // How the removal utility was started, and its final message once it has undone the run
-    // (answered).
-    std::vector<std::string> Removal() const {
-        std::vector<std::string> seen;
-        std::string text;
-        e2e::WaitFor([&] { return (text = e2e::ReadFile(kit / "RWUNINST.REC")).find("\r\n") != std::string::npos; },
-                     e2e::Millis{5000});
-        for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            seen.push_back(text.substr(start, end - start));
-        std::optional<e2e::MessageBoxInfo> box;
-        e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
-        if (box && box->caption == kRemovalTitle) {
-            seen.push_back(box->text);
-            box->Press("OK");
-        }
-        return seen;
-    }
-
-    fs::path kit;
-    std::string log;
-    DWORD rigwell = 0;
-};
+using namespace rigwell_kit;
 
 const char kFailedNoTitle[] = " Setup was not completed successfully.";
-const char kUndone[] = "The incomplete installation was undone: every change recorded in its log was taken back.";
-const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
 
 TEST_F(Rigwell, BadCommandLinesAreRefused) {
     const std::string start = Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log);
@@ -165,21 +49,6 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
     EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
 }
 
-// Started by the first stage: SETUP.LST in the Windows directory, the log in the temporary folder.
-class FirstStage : public Rigwell {
-protected:
-    e2e::Process StartFirstStage() { return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(kit / "disk1"), kit); }
-    // The long path of the first stage's log, which the removal deletes once it has undone the run.
-    std::string StageLog() const {
-        std::string temp = Long(fs::temp_directory_path().string());
-        return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
-    }
-    std::string RemovalCommand(int mode) const {
-        return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
-               std::to_string(rigwell);
-    }
-};
-
 TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
     for (const char* list : {"[Setup]\r\nAppExe=SAMPLE.EXE\r\n", ""}) {
         SCOPED_TRACE(*list ? "no Title" : "no SETUP.LST");
@@ -212,17 +81,6 @@ std::vector<Box> Interrupted() {
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
 const char kBeginText[] = "Begin the installation by clicking the button below.";
 
-// A visible dialog of the process with this caption that holds a control with this text.
-HWND WaitDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
-    HWND found = nullptr;
-    e2e::WaitFor([&] {
-        HWND top = e2e::FindTopWindow(caption, process, "#32770");
-        found = top && e2e::ControlByText(top, holding) ? top : nullptr;
-        return found != nullptr;
-    });
-    return found;
-}
-
 // The begin dialog's picture button: its only bitmap.
 HWND PictureOf(HWND begin) {
     for (const auto& c : e2e::Controls(begin))
@@ -234,11 +92,6 @@ RECT ScreenRect(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     return r;
-}
-
-void Shot(const std::string& name) {
-    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
-    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
 }
 
 std::string WindowsList() {
@@ -296,9 +149,15 @@ bool ShowsPrefixes(HWND label) { return !(GetWindowLongA(label, GWL_STYLE) & SS_
 
 class Destination : public FirstStage {
 protected:
+    void SetUp() override {
+        FirstStage::SetUp();
+        ForgetInstallations();
+    }
     void TearDown() override {
+        ForgetInstallations();
         std::error_code ignored;
         fs::remove_all(fs::path("C:\\Rigwell Dest") / Name(), ignored);
+        fs::remove_all("C:\\Program Files\\Sample", ignored);
         FirstStage::TearDown();
     }
     static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
@@ -312,14 +171,13 @@ protected:
         e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
         return WaitDialog("Sample App Setup", kBeginText, rigwell);
     }
-    // The failure at the end of a run that got past the space check, and the removal utility.
-    void EndsAsFailure() {
-        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
-                                       Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                                       Expected("Sample App Setup", kAnnounce, 64),
-                                   }));
-        EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
+    // The end of a run that got past the space check: the package installed, the removal
+    // utility not started.
+    void EndsInSuccess() {
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", 0)}));
+        EXPECT_EQ(setup.WaitExit(), 6u);
+        EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
     Box NextBox() {
         auto box = e2e::WaitMessageBox(rigwell);
@@ -353,7 +211,7 @@ TEST_F(Destination, TheBeginDialogShowsTheDefaultAndItsPictureStartsTheInstallat
     e2e::MouseMove(center);
     e2e::MouseDown(center);
     e2e::MouseUp(center);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
@@ -396,7 +254,7 @@ TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     e2e::MouseMove(center);
     EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
     e2e::MouseUp(center);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
@@ -517,7 +375,7 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EXPECT_FALSE(fs::exists(chosen)) << "made only when copying";
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
@@ -618,7 +476,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
                                   "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    EndsAsFailure();
+    EndsInSuccess();
     std::error_code ignored;
     fs::remove_all(dest, ignored);
 }

@@ -2,8 +2,8 @@
 // started from Wine's list of installed programs as `wine uninstaller --remove` starts it, or
 // as the installer starts it after a failed run; every question and message read and
 // answered, and the prefix compared with its snapshot from before the installation.
-#include "driver.h"
 #include "prefix_snapshot.h"
+#include "rigwell_kit.h"
 
 #include <ddeml.h>
 #include <shlobj.h>
@@ -12,9 +12,6 @@
 
 #include <deque>
 #include <filesystem>
-
-// GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
 
 namespace {
 
@@ -247,18 +244,7 @@ std::string AddUninstallEntry(const std::string& displayName, const fs::path& pr
     return "RWUNINST #" + std::to_string(n);
 }
 
-struct Box {
-    std::string caption;
-    std::string text;
-    std::string icon;
-    std::vector<std::string> buttons;
-    bool operator==(const Box&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
-        out << "{\"" << b.caption << "\", \"" << b.text << "\", " << b.icon << ",";
-        for (const auto& button : b.buttons) out << " [" << button << "]";
-        return out << "}";
-    }
-};
+using rigwell_kit::Box;
 
 class RemovalUtility : public ::testing::Test {
 protected:
@@ -301,7 +287,7 @@ protected:
         auto box = e2e::WaitMessageBox(process);
         if (!box) return {};
         last = *box;
-        return {box->caption, box->text, e2e::IconName(box->icon), box->buttons};
+        return rigwell_kit::BoxOf(*box);
     }
     e2e::Process StartRemoval(const std::string& arguments) {
         return e2e::Process::Start(Q(kit / "RWUNINST.EXE") + " " + arguments, kit);
