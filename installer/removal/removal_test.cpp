@@ -478,7 +478,7 @@ TEST_F(Removal, ProgramManagerItemsAndGroupsGoThroughItsConversation) {
                {"ProgManItem", Q2("Tamsel", "Remove Tamsel")}});
     dialogue.answers = {kAnswerYes};
     EXPECT_EQ(Run("-n " + Q(kLog)), 0);
-    EXPECT_EQ(dde.executed, (Strings{"[ShowGroup(Tamsel, 1)]", "[DeleteItem(Remove Tamsel)]", "[ShowGroup(Shared, 1)]",
+    EXPECT_EQ(dde.Executed(), (Strings{"[ShowGroup(Tamsel, 1)]", "[DeleteItem(Remove Tamsel)]", "[ShowGroup(Shared, 1)]",
                                      "[DeleteItem(Tamsel)]", "[ShowGroup(Tamsel, 1)]", "[DeleteItem(Tamsel)]",
                                      "[DeleteGroup(Tamsel)]"}));
     EXPECT_EQ(Last().text, kRemoved + "\n\nThese stay because they are not empty:\nProgram Manager group 'Shared'");

@@ -64,9 +64,9 @@ bool IsFullPath(std::string_view path, bool directory);
 // A key path: one of the four roots in full ("HKEY_LOCAL_MACHINE"), then levels that are
 // not empty and hold no control character; the root alone only where `rootAlone`.
 bool IsKeyPath(std::string_view key, bool rootAlone);
-// The name that the setup-toolkit library gives a shell folder or link for a text: double
-// quotes become apostrophes and every other character that a file name cannot hold "_".
-// Nothing when the result is empty, "." or "..".
+// The entry that a shell folder or link of the log has in the programs folder: the installer
+// makes double quotes apostrophes, the setup-toolkit library the rest of the name safe
+// (ShellEntryName). Nothing for an empty text, for which nothing was made.
 std::optional<std::string> ShellName(std::string_view text);
 
 }  // namespace rigwell::removal

@@ -239,7 +239,7 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     EXPECT_EQ(TextValue(appPath, "Path"), "");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "UninstallString"),
-              Quoted(kit / "RWUNINST.EXE") + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ");
+              InstalledRemoval() + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ");
     const auto listed = WineUninstallerList(kit);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "RWUNINST #1|||Postvane"), listed.end());
 
@@ -296,7 +296,7 @@ TEST_F(Installing, ASecondProductOfTheSameTitleIsListedWithItsDirectory) {
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "DisplayName"), "Postvane (" + dir + ")");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "UninstallString"),
-              Quoted(kit / "RWUNINST.EXE") + " -n \"" + dir + "RWUNINST.001\" ");
+              InstalledRemoval() + " -n \"" + dir + "RWUNINST.001\" ");
     EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.LOG"), "an earlier log");
     EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.000"), "another earlier log");
     ASSERT_FALSE(LogRecords(second / "RWUNINST.001").empty());

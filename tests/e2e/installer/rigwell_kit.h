@@ -103,6 +103,13 @@ inline fs::path ProgramsFolder() {
     return path;
 }
 
+// Where the first stage puts the removal utility, so that it outlives the installation disk.
+inline std::string InstalledRemoval() {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\RWUNINST.EXE";
+}
+
 inline std::string TempFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -245,7 +252,7 @@ protected:
         return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
     }
     std::string RemovalCommand(int mode) const {
-        return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
+        return InstalledRemoval() + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);
     }
 };
