@@ -38,7 +38,8 @@ struct UndoStep {
     size_t line = 0;  // the ACTION line in the log
     std::string target;
     std::string name;
-    // A file that was already on disk and up to date: it stays.
+    // A shared file that was already on disk and up to date: unused, it stays after a failed
+    // installation.
     bool wasThere = false;
     // A registration: the step of its file. It is undone only when that file goes; without a
     // step the file stays, and so does its registration.
