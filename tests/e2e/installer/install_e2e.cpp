@@ -36,15 +36,6 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-// A file's count of users under SharedDLLs, or nothing when it has none.
-std::optional<DWORD> SharedCount(const std::string& file) {
-    DWORD count = 0, size = sizeof count;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), file.c_str(),
-                     RRF_RT_REG_DWORD, nullptr, &count, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return count;
-}
-
 bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 // The keys of the log's actions in order, each with what ended it: "key data = COMMIT". An

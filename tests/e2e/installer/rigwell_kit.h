@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -154,6 +155,15 @@ inline std::string TextValue(const std::string& path, const std::string& name) {
                      data, &size) != ERROR_SUCCESS)
         return "";
     return data;
+}
+
+// A file's count of users under SharedDLLs, or nothing when it has none.
+inline std::optional<DWORD> SharedCount(const std::string& file) {
+    DWORD count = 0, size = sizeof count;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), file.c_str(),
+                     RRF_RT_REG_DWORD, nullptr, &count, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return count;
 }
 
 // Clears what completed installations leave behind: every uninstall entry of the removal
