@@ -1,19 +1,15 @@
 #include "removal/program_manager.h"
 
+#include "core/run_error.h"
 #include "core/text.h"
 #include "removal/removal_texts.h"
 #include "removal/undo_plan.h"
+#include "system/program_group.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace rigwell::removal {
-
-std::optional<std::string> ProgManArgument(std::string_view name) {
-    if (name.find_first_of("),]") == std::string_view::npos) return std::string(name);
-    if (name.find('"') != std::string_view::npos) return std::nullopt;
-    return Quoted(name);
-}
 
 std::vector<std::string> GroupItems(std::string_view listing) {
     std::vector<std::string> items;
@@ -37,62 +33,69 @@ std::vector<std::string> GroupItems(std::string_view listing) {
 }
 
 ProgramManagerSession::~ProgramManagerSession() {
-    if (connected_) dde_.Disconnect();
+    if (connected_) IgnoreErrors([&] { dde_.CloseLink(); });
 }
 
 bool ProgramManagerSession::Connected() {
-    if (!std::exchange(tried_, true)) connected_ = dde_.Connect();
+    if (!std::exchange(tried_, true))
+        connected_ = IgnoreErrors([&] {
+            dde_.SetLinkTopic(kProgramManagerTopic);
+            dde_.OpenManualLink();
+            dde_.SetLinkTimeout(kProgramManagerTimeout);
+        });
     return connected_;
+}
+
+bool ProgramManagerSession::Execute(const std::string& command) {
+    return IgnoreErrors([&] { dde_.LinkExecute(command); });
 }
 
 ProgramManagerSession::Listing ProgramManagerSession::Group(const std::string& group) {
     Listing listing;
-    if (std::optional<std::string> answer = dde_.Request(group)) {
+    const std::string name = PMName(group);
+    std::string answer;
+    if (IgnoreErrors([&] { answer = dde_.LinkRequest(name); })) {
         listing.state = Listing::Listed;
-        listing.items = GroupItems(*answer);
+        listing.items = GroupItems(answer);
         return listing;
     }
     // A Program Manager of the newer shells may not list a group; it keeps each group as a
     // folder of the Start-menu programs, with a link for each item.
     std::string programs = system_.ProgramsFolder();
-    std::optional<std::string> folder = ShellName(group);
-    if (programs.empty() || !folder || *folder != group) return listing;
+    std::optional<std::string> folder = ShellName(name);
+    if (programs.empty() || !folder || *folder != name) return listing;
     std::vector<std::string> names;
     Result listed = system_.ListDirectory(programs + "\\" + *folder, names);
     if (listed.outcome == Outcome::Missing) listing.state = Listing::Missing;
     if (listed.outcome != Outcome::Done) return listing;
     listing.state = Listing::Listed;
-    for (const std::string& name : names) {
-        bool link = name.size() > 4 && EqualNoCase(std::string_view(name).substr(name.size() - 4), ".lnk");
-        listing.items.push_back(link ? name.substr(0, name.size() - 4) : name);
+    for (const std::string& entry : names) {
+        bool link = entry.size() > 4 && EqualNoCase(std::string_view(entry).substr(entry.size() - 4), ".lnk");
+        listing.items.push_back(link ? entry.substr(0, entry.size() - 4) : entry);
     }
     return listing;
 }
 
 Result ProgramManagerSession::DeleteItem(const std::string& group, const std::string& item) {
-    std::optional<std::string> groupArgument = ProgManArgument(group);
-    std::optional<std::string> itemArgument = ProgManArgument(item);
-    if (!groupArgument || !itemArgument) return {Outcome::Failed, kReasonCannotSendName};
     if (!Connected()) return {Outcome::Failed, kReasonNoProgramManager};
     Listing listing = Group(group);
     if (listing.state == Listing::Missing) return {Outcome::Missing, ""};
+    const std::string name = PMName(item);
     if (listing.state == Listing::Listed &&
-        std::none_of(listing.items.begin(), listing.items.end(), [&](const std::string& i) { return EqualNoCase(i, item); }))
+        std::none_of(listing.items.begin(), listing.items.end(), [&](const std::string& i) { return EqualNoCase(i, name); }))
         return {Outcome::Missing, ""};
-    if (!dde_.Execute("[ShowGroup(" + *groupArgument + ", 1)]") || !dde_.Execute("[DeleteItem(" + *itemArgument + ")]"))
+    if (!Execute("[ShowGroup(" + PMArgument(group) + ", 1)]") || !Execute("[DeleteItem(" + PMArgument(item) + ")]"))
         return {Outcome::Failed, kReasonProgramManagerRefused};
     return {};
 }
 
 Result ProgramManagerSession::DeleteGroup(const std::string& group) {
-    std::optional<std::string> argument = ProgManArgument(group);
-    if (!argument) return {Outcome::Failed, kReasonCannotSendName};
     if (!Connected()) return {Outcome::Failed, kReasonNoProgramManager};
     Listing listing = Group(group);
     if (listing.state == Listing::Missing) return {Outcome::Missing, ""};
     if (listing.state == Listing::Unknown) return {Outcome::Failed, kReasonGroupNotListed};
     if (!listing.items.empty()) return {Outcome::NotEmpty, ""};
-    if (!dde_.Execute("[DeleteGroup(" + *argument + ")]")) return {Outcome::Failed, kReasonProgramManagerRefused};
+    if (!Execute("[DeleteGroup(" + PMArgument(group) + ")]")) return {Outcome::Failed, kReasonProgramManagerRefused};
     return {};
 }
 

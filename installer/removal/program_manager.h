@@ -1,7 +1,9 @@
 // Program Manager's items and groups removed through its DDE conversation: an item only when
-// its group holds it, a group only when it is empty.
+// its group holds it, a group only when it is empty. Names are sent as the installer sent
+// them when it made the groups and items.
 #pragma once
 
+#include "core/dde_link.h"
 #include "removal/removal_ports.h"
 
 #include <optional>
@@ -11,16 +13,13 @@
 
 namespace rigwell::removal {
 
-// A name as a command argument: in double quotes when it holds ")", "," or "]" (which
-// would end the argument), and nothing when it cannot be sent (it then holds a double quote).
-std::optional<std::string> ProgManArgument(std::string_view name);
 // The item names in Program Manager's answer to a request for a group: a line for the
 // group, then one line for each item whose first field is the item's name.
 std::vector<std::string> GroupItems(std::string_view listing);
 
 class ProgramManagerSession {
 public:
-    ProgramManagerSession(ProgramManager& dde, RemovalSystem& system) : dde_(dde), system_(system) {}
+    ProgramManagerSession(DdeLink& dde, RemovalSystem& system) : dde_(dde), system_(system) {}
     ProgramManagerSession(const ProgramManagerSession&) = delete;
     ProgramManagerSession& operator=(const ProgramManagerSession&) = delete;
     ~ProgramManagerSession();
@@ -36,9 +35,10 @@ private:
         std::vector<std::string> items;
     };
     bool Connected();
+    bool Execute(const std::string& command);
     Listing Group(const std::string& group);
 
-    ProgramManager& dde_;
+    DdeLink& dde_;
     RemovalSystem& system_;
     bool tried_ = false;
     bool connected_ = false;

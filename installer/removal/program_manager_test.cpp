@@ -11,15 +11,6 @@ namespace {
 using testing::FakeMachine;
 using testing::FakeProgramManager;
 
-TEST(ProgramManagerTest, ANameThatWouldEndItsArgumentIsQuoted) {
-    EXPECT_EQ(ProgManArgument("Tamsel Tools"), "Tamsel Tools");
-    EXPECT_EQ(ProgManArgument("Tamsel (32-bit)"), "\"Tamsel (32-bit)\"");
-    EXPECT_EQ(ProgManArgument("A, B"), "\"A, B\"");
-    EXPECT_EQ(ProgManArgument("[x]"), "\"[x]\"");
-    EXPECT_EQ(ProgManArgument("Say \"hi\""), "Say \"hi\"");
-    EXPECT_EQ(ProgManArgument("Say \"hi\", then go"), std::nullopt);
-}
-
 TEST(ProgramManagerTest, AGroupsListingNamesItsItems) {
     EXPECT_EQ(GroupItems("\"Tamsel\",C:\\WINDOWS\\TAMSEL.GRP,3,7,0,0,640,480,0\r\n"
                          "\"Read Me, First\",\"NOTEPAD.EXE README.TXT\",C:\\APP,NOTEPAD.EXE,0,0,0,0,0\r\n"
@@ -43,8 +34,23 @@ TEST_F(Session, AnItemGoesOnlyWhenItsGroupHoldsIt) {
         EXPECT_EQ(session.DeleteItem("Tamsel (old)", "Gone"), (Result{Outcome::Missing, ""}));
         EXPECT_EQ(session.DeleteItem("Other", "Tamsel"), (Result{Outcome::Missing, ""}));
     }
-    EXPECT_EQ(dde.executed, (std::vector<std::string>{"[ShowGroup(\"Tamsel (old)\", 1)]", "[DeleteItem(read me)]"}));
-    EXPECT_EQ(dde.connects, 1);
+    EXPECT_EQ(dde.Executed(), (std::vector<std::string>{"[ShowGroup(\"Tamsel (old)\", 1)]", "[DeleteItem(read me)]"}));
+    // One conversation, opened as the installer opens it, and closed at the end.
+    EXPECT_EQ(dde.Count("OpenManualLink()"), 1u);
+    EXPECT_EQ(dde.calls.front(), "SetLinkTopic(PROGMAN|PROGMAN)");
+    EXPECT_EQ(dde.calls[2], "SetLinkTimeout(100)");
+    EXPECT_EQ(dde.calls.back(), "CloseLink()");
+}
+
+TEST_F(Session, NamesAreSentAsTheInstallerSentThem) {
+    // Made from "Tamsel, \"Pro\"" and "Read \"me\", first": inside quotes, apostrophes.
+    dde.groups["Tamsel, 'Pro'"] = {"Read 'me', first"};
+    ProgramManagerSession session(dde, machine);
+    EXPECT_EQ(session.DeleteItem("Tamsel, \"Pro\"", "Read \"me\", first"), Result{});
+    EXPECT_EQ(session.DeleteGroup("Tamsel, \"Pro\""), Result{});
+    EXPECT_EQ(dde.Executed(),
+              (std::vector<std::string>{"[ShowGroup(\"Tamsel, 'Pro'\", 1)]", "[DeleteItem(\"Read 'me', first\")]",
+                                        "[DeleteGroup(\"Tamsel, 'Pro'\")]"}));
 }
 
 TEST_F(Session, AGroupGoesOnlyWhenEmpty) {
@@ -53,7 +59,7 @@ TEST_F(Session, AGroupGoesOnlyWhenEmpty) {
     ProgramManagerSession session(dde, machine);
     EXPECT_EQ(session.DeleteGroup("Full"), (Result{Outcome::NotEmpty, ""}));
     EXPECT_EQ(session.DeleteGroup("Empty"), Result{});
-    EXPECT_EQ(dde.executed, std::vector<std::string>{"[DeleteGroup(Empty)]"});
+    EXPECT_EQ(dde.Executed(), std::vector<std::string>{"[DeleteGroup(Empty)]"});
 }
 
 TEST_F(Session, AProgramManagerThatListsNoGroupIsAnsweredByTheGroupsFolder) {
@@ -75,13 +81,22 @@ TEST_F(Session, AProgramManagerThatListsNoGroupIsAnsweredByTheGroupsFolder) {
 }
 
 TEST_F(Session, WithoutProgramManagerNothingIsSentAndEachStepSaysSo) {
-    dde.answers = false;
+    dde.answering = false;
+    {
+        ProgramManagerSession session(dde, machine);
+        EXPECT_EQ(session.DeleteItem("G", "I"), (Result{Outcome::Failed, kReasonNoProgramManager}));
+        EXPECT_EQ(session.DeleteGroup("G"), (Result{Outcome::Failed, kReasonNoProgramManager}));
+    }
+    EXPECT_EQ(dde.Count("OpenManualLink()"), 1u);
+    EXPECT_TRUE(dde.Executed().empty());
+    EXPECT_EQ(dde.Count("CloseLink()"), 0u);
+}
+
+TEST_F(Session, ACommandProgramManagerRefusesIsListed) {
+    dde.groups["Tamsel"] = {};
+    dde.refused = {"[DeleteGroup(Tamsel)]"};
     ProgramManagerSession session(dde, machine);
-    EXPECT_EQ(session.DeleteItem("G", "I"), (Result{Outcome::Failed, kReasonNoProgramManager}));
-    EXPECT_EQ(session.DeleteGroup("G"), (Result{Outcome::Failed, kReasonNoProgramManager}));
-    EXPECT_EQ(dde.connects, 1);
-    EXPECT_TRUE(dde.executed.empty());
-    EXPECT_EQ(session.DeleteGroup("A, \"B\""), (Result{Outcome::Failed, kReasonCannotSendName}));
+    EXPECT_EQ(session.DeleteGroup("Tamsel"), (Result{Outcome::Failed, kReasonProgramManagerRefused}));
 }
 
 }  // namespace

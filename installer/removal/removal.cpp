@@ -179,7 +179,10 @@ private:
             counts[Folded(d.valueName)] = d.count;
             if (d.count > 0) {
                 d.fate = Fate::Lower;
-            } else if (step.wasThere || none) {
+            } else if (none || (failedInstall_ && step.wasThere)) {
+                // A file the failed run found in place was there before it, and stays. From the
+                // list of installed programs it is asked about like the others: its earlier users
+                // were counted, so at zero none of them is left.
                 d.fate = Fate::DropCount;
             } else if (failedInstall_ || all) {
                 d.fate = Fate::Remove;

@@ -1,8 +1,9 @@
 // What the removal utility reaches outside itself: files, the registry, processes and
 // libraries, Program Manager, and its windows. Message boxes go through the installer's
-// Dialogue port.
+// Dialogue port, Program Manager through its DDE link.
 #pragma once
 
+#include "core/dde_link.h"
 #include "core/dialogue.h"
 
 #include <cstdint>
@@ -68,18 +69,6 @@ public:
     virtual bool WaitForProcess(uint32_t id, uint32_t milliseconds) = 0;
 };
 
-// Program Manager's DDE conversation (service and topic "PROGMAN").
-class ProgramManager {
-public:
-    virtual ~ProgramManager() = default;
-    // Opens the conversation; false when Program Manager does not answer.
-    virtual bool Connect() = 0;
-    virtual bool Execute(const std::string& command) = 0;
-    // The text of a request; nothing when it is not answered.
-    virtual std::optional<std::string> Request(const std::string& item) = 0;
-    virtual void Disconnect() = 0;
-};
-
 enum class SharedAnswer { Yes, No, YesToAll, NoToAll };
 
 class RemovalScreen {
@@ -95,7 +84,7 @@ public:
 
 struct RemovalServices {
     RemovalSystem& system;
-    ProgramManager& programManager;
+    DdeLink& programManager;  // the link to Program Manager
     RemovalScreen& screen;
     Dialogue& dialogue;
 };

@@ -164,6 +164,7 @@ struct SharedCase {
     bool fileStays;
     std::optional<uint32_t> countAfter;  // nothing: no value
     bool listed = false;
+    bool failedRun = false;  // started after a failed installation
 };
 
 removal::RemovalSystem::Value Number(uint32_t n) { return {4, std::string(reinterpret_cast<const char*>(&n), 4)}; }
@@ -180,7 +181,7 @@ TEST_P(SharedFiles, ACountGoesDownAndAtZeroTheFileGoesIfTheUserAgrees) {
     dialogue.answers = {kAnswerYes};
     if (c.answer) screen.answers = {*c.answer};
 
-    EXPECT_EQ(Run("-n " + Q(kLog)), c.listed ? 1 : 0);
+    EXPECT_EQ(Run("-n " + Q(kLog) + (c.failedRun ? " -e 3 -f" : "")), c.listed ? 1 : 0);
     EXPECT_EQ(screen.asked, c.answer ? Strings{"Remove Shared File? | " + SharedFileText(kSharedPath)} : Strings{});
     EXPECT_EQ(machine.HasFile(kSharedPath), c.fileStays);
     EXPECT_EQ(machine.Dword(kShared, kSharedPath), c.countAfter);
@@ -196,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedCase{"TwoOfAFileThatWasThere", Number(2), true, std::nullopt, true, 1u},
                       SharedCase{"OneAskedYes", Number(1), false, SharedAnswer::Yes, false, std::nullopt},
                       SharedCase{"OneAskedNo", Number(1), false, SharedAnswer::No, true, std::nullopt},
-                      SharedCase{"OneOfAFileThatWasThere", Number(1), true, std::nullopt, true, std::nullopt},
+                      SharedCase{"OneOfAFileThatWasThere", Number(1), true, SharedAnswer::Yes, false, std::nullopt},
+                      SharedCase{"OneAfterAFailedRun", Number(1), false, std::nullopt, false, std::nullopt, false, true},
+                      SharedCase{"OneOfAFileThatWasThereAfterAFailedRun", Number(1), true, std::nullopt, true,
+                                 std::nullopt, false, true},
                       SharedCase{"Text", removal::RemovalSystem::Value{1, std::string("3\0", 2)}, false, std::nullopt,
                                  true, 2u},
                       SharedCase{"FourBytes", removal::RemovalSystem::Value{3, std::string("\2\0\0\0", 4)}, false,
@@ -478,7 +482,7 @@ TEST_F(Removal, ProgramManagerItemsAndGroupsGoThroughItsConversation) {
                {"ProgManItem", Q2("Tamsel", "Remove Tamsel")}});
     dialogue.answers = {kAnswerYes};
     EXPECT_EQ(Run("-n " + Q(kLog)), 0);
-    EXPECT_EQ(dde.executed, (Strings{"[ShowGroup(Tamsel, 1)]", "[DeleteItem(Remove Tamsel)]", "[ShowGroup(Shared, 1)]",
+    EXPECT_EQ(dde.Executed(), (Strings{"[ShowGroup(Tamsel, 1)]", "[DeleteItem(Remove Tamsel)]", "[ShowGroup(Shared, 1)]",
                                      "[DeleteItem(Tamsel)]", "[ShowGroup(Tamsel, 1)]", "[DeleteItem(Tamsel)]",
                                      "[DeleteGroup(Tamsel)]"}));
     EXPECT_EQ(Last().text, kRemoved + "\n\nThese stay because they are not empty:\nProgram Manager group 'Shared'");

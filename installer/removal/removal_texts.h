@@ -26,7 +26,6 @@ inline constexpr char kReasonNoProgramManager[] = "Program Manager does not answ
 inline constexpr char kReasonProgramManagerRefused[] = "Program Manager did not remove it";
 inline constexpr char kReasonGroupNotListed[] =
     "Program Manager cannot say whether the group is empty, so it was kept";
-inline constexpr char kReasonCannotSendName[] = "its name cannot be sent to Program Manager";
 inline constexpr char kReasonUnregisterNotEnded[] = "it was started with /UNREGSERVER and did not end within a minute";
 
 std::string RemoveCaption(const std::string& product);

@@ -3,10 +3,10 @@
 // When the environment names a file in RWUNINST_RECORD, the command line is first appended
 // to it, so that a test can see how the program was started.
 #include "core/platform_win32.h"
-#include "removal/program_manager_win32.h"
 #include "removal/removal.h"
 #include "removal/removal_screen_win32.h"
 #include "removal/removal_system_win32.h"
+#include "system/dde_link_win32.h"
 
 #include "core/win32.h"
 
@@ -35,7 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     std::string line = GetCommandLineA();
     Record(line);
     Win32RemovalSystem system;
-    Win32ProgramManager programManager;
+    Win32DdeLink programManager;
     Win32RemovalScreen screen(instance);
     Win32Dialogue dialogue;
     return RunRemoval({system, programManager, screen, dialogue}, ArgumentsOf(line));

@@ -1,5 +1,7 @@
 #include "removal/undo_plan.h"
 
+#include "system/program_group.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -217,17 +219,10 @@ bool IsKeyPath(std::string_view key, bool rootAlone) {
 }
 
 std::optional<std::string> ShellName(std::string_view text) {
-    std::string name;
-    for (char ch : text) {
-        if (ch == '"')
-            name += '\'';
-        else if (IsControl(ch) || std::string_view("\\/:*?<>|").find(ch) != std::string_view::npos)
-            name += '_';
-        else
-            name += ch;
-    }
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    return name;
+    if (text.empty()) return std::nullopt;
+    std::string name(text);
+    QuotesToApostrophes(name);
+    return ShellEntryName(name);
 }
 
 }  // namespace rigwell::removal

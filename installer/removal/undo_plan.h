@@ -38,7 +38,8 @@ struct UndoStep {
     size_t line = 0;  // the ACTION line in the log
     std::string target;
     std::string name;
-    // A file that was already on disk and up to date: it stays.
+    // A shared file that was already on disk and up to date: unused, it stays after a failed
+    // installation.
     bool wasThere = false;
     // A registration: the step of its file. It is undone only when that file goes; without a
     // step the file stays, and so does its registration.
@@ -64,9 +65,9 @@ bool IsFullPath(std::string_view path, bool directory);
 // A key path: one of the four roots in full ("HKEY_LOCAL_MACHINE"), then levels that are
 // not empty and hold no control character; the root alone only where `rootAlone`.
 bool IsKeyPath(std::string_view key, bool rootAlone);
-// The name that the setup-toolkit library gives a shell folder or link for a text: double
-// quotes become apostrophes and every other character that a file name cannot hold "_".
-// Nothing when the result is empty, "." or "..".
+// The entry that a shell folder or link of the log has in the programs folder: the installer
+// makes double quotes apostrophes, the setup-toolkit library the rest of the name safe
+// (ShellEntryName). Nothing for an empty text, for which nothing was made.
 std::optional<std::string> ShellName(std::string_view text);
 
 }  // namespace rigwell::removal

@@ -7,15 +7,16 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace rigwell {
 
 namespace {
 
-constexpr char kProgramManagerTopic[] = "PROGMAN|PROGMAN";
 constexpr int kTopicAttempts = 20;
 constexpr int kEventRounds = 10;
-constexpr int32_t kCommandTimeout = 100;  // tenths of a second
+
+bool NeedsQuotes(const std::string& text) { return text.find_first_of("),]") != std::string::npos; }
 
 // The program of an old-shell icon by its short path. A bare name (the help viewer's) is looked
 // for in the Windows directory first; one that is not there either stands as it is, since a
@@ -53,12 +54,14 @@ void CreatePMItem(Run& run, const std::string& commandLine, const std::string& c
     SendPMCommand(run, run.g.CurrentGroupName, commandLine, caption, PMKind::Item, log);
 }
 
-std::string PMArgument(const std::string& text) {
-    if (text.find_first_of("),]") == std::string::npos) return text;
+std::string PMArgument(const std::string& text) { return NeedsQuotes(text) ? Quoted(PMName(text)) : text; }
+
+std::string PMName(const std::string& text) {
+    if (!NeedsQuotes(text)) return text;
     // Inside the quotes a double quote would end the argument early.
     std::string inside = text;
     QuotesToApostrophes(inside);
-    return Quoted(inside);
+    return inside;
 }
 
 void SendPMCommand(Run& run, const std::string& name, const std::string& second, const std::string& third,
@@ -72,7 +75,7 @@ void SendPMCommand(Run& run, const std::string& name, const std::string& second,
     }
     IgnoreErrors([&] { dde.OpenManualLink(); });
     for (int round = 0; round < kEventRounds; ++round) IgnoreErrors([&] { dde.DoEvents(); });
-    IgnoreErrors([&] { dde.SetLinkTimeout(kCommandTimeout); });
+    IgnoreErrors([&] { dde.SetLinkTimeout(kProgramManagerTimeout); });
     if (kind == PMKind::Item) {
         if (log) IgnoreErrors([&] { NewLogAction(run, "ProgManItem", Quoted(name) + ", " + Quoted(third)); });
         execute("[ReplaceItem(" + PMArgument(third) + ")]");
@@ -124,6 +127,14 @@ void CreateShellLink(Run& run, const std::string& programPath, const std::string
 }
 
 void QuotesToApostrophes(std::string& text) { std::replace(text.begin(), text.end(), '"', '\''); }
+
+std::string ShellEntryName(std::string text) {
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 32 || std::string_view("<>:\"/\\|?*").find(ch) != std::string_view::npos)
+            ch = '_';
+    size_t end = text.find_last_not_of(". ");
+    return end == std::string::npos ? std::string(text.size(), '_') : text.substr(0, end + 1);
+}
 
 void ActivateProgramManager(Run& run) {
     if (IgnoreErrors([&] { run.os.screen.ActivateApplication(LoadResText(run, kTextProgramManager)); })) return;

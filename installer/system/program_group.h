@@ -10,6 +10,10 @@
 
 namespace rigwell {
 
+// Program Manager's DDE link, and how long each command may take in it (tenths of a second).
+inline constexpr char kProgramManagerTopic[] = "PROGMAN|PROGMAN";
+inline constexpr int32_t kProgramManagerTimeout = 100;
+
 // The group for the icons that follow: a shell folder or a Program Manager group. The group
 // file name is taken, but no command uses it.
 void CreateProgramGroup(Run& run, const std::string& groupName, const std::string& groupFileName);
@@ -31,12 +35,19 @@ void SendPMCommand(Run& run, const std::string& name, const std::string& second,
 // A name or command line as a Program Manager command takes it: in double quotes when it holds
 // ")", "," or "]", which would otherwise end the argument or the command.
 std::string PMArgument(const std::string& text);
+// What Program Manager is given by PMArgument: the text, with its double quotes made
+// apostrophes when it goes inside quotes.
+std::string PMName(const std::string& text);
 
 void CreateShellFolder(Run& run, std::string folder, bool log = true);
 void CreateShellLink(Run& run, const std::string& programPath, const std::string& arguments, std::string caption,
                      bool log = true);
 
 void QuotesToApostrophes(std::string& text);
+// The entry of the programs folder that the setup-toolkit library makes for a folder or caption:
+// each character a file name cannot hold (below 32, and < > : " / \ | ? *) becomes "_", trailing
+// dots and blanks go, and a name of dots and blanks alone becomes one "_" a character.
+std::string ShellEntryName(std::string text);
 // Brings Program Manager to the front when there is one.
 void ActivateProgramManager(Run& run);
 

@@ -2,6 +2,7 @@
 #include "system/setup_toolkit_win32.h"
 
 #include "core/run_error.h"
+#include "system/program_group.h"
 
 #include <shlobj.h>
 
@@ -165,6 +166,7 @@ TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
     fs::remove_all(group);
 }
 
+// The entries the library makes, and the installer's ShellEntryName that foretells them.
 TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
     char programs[MAX_PATH] = {};
     ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs)));
@@ -179,9 +181,12 @@ TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
         {".", "_"},
         {"Rigwell/Two\\Levels", "Rigwell_Two_Levels"},
         {"Rigwell \"Quoted\" <Group>?", "Rigwell _Quoted_ _Group__"},
+        {"Rigwell Tail. . ", "Rigwell Tail"},
+        {" .", "__"},
     };
     for (const Case& c : folders) {
         SCOPED_TRACE(c.folder);
+        EXPECT_EQ(ShellEntryName(c.folder), c.made);
         EXPECT_NE(library.fCreateShellFolder(c.folder), 0);
         EXPECT_TRUE(fs::is_directory(root / c.made));
         fs::remove_all(root / c.made);
@@ -204,6 +209,7 @@ TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
     };
     for (const LinkCase& c : links) {
         SCOPED_TRACE(c.caption);
+        EXPECT_EQ(root / ShellEntryName(c.folder) / (ShellEntryName(c.caption) + ".lnk"), c.made);
         EXPECT_NE(library.fCreateShellLink(c.folder, c.caption, "C:\\windows\\notepad.exe", ""), 0);
         EXPECT_TRUE(fs::exists(c.made));
     }

@@ -1,9 +1,11 @@
 // The first stage's stand-in:  SETUP.EXE <package folder>
 // Puts the package's SETUP.LST into the Windows directory (or removes one left there when the
-// package has none), creates an empty installation log RWSETUP.LOG in the temporary folder,
-// starts Rigwell.exe from its own folder with the source directory, the log and RWUNINST.EXE
-// (also from its own folder) as its three arguments, and ends with Rigwell's exit code.
-// Failures of its own end it with code 90 and up.
+// package has none), and the removal utility RWUNINST.EXE from its own folder beside it, where
+// it stays for the installations that name it once the installation disk is gone. Creates an
+// empty installation log RWSETUP.LOG in the temporary folder, starts Rigwell.exe from its own
+// folder with the source directory, the log and the Windows directory's RWUNINST.EXE as its
+// three arguments, and ends with Rigwell's exit code. Failures of its own end it with code 90
+// and up.
 #include <windows.h>
 
 #include <string>
@@ -18,6 +20,25 @@ std::string OwnFolder() {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Contents(const std::string& path) {
+    std::string bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char block[65536];
+    DWORD got = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// A copy of `from` at `to`, unless the same file is there already (it may be running then).
+bool PutInPlace(const std::string& from, const std::string& to) {
+    std::string bytes = Contents(from);
+    if (bytes.empty()) return false;
+    return Contents(to) == bytes || CopyFileA(from.c_str(), to.c_str(), FALSE);
+}
 
 // The first argument, quoted or up to the first blank.
 std::string PackageFolder() {
@@ -47,6 +68,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         DeleteFileA(list.c_str());
     }
 
+    std::string here = OwnFolder();
+    std::string removal = std::string(windows) + "\\RWUNINST.EXE";
+    if (!PutInPlace(here + "RWUNINST.EXE", removal)) return 94;
+
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     std::string log = std::string(temp) + "RWSETUP.LOG";
@@ -55,9 +80,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (file == INVALID_HANDLE_VALUE) return 92;
     CloseHandle(file);
 
-    std::string here = OwnFolder();
     std::string command = Quoted(here + "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
-                          Quoted(here + "RWUNINST.EXE");
+                          Quoted(removal);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -1,5 +1,5 @@
 // Fakes of the removal utility's ports: a machine of files, directories and registry keys
-// that records every change in a journal, Program Manager, and the windows.
+// that records every change in a journal, Program Manager's link, and the windows.
 #pragma once
 
 #include "removal/removal_ports.h"
@@ -166,22 +166,30 @@ private:
     }
 };
 
-// Program Manager with groups of items, carrying out ShowGroup, DeleteItem and DeleteGroup;
-// `lists` false answers no request, as the newer shells' Program Manager does.
-class FakeProgramManager : public removal::ProgramManager {
+// Program Manager with groups of items, carrying out ShowGroup, DeleteItem and DeleteGroup
+// (others refused) and listing a group on request; `lists` false answers no request, as the
+// newer shells' Program Manager does. Every call is recorded as FakeDde records it.
+class FakeProgramManager : public FakeDde {
 public:
-    bool answers = true;
     bool lists = true;
     std::map<std::string, std::vector<std::string>, NoCase> groups;
-    std::vector<std::string> executed;
-    int connects = 0;
 
-    bool Connect() override {
-        ++connects;
-        return answers;
+    void LinkExecute(const std::string& command) override {
+        FakeDde::LinkExecute(command);
+        if (!Carry(command)) throw RunError(285, "Foreign application won't perform DDE method or operation");
     }
-    bool Execute(const std::string& command) override {
-        executed.push_back(command);
+    std::string LinkRequest(const std::string& item) override {
+        calls.push_back("LinkRequest(" + item + ")");
+        auto g = groups.find(item);
+        if (!open || !lists || g == groups.end())
+            throw RunError(285, "Foreign application won't perform DDE method or operation");
+        std::string text = "\"" + g->first + "\",G.GRP," + std::to_string(g->second.size()) + "\r\n";
+        for (const std::string& i : g->second) text += "\"" + i + "\",\"C:\\APP.EXE\",,C:\\APP.EXE,0,0,0,0,0\r\n";
+        return text;
+    }
+
+private:
+    bool Carry(const std::string& command) {
         std::string name = Argument(command);
         if (command.rfind("[ShowGroup(", 0) == 0) {
             active_ = name;
@@ -189,24 +197,14 @@ public:
         }
         if (command.rfind("[DeleteGroup(", 0) == 0) return groups.erase(name) > 0;
         if (command.rfind("[DeleteItem(", 0) == 0 && groups.count(active_)) {
-            auto& items = groups[active_];
-            auto it = std::find_if(items.begin(), items.end(), [&](const std::string& i) { return NoCaseEqual(i, name); });
-            if (it == items.end()) return false;
-            items.erase(it);
+            auto& held = groups[active_];
+            auto it = std::find_if(held.begin(), held.end(), [&](const std::string& i) { return NoCaseEqual(i, name); });
+            if (it == held.end()) return false;
+            held.erase(it);
             return true;
         }
         return false;
     }
-    std::optional<std::string> Request(const std::string& item) override {
-        auto g = groups.find(item);
-        if (!lists || g == groups.end()) return std::nullopt;
-        std::string text = "\"" + g->first + "\",G.GRP," + std::to_string(g->second.size()) + "\r\n";
-        for (const std::string& i : g->second) text += "\"" + i + "\",\"C:\\APP.EXE\",,C:\\APP.EXE,0,0,0,0,0\r\n";
-        return text;
-    }
-    void Disconnect() override {}
-
-private:
     // The first argument of a command, without its quotes.
     static std::string Argument(const std::string& command) {
         size_t open = command.find('(');

@@ -5,6 +5,9 @@
 //   rigwell_demo_install report              prints what the installation put where
 //   rigwell_demo_install start [wait]        starts the installed Postvane from its shortcut
 //                                            (and, with "wait", waits until it has ended)
+//   rigwell_demo_install remove SHOTS_FOLDER answers the removal utility that Wine's list of
+//                                            installed programs has started, saving screenshots
+//   rigwell_demo_install left                prints what of the installation is left
 #include "driver.h"
 
 #include <shellapi.h>
@@ -160,6 +163,42 @@ int Start(bool wait) {
     return 0;
 }
 
+// Yes to removing the product and to each shared file no program uses any more, OK to the
+// final message.
+int Remove(const fs::path& shots) {
+    fs::create_directories(shots);
+    auto box = e2e::WaitMessageBox(0, 60s);
+    if (!box) return Fail("the removal utility did not ask");
+    std::printf("%s asks: %s (answered Yes)\n", box->caption.c_str(), box->text.c_str());
+    Save(shots, "rwuninst-question");
+    box->Press("Yes");
+    while ((box = e2e::WaitMessageBox(0, 60s)) && box->buttons.size() > 1) {
+        std::printf("%s asks: %s (answered Yes)\n", box->caption.c_str(), box->text.c_str());
+        box->Press("Yes");
+    }
+    if (!box) return Fail("the removal utility did not finish");
+    std::printf("%s says: %s\n", box->caption.c_str(), box->text.c_str());
+    Save(shots, "rwuninst-final");
+    box->Press("OK");
+    return 0;
+}
+
+int Left() {
+    const fs::path dir = "C:\\Program Files\\Postvane";
+    const std::string appPath = std::string(kCurrentVersion) + "\\App Paths\\Postvane.exe";
+    const std::string entry = std::string(kCurrentVersion) + "\\Uninstall\\RWUNINST #1";
+    int left = 0;
+    auto say = [&](const std::string& what, bool there) {
+        std::printf("  %s: %s\n", what.c_str(), there ? "still there" : "gone");
+        left += there;
+    };
+    say(dir.string(), fs::exists(dir));
+    say("program group " + Group().string(), fs::exists(Group()));
+    say("HKEY_LOCAL_MACHINE\\" + appPath, !Value(appPath, nullptr).empty());
+    say("HKEY_LOCAL_MACHINE\\" + entry, !Value(entry, "UninstallString").empty());
+    return left == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,5 +206,7 @@ int main(int argc, char** argv) {
     if (mode == "drive" && argc > 2) return Drive(argv[2]);
     if (mode == "report") return Report();
     if (mode == "start") return Start(argc > 2 && std::string(argv[2]) == "wait");
-    return Fail("usage: rigwell_demo_install drive SHOTS_FOLDER | report | start [wait]");
+    if (mode == "remove" && argc > 2) return Remove(argv[2]);
+    if (mode == "left") return Left();
+    return Fail("usage: rigwell_demo_install drive SHOTS_FOLDER | report | start [wait] | remove SHOTS_FOLDER | left");
 }

@@ -1,13 +1,17 @@
 // Rigwell installing the bundled sample package (the mailer) from the first stage to its last
 // message: the files, the registrations, the program group and its shortcuts, the App Paths
 // key, the uninstall entry and the log in the application directory; a second product of the
-// same title; the old shell through Program Manager; and the runs that fail and are undone.
+// same title; the old shell through Program Manager; the runs that fail and are undone; and
+// the round trips: installed, removed from Wine's list of installed programs, and the prefix
+// as it was before.
+#include "prefix_snapshot.h"
 #include "rigwell_kit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -15,11 +19,12 @@ using namespace rigwell_kit;
 
 const fs::path kSamplePackage = fs::path(E2E_BUILD_DIR) / "samples" / "postvane";
 const char kTitle[] = "Postvane Setup";
-const char kCompleted[] = "Postvane Setup was completed successfully.";
 const char kBegin[] = "Begin the installation by clicking the button below.";
 const char kRemoteCaption[] = "Remote OLE Server Configuration";
 const std::string kUninstall = std::string(kCurrentVersion) + "\\Uninstall";
 const std::string kDefaultDest = "C:\\Program Files\\Postvane\\";
+// The round trips' shared library, in a folder that is there before any installation.
+const char kSharedLibrary[] = "C:\\Program Files\\Common Files\\TESTSRV.DLL";
 
 using Link = e2e::Shortcut;
 
@@ -87,19 +92,31 @@ protected:
     }
     static void Clear() {
         std::error_code ignored;
-        for (const char* dir : {"C:\\Program Files\\Postvane", "C:\\Postvane", "C:\\Rigwell Dest\\Second Postvane"})
+        for (const char* dir : {"C:\\Program Files\\Postvane", "C:\\Postvane", "C:\\Rigwell Dest\\Second Postvane",
+                                "C:\\Program Files\\Tamsel Notes"})
             fs::remove_all(dir, ignored);
+        fs::remove(kSharedLibrary, ignored);
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tamsel\\Postvane");
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\App Paths\\Notes.exe").c_str());
         HKEY shared = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, KEY_SET_VALUE,
                           &shared) == ERROR_SUCCESS) {
             RegDeleteValueA(shared, (kDefaultDest + "TESTSRV.DLL").c_str());
+            RegDeleteValueA(shared, kSharedLibrary);
+            DWORD values = 1;
+            RegQueryInfoKeyA(shared, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr);
             RegCloseKey(shared);
+            // A fresh prefix has no counts, and no key for them.
+            if (values == 0) RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str());
         }
     }
 
     void Set(const std::string& section, const std::string& key, const std::string& value) const {
-        const std::string list = (package / "SETUP.LST").string();
+        SetIn(package, section, key, value);
+    }
+    static void SetIn(const fs::path& in, const std::string& section, const std::string& key, const std::string& value) {
+        const std::string list = (in / "SETUP.LST").string();
         WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), list.c_str());
     }
     std::string Get(const std::string& section, const std::string& key) const {
@@ -110,12 +127,12 @@ protected:
     }
     // A file of the package with its line after the others; returns the line's number.
     int AddFile(const std::string& name, const std::string& bytes, const std::string& registration,
-                const std::string& shared = "") const {
+                const std::string& shared = "", const std::string& dir = "$(AppPath)") const {
         e2e::WriteFile(package / name, bytes);
         int n = 1;
         while (!Get("Files", "File" + std::to_string(n)).empty()) ++n;
         Set("Files", "File" + std::to_string(n),
-            "1,," + name + "," + name + ",$(AppPath)," + registration + "," + shared + ",1/1/95," +
+            "1,," + name + "," + name + "," + dir + "," + registration + "," + shared + ",1/1/95," +
                 std::to_string(bytes.size()));
         return n;
     }
@@ -128,9 +145,10 @@ protected:
     }
     // Starts the first stage on the package, passes the welcome and starts the installation
     // from the begin dialog.
-    bool StartInstalling(const fs::path& from, const std::string& shotOfTheWelcome = "") {
+    bool StartInstalling(const fs::path& from, const std::string& shotOfTheWelcome = "",
+                         const std::string& title = kTitle) {
         setup = StartFirstStage(from);
-        HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+        HWND welcome = e2e::WaitWindow(title, 0, e2e::kWait, "#32770");
         if (!welcome) return false;
         rigwell = ProcessOf(welcome);
         if (!shotOfTheWelcome.empty()) {
@@ -139,14 +157,14 @@ protected:
             Shot(shotOfTheWelcome);
         }
         e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
-        HWND begin = WaitDialog(kTitle, kBegin, rigwell);
+        HWND begin = WaitDialog(title, kBegin, rigwell);
         if (!begin) return false;
         e2e::Activate(begin);
         e2e::Key(VK_SPACE);
         return true;
     }
-    void EndsInSuccess(const std::string& shot = "") {
-        EXPECT_EQ(NextBox(), Expected(kTitle, kCompleted, 0));
+    void EndsInSuccess(const std::string& shot = "", const std::string& title = kTitle) {
+        EXPECT_EQ(NextBox(), Expected(title, title + " was completed successfully.", 0));
         if (!shot.empty()) {
             Sleep(200);
             Shot(shot);
@@ -163,6 +181,71 @@ protected:
         EXPECT_EQ(Dialogue(setup),
                   (std::vector<Box>{Expected(kTitle, interrupted, 16), Expected(kTitle, kAnnounce, 64)}));
         EXPECT_EQ(setup.WaitExit(), static_cast<DWORD>(code));
+    }
+
+    // Besides the mailer, what a removal has to take back or leave: a library in the common
+    // files that registers itself and is shared, and a registration-data file, whose data
+    // REGEDIT merges without a log.
+    void AddLibraryAndRegistrationData() const {
+        AddFile("TESTSRV.DLL", e2e::ReadFile(BuiltKit() / "rwkit32_test_server.dll"), "$(DLLSELFREGISTER)",
+                "$(Shared)", "$(CommonFiles)");
+        AddFile("POSTVANE.REG",
+                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel\\Postvane]\r\n\"Board\"=\"Wildcat\"\r\n",
+                "POSTVANE.REG");
+        SetEnvironmentVariableA("RWKIT32_TEST_MARK", (kit / "library.mark").string().c_str());
+    }
+    std::string LibraryMark() const { return e2e::ReadFile(kit / "library.mark"); }
+
+    // The prefix's differences from `before`, except the installation disk, what the first
+    // stage put in place (SETUP.LST and the removal utility in the Windows directory), the
+    // REGEDIT data, and the keys of `alsoKeys`.
+    std::string Changes(const e2e::PrefixSnapshot& before, std::vector<std::string> alsoKeys = {}) const {
+        const std::string windows = fs::path(InstalledRemoval()).parent_path().string();
+        alsoKeys.push_back("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel");
+        return e2e::Listed(e2e::SnapshotDifferences(
+            before, e2e::TakeSnapshot(),
+            {{kit.string(), windows + "\\SETUP.LST", windows + "\\RWUNINST.EXE"}, alsoKeys}));
+    }
+
+    // Removes an installation from Wine's list of installed programs as a user does: Yes to
+    // removing the product, `shared` to each question about a shared file, and OK to the final
+    // message, whose text it returns. With `shots`, screenshots of the question, the progress
+    // window (under the first shared-file question) and the final message.
+    std::string RemoveFromWinesList(const std::string& entry, const std::string& product,
+                                    const std::string& shared = "", const std::string& shots = "") {
+        auto uninstaller = e2e::Process::Start("uninstaller --remove \"" + entry + "\"", kit);
+        const std::string caption = "Remove " + product;
+        auto box = e2e::WaitMessageBox(0);
+        if (!box) {
+            ADD_FAILURE() << "the removal did not ask";
+            return "";
+        }
+        EXPECT_EQ(BoxOf(*box), Expected(caption,
+                                        "Are you sure you want to remove '" + product +
+                                            "' and all of its components from your computer?",
+                                        36));
+        if (!shots.empty()) Shot(shots + "-question");
+        box->Press("Yes");
+        bool progressShown = false;
+        while ((box = e2e::WaitMessageBox(0, e2e::Millis{30000})) && box->caption == "Remove Shared File?") {
+            EXPECT_FALSE(shared.empty()) << box->text;
+            HWND progress = e2e::FindTopWindow(caption, ProcessOf(box->hwnd), "RwuninstProgress");
+            EXPECT_TRUE(progress && e2e::Visible(progress));
+            if (!shots.empty() && progress && !std::exchange(progressShown, true)) {
+                e2e::Sync(progress);
+                Shot(shots + "-progress");
+            }
+            box->Press(shared.empty() ? "No" : shared);
+        }
+        if (!box) {
+            ADD_FAILURE() << "the removal gave no final message";
+            return "";
+        }
+        EXPECT_EQ(box->caption, caption);
+        if (!shots.empty()) Shot(shots + "-final");
+        box->Press("OK");
+        EXPECT_TRUE(uninstaller.WaitExit(e2e::Millis{30000}));
+        return box->text;
     }
 
     fs::path package;
@@ -239,7 +322,7 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     EXPECT_EQ(TextValue(appPath, "Path"), "");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "UninstallString"),
-              Quoted(kit / "RWUNINST.EXE") + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ");
+              InstalledRemoval() + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ");
     const auto listed = WineUninstallerList(kit);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "RWUNINST #1|||Postvane"), listed.end());
 
@@ -267,16 +350,7 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
                   "RegValue \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
                   "Paths\\Postvane.exe\", \"\" = COMMIT",
               }));
-    HKEY shared = nullptr;
-    DWORD count = 0, size = sizeof count;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, KEY_READ,
-                            &shared),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryValueExA(shared, (kDefaultDest + "TESTSRV.DLL").c_str(), nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&count), &size),
-              ERROR_SUCCESS);
-    RegCloseKey(shared);
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(SharedCount(kDefaultDest + "TESTSRV.DLL"), 1u);
 }
 
 TEST_F(Installing, ASecondProductOfTheSameTitleIsListedWithItsDirectory) {
@@ -296,7 +370,7 @@ TEST_F(Installing, ASecondProductOfTheSameTitleIsListedWithItsDirectory) {
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "DisplayName"), "Postvane (" + dir + ")");
     EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "UninstallString"),
-              Quoted(kit / "RWUNINST.EXE") + " -n \"" + dir + "RWUNINST.001\" ");
+              InstalledRemoval() + " -n \"" + dir + "RWUNINST.001\" ");
     EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.LOG"), "an earlier log");
     EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.000"), "another earlier log");
     ASSERT_FALSE(LogRecords(second / "RWUNINST.001").empty());
@@ -353,6 +427,7 @@ TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
         fs::copy_file(entry.path(), "A:\\" / entry.path().filename());
     fs::remove("A:\\Postvane.hlp");
 
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     ASSERT_TRUE(StartInstalling("A:\\"));
     EXPECT_EQ(NextBox(), Expected("Setup Message", "Please insert the disk labeled:\n'Disk 2' into drive A:", 49));
     last.Press("Cancel");
@@ -360,12 +435,13 @@ TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
     last.Press("Yes");
     EndsInterrupted(3);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
-    EXPECT_FALSE(fs::exists(kDefaultDest + "Postvane.exe"));
+    EXPECT_EQ(Changes(before), "");
     EmptyDriveA();
 }
 
 TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) {
     fs::remove(package / "Postvane.hlp");
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     ASSERT_TRUE(StartInstalling(package));
     EXPECT_EQ(NextBox(),
               Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(), 50));
@@ -377,7 +453,94 @@ TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) 
     last.Press("Yes");
     EndsInterrupted(4);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(2), kUndone}));
-    EXPECT_FALSE(fs::exists(kDefaultDest + "Postvane.exe"));
+    EXPECT_EQ(Changes(before), "");
+}
+
+const char kRemovedPostvane[] = "'Postvane' was removed: every change recorded in its installation log was taken back.";
+
+TEST_F(Installing, RemovedFromWinesListTheInstallationLeavesThePrefixAsItWas) {
+    AddLibraryAndRegistrationData();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+    ASSERT_EQ(LibraryMark(), "registered");
+    ASSERT_TRUE(fs::exists(ProgramsFolder() / kGroup / "Postvane.lnk"));
+
+    EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes", "rwuninst-postvane"), kRemovedPostvane);
+    EXPECT_EQ(LibraryMark(), "unregistered");
+    EXPECT_EQ(Changes(before), "");
+}
+
+// A second product, "Tamsel Notes": the mailer under another name, with the same library and
+// the same group.
+fs::path SecondProduct(const fs::path& first) {
+    const fs::path second = first.parent_path() / "Notes";
+    fs::copy(first, second);
+    auto set = [&](const char* section, const char* key, const std::string& value) {
+        WritePrivateProfileStringA(section, key, value.c_str(), (second / "SETUP.LST").string().c_str());
+    };
+    char line[512] = {};
+    auto get = [&](const char* key) {
+        GetPrivateProfileStringA("Files", key, "", line, sizeof line, (second / "SETUP.LST").string().c_str());
+        return std::string(line);
+    };
+    auto renamed = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    set("Setup", "Title", "Tamsel Notes");
+    set("Setup", "AppExe", "Notes.exe");
+    set("Setup", "DefaultDir", "$(ProgramFiles)\\Tamsel Notes");
+    set("Files", "File1", renamed(get("File1"), "Postvane.exe,$(AppPath)", "Notes.exe,$(AppPath)"));
+    set("Files", "File2", renamed(get("File2"), "Postvane.hlp,$(AppPath)", "Tamsel Notes.hlp,$(AppPath)"));
+    return second;
+}
+
+TEST_F(Installing, TwoProductsShareTheLibraryAndTheGroupUntilTheLastOneIsRemoved) {
+    AddLibraryAndRegistrationData();
+    const fs::path notes = SecondProduct(package);
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+    ASSERT_TRUE(StartInstalling(notes, "", "Tamsel Notes Setup"));
+    // The library is there already: the user goes on over it.
+    EXPECT_EQ(NextBox().text, "Setup is about to replace a pre-existing file(s).  This may cause loss of data for an "
+                              "existing application.\n\nCancel setup?");
+    last.Press("No");
+    EXPECT_EQ(NextBox().text, "Installing over an existing installation without first removing it may damage that "
+                              "installation or cause future attempts to remove the installation to fail.\n\nAre you "
+                              "sure you want to continue?");
+    last.Press("Yes");
+    EndsInSuccess("", "Tamsel Notes Setup");
+    const std::string library = kSharedLibrary;
+    ASSERT_EQ(SharedCount(library), 2u);
+
+    // The first goes; the library, its registration and the group stay for the second.
+    EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane"),
+              std::string(kRemovedPostvane) + "\n\nThese stay because they are not empty:\n" +
+                  (ProgramsFolder() / kGroup).string());
+    EXPECT_FALSE(fs::exists(kDefaultDest));
+    EXPECT_EQ(SharedCount(library), 1u);
+    EXPECT_TRUE(fs::exists(library));
+    EXPECT_EQ(LibraryMark(), "registered");
+    const fs::path group = ProgramsFolder() / kGroup;
+    EXPECT_EQ(NamesIn(group), (std::vector<std::string>{"Tamsel Notes Help.lnk", "Tamsel Notes.lnk"}));
+    const std::string program = "C:\\Program Files\\Tamsel Notes\\Notes.exe";
+    EXPECT_EQ(e2e::ReadShortcut(group / "Tamsel Notes.lnk"), (Link{program, ""}));
+    EXPECT_EQ(TextValue(std::string(kCurrentVersion) + "\\App Paths\\Notes.exe", ""), program);
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "");
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "DisplayName"), "Tamsel Notes");
+    {
+        auto started = e2e::Process::Start("\"" + program + "\"", kit);
+        EXPECT_TRUE(e2e::WaitWindow("Postvane", started.Id(), e2e::kWait, "PostvaneMainScr"));
+        started.Kill();
+    }
+
+    // The second takes the rest with it; the library was on disk when it came, and is asked about.
+    EXPECT_EQ(RemoveFromWinesList("RWUNINST #2", "Tamsel Notes", "Yes"),
+              "'Tamsel Notes' was removed: every change recorded in its installation log was taken back.");
+    EXPECT_EQ(LibraryMark(), "unregistered");
+    // The settings the mailer wrote of itself when it was started are the user's.
+    EXPECT_EQ(Changes(before, {"HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\Postvane"}), "");
 }
 
 }  // namespace

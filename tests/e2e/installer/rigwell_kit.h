@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,6 +104,13 @@ inline fs::path ProgramsFolder() {
     return path;
 }
 
+// Where the first stage puts the removal utility, so that it outlives the installation disk.
+inline std::string InstalledRemoval() {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\RWUNINST.EXE";
+}
+
 inline std::string TempFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -147,6 +155,15 @@ inline std::string TextValue(const std::string& path, const std::string& name) {
                      data, &size) != ERROR_SUCCESS)
         return "";
     return data;
+}
+
+// A file's count of users under SharedDLLs, or nothing when it has none.
+inline std::optional<DWORD> SharedCount(const std::string& file) {
+    DWORD count = 0, size = sizeof count;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), file.c_str(),
+                     RRF_RT_REG_DWORD, nullptr, &count, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return count;
 }
 
 // Clears what completed installations leave behind: every uninstall entry of the removal
@@ -245,7 +262,7 @@ protected:
         return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
     }
     std::string RemovalCommand(int mode) const {
-        return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
+        return InstalledRemoval() + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);
     }
 };

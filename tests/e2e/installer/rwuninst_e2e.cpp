@@ -43,14 +43,6 @@ void SetValue(const std::string& key, const std::string& name, DWORD type, const
 std::string Text(const std::string& text) { return text + std::string(1, '\0'); }
 std::string Number(DWORD n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
 
-std::optional<DWORD> Count(const std::string& file) {
-    std::string rest;
-    HKEY root = Root(kSharedDlls, rest);
-    DWORD n = 0, size = 4, type = 0;
-    if (RegGetValueA(root, rest.c_str(), file.c_str(), RRF_RT_ANY, &type, &n, &size) != ERROR_SUCCESS) return std::nullopt;
-    return n;
-}
-
 bool KeyExists(const std::string& key) {
     std::string rest;
     HKEY root = Root(key, rest), opened;
@@ -64,17 +56,6 @@ void DeleteTree(const std::string& key) {
     HKEY root = Root(key, rest);
     RegDeleteTreeA(root, rest.c_str());
     RegDeleteKeyA(root, rest.c_str());
-}
-
-std::string ProgramsFolder() {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
-
-void Shot(const std::string& name) {
-    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
-    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
 }
 
 // The setup-toolkit library's logging and shell routines, loaded as the installer loads them.
@@ -171,7 +152,7 @@ public:
         Note(there ? kUpToDate : kCopied);
         Commit();
         if (key == "SharedFile") {
-            std::optional<DWORD> count = Count(path.string());
+            std::optional<DWORD> count = rigwell_kit::SharedCount(path.string());
             SetValue(kSharedDlls, path.string(), REG_DWORD, Number((count ? *count : there ? 1 : 0) + 1));
         }
     }
@@ -245,6 +226,8 @@ std::string AddUninstallEntry(const std::string& displayName, const fs::path& pr
 }
 
 using rigwell_kit::Box;
+using rigwell_kit::ProgramsFolder;
+using rigwell_kit::Shot;
 
 class RemovalUtility : public ::testing::Test {
 protected:
@@ -269,7 +252,7 @@ protected:
     void TearDown() override {
         toolkit.reset();
         std::error_code ignored;
-        for (const fs::path& dir : {kit, app, common, fs::path(ProgramsFolder()) / "Tamsel Test"}) fs::remove_all(dir, ignored);
+        for (const fs::path& dir : {kit, app, common, ProgramsFolder() / "Tamsel Test"}) fs::remove_all(dir, ignored);
         fs::remove("C:\\windows\\TAMSEL.INI", ignored);
         DeleteTree("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel Test");
         DeleteTree("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\TAMSEL.EXE");
@@ -339,7 +322,7 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
     }
     MoveLog(kit / "RWSETUP.LOG", log);
     const std::string entry = AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", log);
-    EXPECT_EQ(Count((common / "OTHER.DLL").string()), 2u);
+    EXPECT_EQ(rigwell_kit::SharedCount((common / "OTHER.DLL").string()), 2u);
     EXPECT_EQ(e2e::ReadFile(work / "library.mark"), "registered");
 
     auto uninstaller = e2e::Process::Start("uninstaller --remove " + Q(entry), kit);
@@ -493,7 +476,7 @@ TEST_F(RemovalUtility, ProgramManagerGroupsGoThroughItsConversation) {
         install.Item(progman, "Tamsel Test", "Remove Tamsel", kit / "RWUNINST.EXE");
     }
     CloseGroupWindows("Tamsel Test");
-    const fs::path group = fs::path(ProgramsFolder()) / "Tamsel Test";
+    const fs::path group = ProgramsFolder() / "Tamsel Test";
     EXPECT_TRUE(fs::exists(group / "Remove Tamsel.lnk"));
 
     auto removal = StartRemoval("-n " + Q(log) + " -e 2 -f");
