@@ -189,6 +189,8 @@ bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info) {
 
     std::string dir;
     if (!TakeField(line, position, dir)) return false;
+    // Trailing blanks would become a directory name "\ " before the file's name, as in "C:\APP\ A.EXE".
+    dir = TrimTrailingBlanks(dir);
     if (FindNoCase(dir, "$(WinSysPathSysFile)") != std::string::npos) info.IsSystemFile = true;
     info.DestDir = ValidateDirPath(run, ExpandDestMacro(run, dir), false, false);
     if (IsUncPath(info.DestDir)) return false;  // "" too

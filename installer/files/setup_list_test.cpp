@@ -171,6 +171,28 @@ TEST(ParseFileLine, FillsTheRecordFromAValidLine) {
     }
 }
 
+TEST(ParseFileLine, TheDirectoryFieldLosesItsTrailingBlanksBeforeItIsExpanded) {
+    struct Case {
+        std::string dir;
+        std::string expanded;
+    };
+    const Case cases[] = {
+        {"$(AppPath) ", "C:\\APP\\"},
+        {"$(AppPath)\\Help   ", "C:\\APP\\Help\\"},
+        {"Help ", "C:\\APP\\Help\\"},
+        {"D:\\ ", "D:\\"},
+        {"C:\\My App ", "C:\\My App\\"},  // a blank inside stays
+    };
+    for (const auto& c : cases) {
+        Listed w;
+        w.files.readyDrives.insert("D:");
+        w.Lines({"1,,A.EXE,A.EXE," + c.dir + ",,,1/1/95,1"});
+        FileLineInfo info;
+        ASSERT_EQ(w.Parse(1, info), "valid") << c.dir;
+        EXPECT_EQ(info.DestDir, c.expanded) << c.dir;
+    }
+}
+
 TEST(ParseFileLine, SplitFilesAreAFullLineAndShortPiecesOfTheSameFile) {
     struct Case {
         std::vector<std::string> lines;
