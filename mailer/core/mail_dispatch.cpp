@@ -90,7 +90,9 @@ void Send(SendServices& s, RecipientKind kind) {
     job.conference = s.message.Conference();
     ok &= Attempt([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
     s.message.Hide();
-    ok &= Attempt([&] { s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, folder), kShowMaximized); });
+    ok &= Attempt([&] {
+        s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, folder), kShowMaximized, RunnerPath(s.settings.WcPath));
+    });
 
     if (ok)
         s.dialogue.Message("Finished Sending Message", "Finished", kIconInformation);

@@ -8,14 +8,15 @@
 
 namespace postvane {
 
-unsigned long RunAndWait(const std::string& commandLine, int windowStyle) {
+unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(windowStyle);
     PROCESS_INFORMATION process{};
     std::string line = commandLine;  // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    const char* application = program.empty() ? nullptr : program.c_str();
+    if (!CreateProcessA(application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         DWORD error = GetLastError();
         throw RunError(static_cast<long>(error), "cannot start " + commandLine);
     }
