@@ -47,20 +47,69 @@ function(wine_path out unix_path)
   set(${out} "Z:${p}" PARENT_SCOPE)
 endfunction()
 
-# A fuzz target for the host build (clang's libFuzzer); CI runs it for a bounded time.
+# A fuzz target for the host build (clang's libFuzzer); ctest runs it for a bounded time and the
+# target fuzz_long for a number of executions. Beside its first source, <source>_seeds/ is its
+# seed corpus and <source>.dict its dictionary (unless DICT names another); what the runs find
+# goes to the build tree. The libraries it tests are built with coverage hooks too, or
+# libFuzzer learns nothing from the code under test, and all of it is optimised (-O1, as
+# libFuzzer and the sanitizers expect), or a long run takes five to eight times as long.
+set(FUZZ_RUNS 10000000 CACHE STRING "Executions per fuzz target in fuzz_long (the environment's FUZZ_RUNS wins)")
 function(project_fuzz_target name)
   if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   project_warnings(${name})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer -O1)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=15 -timeout=5 -rss_limit_mb=2048)
+  foreach(lib ${F_LIBS})
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported)
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link -O1)
+      endif()
+    endif()
+  endforeach()
+
+  list(GET F_SOURCES 0 first)
+  get_filename_component(first ${first} ABSOLUTE)
+  string(REGEX REPLACE "\\.cpp$" "" stem ${first})
+  set(seeds ${stem}_seeds)
+  set(dict ${stem}.dict)
+  if(F_DICT)
+    get_filename_component(dict ${F_DICT} ABSOLUTE)
+  endif()
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
+  file(MAKE_DIRECTORY ${work}/corpus)
+  set(options -dict=${dict} -timeout=5 -rss_limit_mb=2048 -artifact_prefix=${work}/)
+  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=15 ${options} ${work}/corpus ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 90 LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY PROJECT_FUZZ_TARGETS ${name} ${dict} ${seeds})
 endfunction()
+
+# fuzz_long: every fuzz target for FUZZ_RUNS executions, several at once, with the figures of each.
+function(project_fuzz_long)
+  get_property(targets GLOBAL PROPERTY PROJECT_FUZZ_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  set(arguments)
+  set(names)
+  while(targets)
+    list(POP_FRONT targets name dict seeds)
+    list(APPEND arguments ${name} $<TARGET_FILE:${name}> ${dict} ${seeds})
+    list(APPEND names ${name})
+  endwhile()
+  add_custom_target(fuzz_long
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fuzz/long-run ${CMAKE_BINARY_DIR}/fuzz ${FUZZ_RUNS} ${arguments}
+    DEPENDS ${names}
+    USES_TERMINAL VERBATIM)
+endfunction()
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_language(DEFER CALL project_fuzz_long)
+endif()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
 # them from outside. They share one desktop, so they run one at a time.
