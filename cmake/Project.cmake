@@ -53,7 +53,6 @@ endfunction()
 # goes to the build tree. The libraries it tests are built with coverage hooks too, or
 # libFuzzer learns nothing from the code under test, and all of it is optimised (-O1, as
 # libFuzzer and the sanitizers expect), or a long run takes five to eight times as long.
-set(FUZZ_RUNS 10000000 CACHE STRING "Executions per fuzz target in fuzz_long (the environment's FUZZ_RUNS wins)")
 function(project_fuzz_target name)
   if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
@@ -108,6 +107,7 @@ function(project_fuzz_long)
     USES_TERMINAL VERBATIM)
 endfunction()
 if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(FUZZ_RUNS 10000000 CACHE STRING "Executions per fuzz target in fuzz_long (the environment's FUZZ_RUNS wins)")
   cmake_language(DEFER CALL project_fuzz_long)
 endif()
 
