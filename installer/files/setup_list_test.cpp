@@ -185,6 +185,8 @@ TEST(ParseFileLine, TheDirectoryFieldLosesItsTrailingBlanksBeforeItIsExpanded) {
     };
     for (const auto& c : cases) {
         Listed w;
+        // Whatever the parse of the directory makes of the blanks that end it.
+        w.files.parseKeepsEndBlanks = true;
         w.files.readyDrives.insert("D:");
         w.Lines({"1,,A.EXE,A.EXE," + c.dir + ",,,1/1/95,1"});
         FileLineInfo info;
