@@ -27,10 +27,53 @@ else()
   add_link_options(${SANITIZE})
 endif()
 
+# The host build with clang fuzzes: every layer library carries libFuzzer's coverage hooks, so
+# the fuzz targets that link them learn from the code under test and not from their harness
+# alone, and is optimised as libFuzzer and the sanitizers expect (unoptimised, a long run takes
+# five to eight times as long).
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(PROJECT_FUZZING ON)
+  set(PROJECT_FUZZ_COVERAGE -fsanitize=fuzzer-no-link -O1)
+else()
+  set(PROJECT_FUZZING OFF)
+endif()
+
 # Our own code builds with every warning and no warning passes.
 function(project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Werror)
+endfunction()
+
+# One layer of a program: the library of one folder. It sees its own headers and those of the
+# layers it links, and no others: each layer's headers are reached through an include folder
+# of its own that holds only a link named after the layer, so an include that points up a
+# layer does not compile.
+#   project_layer(<target> [LINKS <lower layers and system libraries>...])
+function(project_layer target)
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/include)
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC ${L_LINKS})
+  project_warnings(${target})
+  if(PROJECT_FUZZING)
+    target_compile_options(${target} PRIVATE ${PROJECT_FUZZ_COVERAGE})
+  endif()
+endfunction()
+
+# Tests of one layer, compiled against that layer alone (so they too cannot reach up) and
+# linked into the program's test executable.
+#   project_layer_tests(<layer> <test executable> <sources>...)
+function(project_layer_tests layer executable)
+  set(target ${layer}_${executable})
+  add_library(${target} OBJECT ${ARGN})
+  target_link_libraries(${target} PRIVATE ${layer} GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  project_warnings(${target})
+  target_link_libraries(${executable} PRIVATE ${target})
 endfunction()
 
 # A GoogleTest executable; each test case becomes one CTest test (under Wine on Windows).
@@ -39,6 +82,16 @@ function(project_unit_tests target)
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 60 LABELS unit)
+endfunction()
+
+# Tests of a program's real Win32 side that use the shared desktop (windows of their own, or
+# the windows Program Manager opens under Wine): one at a time and alone, like the end-to-end
+# scenarios.
+function(project_desktop_tests target)
+  project_warnings(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS unit)
 endfunction()
 
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).
@@ -50,11 +103,9 @@ endfunction()
 # A fuzz target for the host build (clang's libFuzzer); ctest runs it for a bounded time and the
 # target fuzz_long for a number of executions. Beside its first source, <source>_seeds/ is its
 # seed corpus and <source>.dict its dictionary (unless DICT names another); what the runs find
-# goes to the build tree. The libraries it tests are built with coverage hooks too, or
-# libFuzzer learns nothing from the code under test, and all of it is optimised (-O1, as
-# libFuzzer and the sanitizers expect), or a long run takes five to eight times as long.
+# goes to the build tree. The layer libraries it links carry coverage hooks (see project_layer).
 function(project_fuzz_target name)
-  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT PROJECT_FUZZING)
     return()
   endif()
   cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS" ${ARGN})
@@ -63,14 +114,6 @@ function(project_fuzz_target name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer -O1)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  foreach(lib ${F_LIBS})
-    if(TARGET ${lib})
-      get_target_property(imported ${lib} IMPORTED)
-      if(NOT imported)
-        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link -O1)
-      endif()
-    endif()
-  endforeach()
 
   list(GET F_SOURCES 0 first)
   get_filename_component(first ${first} ABSOLUTE)
@@ -106,13 +149,14 @@ function(project_fuzz_long)
     DEPENDS ${names}
     USES_TERMINAL VERBATIM)
 endfunction()
-if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+if(PROJECT_FUZZING)
   set(FUZZ_RUNS 10000000 CACHE STRING "Executions per fuzz target in fuzz_long (the environment's FUZZ_RUNS wins)")
   cmake_language(DEFER CALL project_fuzz_long)
 endif()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
-# them from outside. They share one desktop, so they run one at a time.
+# them from outside. They share one desktop and the keyboard and mouse, so they run one at a
+# time and with no other test beside them (the programs a unit test starts can take the focus).
 function(project_e2e_tests target)
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE e2e_driver GTest::gtest_main)
@@ -122,5 +166,5 @@ function(project_e2e_tests target)
   string(REPLACE "\\" "\\\\" source_dir "${source_dir}")
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop LABELS e2e)
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e)
 endfunction()

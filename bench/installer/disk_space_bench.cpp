@@ -5,6 +5,7 @@
 // ratio of the two times, and the share of the pass spent outside the profile reads.
 #include "files/disk_space.h"
 #include "files/profile_win32.h"
+#include "files/version_library_win32.h"
 #include "files/setup_list.h"
 #include "core/paths.h"
 #include "core/platform_win32.h"
@@ -111,8 +112,17 @@ public:
         });
     }
     int16_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
+    int16_t OpenForInput(const std::string& path) override { return real_.OpenForInput(path); }
+    bool ReadLine(int16_t number, std::string& line) override { return real_.ReadLine(number, line); }
+    void Read(int16_t number, std::string& block) override { real_.Read(number, block); }
+    void Write(int16_t number, const std::string& block) override { real_.Write(number, block); }
     void Close(int16_t number) override { real_.Close(number); }
+    void CloseAll() override { real_.CloseAll(); }
+    void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
+    LocalTime ModifiedTime(const std::string& path) override { return real_.ModifiedTime(path); }
     void Delete(const std::string& path) override { real_.Delete(path); }
+    void Copy(const std::string& source, const std::string& destination) override { real_.Copy(source, destination); }
+    std::vector<std::string> ReadLines(const std::string& path) override { return real_.ReadLines(path); }
     int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
     void MakeDirectory(const std::string& path) override { real_.MakeDirectory(path); }
     std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
@@ -145,9 +155,13 @@ Pass Measure(const fs::path& dir, int lines) {
     TimedProfile profile;
     SetupToolkitLibrary toolkit;
     Win32Registry registry;
+    testing::FakeDde dde;
+    testing::FakeRpc rpc;
+    Win32Versions versions;
     Pass best{1e9, 0, 0, {}};
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        rigwell::Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
+        rigwell::Run run(
+            Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc, versions});
         screen.Attach(run);
         Globals& g = run.g;
         g.LF = std::string(1, '\n');

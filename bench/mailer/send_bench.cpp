@@ -4,8 +4,8 @@
 //
 // Postvane's processor time is read from the host's /proc through drive Z: (Wine reports no
 // times for another process), from the Postvane process of this Wine prefix.
-#include "core/commands.h"
-#include "core/prompt_win32.h"
+#include "base/commands.h"
+#include "base/prompt_win32.h"
 #include "driver.h"
 
 #include <windows.h>

@@ -35,6 +35,8 @@ public:
     virtual ~Dialogue() = default;
     // A modal message box; returns the answer (0 when no box could be shown).
     virtual int16_t Message(const std::string& text, int16_t style, const std::string& title) = 0;
+    // The system's beep.
+    virtual void Beep() = 0;
 };
 
 }  // namespace rigwell

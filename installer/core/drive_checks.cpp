@@ -14,8 +14,11 @@ constexpr int kErrBadFileName = 52;
 // What a failed listing of the path's drive or share says, with the error's own text first.
 std::string NotReadyMessage(Run& run, const std::string& path, bool network, const std::string& error) {
     Globals& g = run.g;
-    if (network) return error + g.LF2 + LoadResText(run, 449, {"|1", path}) + g.LF2 + LoadResText(run, 450);
-    return error + g.LF2 + LoadResText(run, 401) + path + g.LF2 + LoadResText(run, 402);
+    if (network)
+        return error + g.LF2 + LoadResText(run, kTextCannotReadNetworkPath, {"|1", path}) + g.LF2 +
+               LoadResText(run, kTextVerifyNetworkPath);
+    return error + g.LF2 + LoadResText(run, kTextCannotReadDrive) + path + g.LF2 +
+           LoadResText(run, kTextVerifyDriveDoor);
 }
 
 }  // namespace
@@ -72,15 +75,16 @@ std::string ValidateDirPath(Run& run, const std::string& path, bool checkExisten
         if (!IsDriveReady(run, w, g.AppTitle)) return false;
         WithBackslash(w);
         if (checkExistence && !IgnoreErrors([&] { files.List(w + "*.*"); })) {
-            prefix = LoadResText(run, 430) + g.LF2;
+            prefix = LoadResText(run, kTextDirMissing) + g.LF2;
             return false;
         }
         return true;
     };
     if (acceptable()) return w;
     if (showMessage) {
-        std::string message = prefix + LoadResText(run, 428) + g.LF2 + path + g.LF2 + LoadResText(run, 429);
-        SetupMessage(run, message, kIconExclamation, LoadResText(run, 431));
+        std::string message = prefix + LoadResText(run, kTextTheSpecifiedDir) + g.LF2 + path + g.LF2 +
+                              LoadResText(run, kTextInvalidDirHint);
+        SetupMessage(run, message, kIconExclamation, LoadResText(run, kTextInvalidDirName));
     }
     return "";
 }
@@ -93,8 +97,9 @@ bool DestOutsideSource(Run& run, const std::string& directory) {
         return dir.substr(0, end == std::string::npos ? dir.size() : end + 1);
     };
     if (!EqualNoCase(firstLevel(directory), firstLevel(g.SourceDir))) return true;
-    PlainMessage(run, LoadResText(run, 428) + g.LF + directory + g.LF + LoadResText(run, 420), kIconExclamation,
-                 g.AppTitle);
+    PlainMessage(run,
+                 LoadResText(run, kTextTheSpecifiedDir) + g.LF + directory + g.LF + LoadResText(run, kTextInSourceDir),
+                 kIconExclamation, g.AppTitle);
     return false;
 }
 

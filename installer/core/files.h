@@ -4,8 +4,23 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rigwell {
+
+// A file's time stamp in local time.
+struct LocalTime {
+    int16_t Year = 0;
+    int16_t Month = 0;
+    int16_t Day = 0;
+    int16_t Hour = 0;
+    int16_t Minute = 0;
+    int16_t Second = 0;
+    auto operator<=>(const LocalTime&) const = default;
+};
+
+// The run-time error of a memory shortage.
+inline constexpr int kErrOutOfMemory = 14;
 
 class FileSystem {
 public:
@@ -19,8 +34,27 @@ public:
     virtual void List(const std::string& pattern) = 0;
     // Creates or empties the file and opens it for writing; returns its file number.
     virtual int16_t OpenForOutput(const std::string& path) = 0;
+    // Opens an existing file for reading; returns its file number.
+    virtual int16_t OpenForInput(const std::string& path) = 0;
+    // The next text line of a file open for reading, without its line end (CR LF, CR or LF);
+    // false at the end of the file.
+    virtual bool ReadLine(int16_t fileNumber, std::string& line) = 0;
+    // Fills `block` (its size is the count) from where the file stands. A failed read leaves
+    // the place where it was; a block that memory cannot hold is error 14.
+    virtual void Read(int16_t fileNumber, std::string& block) = 0;
+    // Writes the block where the file stands; a failed write leaves the file as it was.
+    virtual void Write(int16_t fileNumber, const std::string& block) = 0;
     virtual void Close(int16_t fileNumber) = 0;
+    // Closes every file still open.
+    virtual void CloseAll() = 0;
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    // The time of the file's last change; error 53 when there is no such file.
+    virtual LocalTime ModifiedTime(const std::string& path) = 0;
     virtual void Delete(const std::string& path) = 0;
+    // A plain copy of the file, over the destination when that exists.
+    virtual void Copy(const std::string& source, const std::string& destination) = 0;
+    // The lines of a text file, each ended by CR LF, CR or LF (or the file's end).
+    virtual std::vector<std::string> ReadLines(const std::string& path) = 0;
     virtual int64_t FileLength(const std::string& path) = 0;
     virtual void MakeDirectory(const std::string& path) = 0;
     virtual std::string CurrentDirectory() = 0;

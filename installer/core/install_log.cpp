@@ -22,12 +22,14 @@ void CommitLogAction(Run& run) { CheckLogResult(run, run.os.toolkit.CommitAction
 void AbortLogAction(Run& run) { CheckLogResult(run, run.os.toolkit.AbortAction(), kLogMustEnd); }
 
 void LogErrorLine(Run& run, const std::string& message) {
-    int32_t result = run.os.toolkit.LogError(LoadResText(run, 2002), LoadResText(run, 2004), message);
+    int32_t result =
+        run.os.toolkit.LogError(LoadResText(run, kTextLogErrorHeading), LoadResText(run, kTextDuringAction), message);
     CheckLogResult(run, result, kLogMustEnd);
 }
 
 void LogWarningLine(Run& run, const std::string& message) {
-    int32_t result = run.os.toolkit.LogWarning(LoadResText(run, 2003), LoadResText(run, 2004), message);
+    int32_t result = run.os.toolkit.LogWarning(LoadResText(run, kTextLogWarningHeading),
+                                               LoadResText(run, kTextDuringAction), message);
     CheckLogResult(run, result, kLogMustEnd);
 }
 
@@ -48,11 +50,11 @@ void CheckLogResult(Run& run, int32_t result, int16_t mode) {
         // The report itself failed to log: end without reporting again, whatever else fails.
         run.endingOnLogFailure = true;
         IgnoreErrors([&] { CloseInstallLog(run); });
-        IgnoreErrors([&] { SetupMessage(run, LoadResText(run, 507), kIconExclamation, g.AppTitle); });
+        IgnoreErrors([&] { SetupMessage(run, LoadResText(run, kTextUnexpectedError), kIconExclamation, g.AppTitle); });
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    std::string message = LoadResText(run, 507);
+    std::string message = LoadResText(run, kTextUnexpectedError);
     run.reportingLogFailure = true;
     bool end = true;
     if (mode == kLogMayGoOn)

@@ -46,7 +46,7 @@ std::string LoadResText(Run& run, int16_t number, const Values& values) {
 
 void InitResourceTexts(Run& run) {
     try {
-        run.g.MessageTitle = LoadResText(run, 1);
+        run.g.MessageTitle = LoadResText(run, kTextMessageTitle);
     } catch (const RunError&) {
         // Without the table the answer cannot be logged either; the box itself still shows.
         IgnoreErrors([&] {
@@ -72,11 +72,11 @@ int16_t SetupMessage(Run& run, const std::string& text, int16_t style, const std
 }
 
 void LogMessageAnswer(Run& run, const std::string& text, int16_t answer, int16_t logType) {
-    constexpr int16_t kAnswerNames = 2100;
-    constexpr int16_t kUnknownAnswer = 2107;
-    int16_t name = answer >= kAnswerOk && answer <= kAnswerNo ? static_cast<int16_t>(kAnswerNames + answer - 1)
-                                                              : kUnknownAnswer;
-    std::string line = text + run.g.LF + "(" + LoadResText(run, 2012, {"|1", LoadResText(run, name)}) + ")";
+    // The answers' names follow each other in the table, in the order of the answers.
+    int16_t name = kTextAnswerUnknown;
+    if (answer >= kAnswerOk && answer <= kAnswerNo) name = static_cast<int16_t>(kTextAnswerOk + answer - kAnswerOk);
+    std::string line =
+        text + run.g.LF + "(" + LoadResText(run, kTextUserResponded, {"|1", LoadResText(run, name)}) + ")";
     if (logType == kLogWarning)
         LogWarningLine(run, line);
     else
@@ -105,16 +105,22 @@ constexpr int kAbortAttempts = 16;
 
 bool DeclinesLeaving(Run& run, int16_t code) {
     Globals& g = run.g;
-    bool declined = false;
-    IgnoreErrors([&] {
+    if (code != kExitUserLeft && code != kExitAbort) return false;
+    std::string message;
+    int16_t answer = 0;
+    bool asked = IgnoreErrors([&] {
         if (code == kExitUserLeft) {
-            declined = SetupWarningMessage(run, LoadResText(run, 411), kConfirmStyle, g.AppTitle) == kAnswerNo;
-        } else if (code == kExitAbort) {
-            std::string message = LoadResText(run, 414) + g.LF2 + LoadResText(run, 415) + g.LF2 + LoadResText(run, 416);
-            declined = SetupWarningMessage(run, message, kConfirmStyle, g.MessageTitle) == kAnswerNo;
+            message = LoadResText(run, kTextConfirmExit);
+            answer = PlainMessage(run, message, kConfirmStyle, g.AppTitle);
+        } else {
+            message = LoadResText(run, kTextNotYetComplete) + g.LF2 + LoadResText(run, kTextQuitNowNotInstalled) +
+                      g.LF2 + LoadResText(run, kTextQuitQuestion);
+            answer = PlainMessage(run, message, kConfirmStyle, g.MessageTitle);
         }
     });
-    return declined;
+    // The answer is taken before it is logged: a log that fails cannot turn a No into a Yes.
+    if (asked) IgnoreErrors([&] { LogMessageAnswer(run, message, answer, kLogWarning); });
+    return answer == kAnswerNo;
 }
 
 void ShowFinalMessage(Run& run, int16_t code) {
@@ -122,11 +128,12 @@ void ShowFinalMessage(Run& run, int16_t code) {
     Values title = {"|1", g.ProductTitle};
     IgnoreErrors([&] {
         if (code == kExitFailure) {
-            SetupMessage(run, LoadResText(run, 418, title), kIconStop, g.AppTitle);
+            SetupMessage(run, LoadResText(run, kTextNotCompleted, title), kIconStop, g.AppTitle);
         } else if (code == kExitSuccess) {
-            PlainMessage(run, LoadResText(run, 417, title), kStyleOk, g.AppTitle);
+            PlainMessage(run, LoadResText(run, kTextCompleted, title), kStyleOk, g.AppTitle);
         } else {
-            std::string message = LoadResText(run, 412, title) + g.LF2 + LoadResText(run, 413, title);
+            std::string message =
+                LoadResText(run, kTextInterrupted, title) + g.LF2 + LoadResText(run, kTextRunAgainLater, title);
             SetupWarningMessage(run, message, kIconStop, g.AppTitle);
         }
     });
@@ -142,12 +149,13 @@ int16_t RemovalMode(int16_t code) {
 
 void StartRemovalUtility(Run& run, int16_t code) {
     Globals& g = run.g;
-    IgnoreErrors([&] { PlainMessage(run, LoadResText(run, 2014), kIconInformation, g.AppTitle); });
+    IgnoreErrors([&] { PlainMessage(run, LoadResText(run, kTextRemovalStarting), kIconInformation, g.AppTitle); });
     try {
         run.os.processes.Start(BuildRemovalCommand(run, g.RemovalProgram, g.RemovalLogFile, RemovalMode(code), true));
     } catch (const RunError& e) {
         IgnoreErrors([&] {
-            SetupMessage(run, e.what() + g.LF2 + LoadResText(run, 2013), kIconExclamation, g.AppTitle);
+            SetupMessage(run, e.what() + g.LF2 + LoadResText(run, kTextRemovalStartError), kIconExclamation,
+                         g.AppTitle);
         });
     }
 }
@@ -161,14 +169,13 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     IgnoreErrors([&] {
         for (int attempt = 0; attempt < kAbortAttempts && InLogAction(run); ++attempt) AbortLogAction(run);
     });
-    // Every routine closes the files it opens; only the split-file assembly stays open
-    // between calls, and it is closed below.
+    // The split file being assembled and a piece being read among them.
+    IgnoreErrors([&] { run.os.files.CloseAll(); });
     if (!g.VerTempName.empty()) IgnoreErrors([&] { run.os.files.Delete(g.VerTempName); });
-    if (g.SplitFileNumber > 0) {
-        IgnoreErrors([&] { run.os.files.Close(g.SplitFileNumber); });
-        IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
-    }
+    if (g.SplitFileNumber > 0) IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
     if (form != Form::frmRigwell) IgnoreErrors([&] { run.os.screen.Unload(form); });
+    // Whichever step showed the status window, it does not stay behind the final message.
+    IgnoreErrors([&] { HideStatusMessage(run); });
 
     ShowFinalMessage(run, code);
     IgnoreErrors([&] { CloseInstallLog(run); });

@@ -79,7 +79,7 @@ TEST(InitResourceTexts, WithoutTheTableShowsTheLiteralTextAndFails) {
     FakeWorld w;
     EmptyTexts none;
     rigwell::Run run(Services{w.dialogue, w.screen, w.files, w.processes, w.system, w.profile, w.toolkit, none,
-                                      w.registry});
+                                      w.registry, w.dde, w.rpc, w.versions});
     EXPECT_EQ(w.Ends([&] { InitResourceTexts(run); }), kExitFailure);
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{"An error occurred while initializing string resources used by Setup.", 16, ""}}));
@@ -246,6 +246,7 @@ TEST(QuitSetup, AbortsOpenActionsAndRemovesTheCopyPassLeftovers) {
     w.run.g.TempDir = "C:\\TEMP\\";
     w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"};
     w.files.open[3] = "C:\\TEMP\\RWSPLIT.TMP";
+    w.files.open[4] = "A:\\PART2";  // a piece being read
     w.run.g.SplitFileNumber = 3;
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, 5); }), 5);
     EXPECT_FALSE(w.toolkit.actionOpen);
@@ -279,6 +280,27 @@ TEST(QuitSetup, UnloadsTheGivenFormButNeverTheBackdropEarly) {
     Quitting fromCopy;
     EXPECT_EQ(fromCopy.Ends([&] { QuitSetup(fromCopy.run, Form::frmCopy, 5); }), 5);
     EXPECT_EQ(fromCopy.screen.unloaded, (std::vector<Form>{Form::frmRigwell}));
+    Quitting copying;
+    copying.screen.ShowCopy();
+    EXPECT_EQ(copying.Ends([&] { QuitSetup(copying.run, Form::frmCopy, 5); }), 5);
+    EXPECT_EQ(copying.screen.unloaded, (std::vector<Form>{Form::frmCopy, Form::frmRigwell}));
+}
+
+TEST(QuitSetup, TheStatusWindowIsGoneBeforeTheFinalMessage) {
+    for (Form form : {Form::frmRigwell, Form::frmMessage, Form::frmWelcome}) {
+        Quitting w;
+        ShowStatusMessage(w.run, "Setup is checking for necessary disk space...");
+        std::vector<bool> statusShown;
+        w.dialogue.onShow = [&](const Shown&) { statusShown.push_back(w.screen.loaded.count(Form::frmMessage) > 0); };
+        EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, form, 5); }), 5);
+        EXPECT_EQ(statusShown, (std::vector<bool>{false, false})) << static_cast<int>(form);
+    }
+    // Declining to leave leaves it shown.
+    Quitting declined;
+    ShowStatusMessage(declined.run, "Setup is updating your system...");
+    declined.dialogue.answers = {kAnswerNo};
+    EXPECT_EQ(declined.Ends([&] { QuitSetup(declined.run, Form::frmRigwell, 4); }), std::nullopt);
+    EXPECT_EQ(declined.screen.loaded.count(Form::frmMessage), 1u);
 }
 
 TEST(QuitSetup, StartsNoRemovalUtilityWhenNoneWasNamed) {
@@ -308,15 +330,28 @@ TEST(QuitSetup, ReportsARemovalUtilityThatCannotStart) {
     EXPECT_TRUE(noLog.processes.started.empty());
 }
 
-TEST(QuitSetup, EndsEvenWhenTheLibraryIsMissing) {
-    Quitting w;
-    w.toolkit.libraryMissing = true;
-    w.dialogue.answers = {kAnswerYes};
-    EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, 3); }), 3);
-    // The confirmation shows but cannot be logged: that step is abandoned, and the end goes on.
-    ASSERT_GE(w.dialogue.shown.size(), 2u);
-    EXPECT_EQ(w.dialogue.shown[0].text, "Are you sure you want to Exit?");
-    EXPECT_EQ(w.dialogue.shown[1].text, Quitting::kInterrupted);
+TEST(QuitSetup, TheAnswerCountsEvenWhenTheLibraryCannotLogIt) {
+    struct Case {
+        int16_t code;
+        int16_t answer;
+        std::optional<int16_t> exit;
+    };
+    const Case cases[] = {
+        {3, kAnswerNo, std::nullopt}, {4, kAnswerNo, std::nullopt}, {3, kAnswerYes, 3}, {4, kAnswerYes, 4}};
+    for (const auto& c : cases) {
+        Quitting w;
+        w.toolkit.libraryMissing = true;
+        w.dialogue.answers = {c.answer};
+        EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, c.code); }), c.exit) << c.code;
+        if (c.exit) {
+            // The end goes on past every step the library fails.
+            ASSERT_GE(w.dialogue.shown.size(), 2u) << c.code;
+            EXPECT_EQ(w.dialogue.shown[1].text, Quitting::kInterrupted) << c.code;
+        } else {
+            EXPECT_EQ(w.dialogue.shown.size(), 1u) << c.code;
+            EXPECT_EQ(w.screen.loaded.count(Form::frmWelcome), 1u) << c.code;
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,28 @@
 #include "core/platform_win32.h"
 
+#include "core/handles_win32.h"
+#include "core/kept_failure_win32.h"
+#include "core/text.h"
+
 #include <cstring>
+#include <utility>
 
 namespace rigwell {
+
+namespace {
+
+// One thread runs every window of the installer; a kept failure belongs to its stack.
+thread_local std::exception_ptr keptFailure;
+
+}  // namespace
+
+void KeepWindowFailure(std::exception_ptr failure) {
+    if (!keptFailure) keptFailure = std::move(failure);
+}
+
+void RaiseWindowFailure() {
+    if (keptFailure) std::rethrow_exception(std::exchange(keptFailure, nullptr));
+}
 
 RunError SystemError(DWORD code) {
     char* text = nullptr;
@@ -18,12 +38,15 @@ RunError SystemError(DWORD code) {
 
 int16_t Win32Dialogue::Message(const std::string& text, int16_t style, const std::string& title) {
     UINT flags = static_cast<uint16_t>(style);
-    return static_cast<int16_t>(MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags));
+    int answer = MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags);
+    // The box's own loop ran the installer's windows meanwhile; a failure of theirs comes first.
+    RaiseWindowFailure();
+    return static_cast<int16_t>(answer);
 }
 
-Win32Files::~Win32Files() {
-    for (auto& [number, handle] : open_) CloseHandle(handle);
-}
+void Win32Dialogue::Beep() { MessageBeep(0); }
+
+Win32Files::~Win32Files() { CloseAll(); }
 
 bool Win32Files::CanOpenForReading(const std::string& path) {
     if (path.empty()) return false;
@@ -44,7 +67,7 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
 
 void Win32Files::List(const std::string& pattern) {
     // A drive without a disk must fail here, not ask the user to insert one.
-    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     DWORD error = ERROR_SUCCESS;
     if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) {
         // A drive or a directory alone can be listed when it opens for listing; its names need
@@ -63,25 +86,129 @@ void Win32Files::List(const std::string& pattern) {
         else if (DWORD failed = GetLastError(); failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
             error = failed;
     }
-    SetErrorMode(mode);
     if (error != ERROR_SUCCESS) throw SystemError(error);
 }
 
-int16_t Win32Files::OpenForOutput(const std::string& path) {
+namespace {
+
+RunError FileError(DWORD error) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return RunError(kErrFileNotFound);
+    return SystemError(error);
+}
+
+LARGE_INTEGER PlaceOf(HANDLE file) {
+    LARGE_INTEGER zero{}, place{};
+    SetFilePointerEx(file, zero, &place, FILE_CURRENT);
+    return place;
+}
+
+}  // namespace
+
+int16_t Win32Files::Opened(HANDLE file) {
     int16_t number = 1;
     while (open_.count(number)) ++number;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
     open_[number] = file;
     return number;
 }
 
-void Win32Files::Close(int16_t fileNumber) {
+HANDLE Win32Files::HandleOf(int16_t fileNumber) const {
     auto it = open_.find(fileNumber);
     if (it == open_.end()) throw RunError(52, "Bad file name or number");
-    CloseHandle(it->second);
-    open_.erase(it);
+    return it->second;
+}
+
+int16_t Win32Files::OpenForOutput(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
+    return Opened(file);
+}
+
+int16_t Win32Files::OpenForInput(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw FileError(GetLastError());
+    return Opened(file);
+}
+
+bool Win32Files::ReadLine(int16_t fileNumber, std::string& line) {
+    HANDLE file = HandleOf(fileNumber);
+    LineReader& reader = lines_[fileNumber];
+    for (;;) {
+        size_t end = reader.pending.find_first_of("\r\n");
+        // A CR at the end of what was read may be the first half of a CR LF.
+        if (end != std::string::npos && (end + 1 < reader.pending.size() || reader.ended || reader.pending[end] == '\n')) {
+            line = reader.pending.substr(0, end);
+            size_t next = end + 1;
+            if (reader.pending[end] == '\r' && next < reader.pending.size() && reader.pending[next] == '\n') ++next;
+            reader.pending.erase(0, next);
+            return true;
+        }
+        if (reader.ended) {
+            if (reader.pending.empty()) return false;
+            line = std::move(reader.pending);
+            reader.pending.clear();
+            return true;
+        }
+        char buffer[4096];
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) throw SystemError(GetLastError());
+        if (got == 0) reader.ended = true;
+        reader.pending.append(buffer, got);
+    }
+}
+
+void Win32Files::Read(int16_t fileNumber, std::string& block) {
+    HANDLE file = HandleOf(fileNumber);
+    LARGE_INTEGER place = PlaceOf(file);
+    DWORD got = 0;
+    BOOL read = ReadFile(file, block.data(), static_cast<DWORD>(block.size()), &got, nullptr);
+    DWORD error = GetLastError();
+    if (read && got == block.size()) return;
+    SetFilePointerEx(file, place, nullptr, FILE_BEGIN);
+    if (!read) throw SystemError(error);
+    throw RunError(62, "Input past end of file");
+}
+
+void Win32Files::Write(int16_t fileNumber, const std::string& block) {
+    HANDLE file = HandleOf(fileNumber);
+    LARGE_INTEGER place = PlaceOf(file);
+    DWORD written = 0;
+    BOOL wrote = WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr);
+    DWORD error = wrote ? ERROR_DISK_FULL : GetLastError();
+    if (wrote && written == block.size()) return;
+    // What part of the block went in is taken out again.
+    SetFilePointerEx(file, place, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    throw SystemError(error);
+}
+
+void Win32Files::Close(int16_t fileNumber) {
+    CloseHandle(HandleOf(fileNumber));
+    open_.erase(fileNumber);
+    lines_.erase(fileNumber);
+}
+
+void Win32Files::CloseAll() {
+    for (auto& [number, handle] : open_) CloseHandle(handle);
+    open_.clear();
+    lines_.clear();
+}
+
+void Win32Files::Rename(const std::string& from, const std::string& to) {
+    if (!MoveFileA(from.c_str(), to.c_str())) throw FileError(GetLastError());
+}
+
+LocalTime Win32Files::ModifiedTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) throw FileError(GetLastError());
+    FILETIME local{};
+    SYSTEMTIME time{};
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time))
+        throw SystemError(GetLastError());
+    auto part = [](WORD value) { return static_cast<int16_t>(value); };
+    return {part(time.wYear), part(time.wMonth), part(time.wDay), part(time.wHour), part(time.wMinute),
+            part(time.wSecond)};
 }
 
 void Win32Files::Delete(const std::string& path) {
@@ -89,6 +216,29 @@ void Win32Files::Delete(const std::string& path) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
     throw SystemError(error);
+}
+
+void Win32Files::Copy(const std::string& source, const std::string& destination) {
+    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) throw SystemError(GetLastError());
+}
+
+std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
+        throw SystemError(error);
+    }
+    std::string text;
+    char block[65536];
+    DWORD got = 0;
+    BOOL read = TRUE;
+    while ((read = ReadFile(file, block, sizeof block, &got, nullptr)) && got > 0) text.append(block, got);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!read) throw SystemError(error);
+    return SplitLines(text);
 }
 
 int64_t Win32Files::FileLength(const std::string& path) {
@@ -126,11 +276,10 @@ void RememberForItsDrive(const std::string& directory) {
 
 void Win32Files::ChangeDirectory(const std::string& path) {
     IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
-    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    BOOL changed = SetCurrentDirectoryA(path.c_str());
-    DWORD error = GetLastError();
-    SetErrorMode(mode);
-    if (!changed) throw SystemError(error);
+    {
+        ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        if (!SetCurrentDirectoryA(path.c_str())) throw SystemError(GetLastError());
+    }
     RememberForItsDrive(CurrentDirectory());
 }
 

@@ -20,6 +20,7 @@ class Win32Dialogue : public Dialogue {
 public:
     // Modal to the installer's active window, as every box of the run is.
     int16_t Message(const std::string& text, int16_t style, const std::string& title) override;
+    void Beep() override;
 };
 
 class Win32Files : public FileSystem {
@@ -33,8 +34,17 @@ public:
     bool ListsAnyName(const std::string& pattern) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
+    int16_t OpenForInput(const std::string& path) override;
+    bool ReadLine(int16_t fileNumber, std::string& line) override;
+    void Read(int16_t fileNumber, std::string& block) override;
+    void Write(int16_t fileNumber, const std::string& block) override;
     void Close(int16_t fileNumber) override;
+    void CloseAll() override;
+    void Rename(const std::string& from, const std::string& to) override;
+    LocalTime ModifiedTime(const std::string& path) override;
     void Delete(const std::string& path) override;
+    void Copy(const std::string& source, const std::string& destination) override;
+    std::vector<std::string> ReadLines(const std::string& path) override;
     int64_t FileLength(const std::string& path) override;
     void MakeDirectory(const std::string& path) override;
     std::string CurrentDirectory() override;
@@ -42,7 +52,16 @@ public:
     bool ParsePath(const std::string& path, std::string& fullPath) override;
 
 private:
+    int16_t Opened(HANDLE file);
+    HANDLE HandleOf(int16_t fileNumber) const;
+
     std::map<int16_t, HANDLE> open_;
+    // What line reads have taken from a file beyond the lines returned.
+    struct LineReader {
+        std::string pending;
+        bool ended = false;
+    };
+    std::map<int16_t, LineReader> lines_;
     std::map<std::string, std::string> parsed_;
 };
 

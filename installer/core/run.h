@@ -10,6 +10,9 @@
 #include "resources/text_table.h"
 #include "core/setup_toolkit.h"
 #include "core/system_registry.h"
+#include "core/dde_link.h"
+#include "core/rpc_runtime.h"
+#include "core/versions.h"
 
 #include <cstdint>
 #include <map>
@@ -31,6 +34,9 @@ struct Services {
     SetupToolkit& toolkit;
     TextTable& texts;
     SystemRegistry& registry;
+    DdeLink& dde;
+    RpcRuntime& rpc;
+    VersionLibrary& versions;
 };
 
 // Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
@@ -43,6 +49,32 @@ struct InstallState {
     int64_t ExistingLength = 0;
     // The user chose to install although a drive is short; the dialog is not shown again.
     bool SpaceWarningAccepted = false;
+    // The user has been told once what ignoring a copy error means.
+    bool IgnoreWarned = false;
+    // The user has been asked once whether to replace files already there.
+    bool ReplaceWarned = false;
+    // The system's drive type of SourceDir (4 also for a network path), found at the first
+    // disk prompt; 0 until then.
+    int16_t SourceDriveType = 0;
+};
+
+// A file to register after copying, in the order the copy pass met it.
+struct RegEntry {
+    std::string FilePath;
+    // "$(DLLSELFREGISTER)", "$(EXESELFREGISTER)" or "$(REMOTE)" in any letter case, or the
+    // full path of a registration-data file.
+    std::string Registration;
+    // Of a "$(REMOTE)" entry only: its "Remote" key's fields.
+    std::string NetworkAddress;
+    std::string ProtocolSequence;
+    int16_t AuthLevel = 0;
+};
+
+// Where the application's main program and the remote-automation tools went; empty until then.
+struct InstalledPaths {
+    std::string AppDir;
+    std::string AutomationManagerPath;
+    std::string ConnectionManagerPath;
 };
 
 // One drive that receives files (or holds the temporary directory). -1 where reading failed.
@@ -50,6 +82,12 @@ struct DriveSpace {
     int32_t FreeBytes = 0;
     int64_t RequiredBytes = 0;
     int32_t AllocationUnit = 0;
+};
+
+// One "Protocol" key of SETUP.LST's section "Setup".
+struct ProtocolEntry {
+    std::string ProtocolSequence;
+    std::string FriendlyName;
 };
 
 // The installer's globals; every directory kept here ends in one backslash.
@@ -71,7 +109,8 @@ struct Globals {
     bool GroupCreated = false;
     int16_t CurrentDisk = 0;
     std::string TempDir;
-    // Left by the system's install call in the copy pass; deleted at the end.
+    // The full path of the temporary copy that the system's install call left, "" when none;
+    // deleted at the end.
     std::string VerTempName;
     // The open split-file assembly file, 0 when none.
     int16_t SplitFileNumber = 0;
@@ -87,9 +126,20 @@ struct Globals {
     // Sums of rounded sizes; a package may exceed what 32 bits hold.
     int64_t TotalBytes = 0;
     int64_t LargestSplitSize = 0;
+    // The rounded sizes of the files the copy pass has done.
+    int64_t CopiedBytes = 0;
+
+    // The files to register, in the order the copy pass met them.
+    std::vector<RegEntry> RegistrationList;
+    InstalledPaths Installed;
 
     // The path of every key handle opened or created; a handle handed out again takes the new path.
     std::map<RegKey, std::string> OpenKeyTable;
+
+    // The program group or shell folder made last; every icon goes into it.
+    std::string CurrentGroupName;
+    // The protocols of SETUP.LST, in the order of their numbers (the first is "Protocol1").
+    std::vector<ProtocolEntry> ProtocolTable;
 };
 
 struct Run {
@@ -102,6 +152,8 @@ struct Run {
     bool reportingLogFailure = false;
     // True once a logging failure during such a report is ending the run.
     bool endingOnLogFailure = false;
+    // The unexpected answer of the RPC run time has been reported; it is reported once a run.
+    bool protocolErrorShown = false;
 };
 
 }  // namespace rigwell

@@ -22,6 +22,16 @@ enum class Form {
 inline constexpr int16_t kPointerDefault = 0;
 inline constexpr int16_t kPointerHourglass = 11;
 
+// frmRemoteServerDetails' fields: what is known is set before it is shown; the typed address
+// and the sequence of the protocol chosen are read back once the user has continued.
+struct RemoteServerDetails {
+    bool AddressKnown = false;
+    bool ProtocolKnown = false;
+    std::string ServerName;
+    std::string NetworkAddress;
+    std::string ProtocolSequence;
+};
+
 struct FormBounds {
     double left = 0;
     double top = 0;
@@ -53,6 +63,22 @@ public:
     virtual void ShowDiskSpace() = 0;
     // frmMessage with one text, without blocking; painted at once.
     virtual void ShowStatus(const std::string& text) = 0;
+    // frmRemoteServerDetails, modal: returns once Continue has hidden it, its fields read into
+    // `details`.
+    virtual void ShowRemoteServerDetails(RemoteServerDetails& details) = 0;
+    // Paints a loaded form again at once; nothing happens for one that is not loaded.
+    virtual void Repaint(Form form) = 0;
+    // Brings the top-level window with this title to the front; an error when there is none.
+    virtual void ActivateApplication(const std::string& title) = 0;
+
+    // frmCopy, without blocking: centred, painted at once, the focus on its cmdExit.
+    virtual void ShowCopy() = 0;
+    // frmCopy's lblDestFile shows the path, repainted at once.
+    virtual void ShowCopyFile(const std::string& path) = 0;
+    // frmCopy's bar picStatus drawn for the fraction, with its text (see UpdateStatusBar).
+    virtual void DrawCopyBar(double fraction, const std::string& text) = 0;
+    // Handles the window events that are waiting, and returns.
+    virtual void DoEvents() = 0;
 };
 
 }  // namespace rigwell

@@ -16,6 +16,17 @@ inline constexpr RegKey kHkeyCurrentUser = 0xFFFFFFFF80000001ull;
 inline constexpr RegKey kHkeyLocalMachine = 0xFFFFFFFF80000002ull;
 inline constexpr RegKey kHkeyUsers = 0xFFFFFFFF80000003ull;
 
+// The name of a predefined root ("HKEY_LOCAL_MACHINE"); "" for any other key.
+inline std::string RootKeyName(RegKey key) {
+    switch (key) {
+    case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
+    case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
+    case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
+    case kHkeyUsers: return "HKEY_USERS";
+    default: return "";
+    }
+}
+
 inline constexpr uint32_t kRegSz = 1;
 inline constexpr uint32_t kRegExpandSz = 2;
 inline constexpr uint32_t kRegDword = 4;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rigwell {
 
@@ -14,5 +15,7 @@ size_t FindNoCase(std::string_view text, std::string_view piece, size_t from = 0
 bool EqualNoCase(std::string_view a, std::string_view b);
 // Q(x): the text in double quotes.
 std::string Quoted(std::string_view text);
+// The lines of a text, each ended by CR LF, CR or LF, or by the text's end.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace rigwell

@@ -23,12 +23,13 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
         {"&H1F", 31},     {"&hff", 255},      {"&H 1 F", 31},    {"&HFFFF", 65535},
         {"&H", 0},        {"&HG", 0},       {"&O17", 15},       {"&o7", 7},        {"&O8", 0},
         {"  &O10", 8},    {"&X1", 0},       {"&", 0},           {"-&H10", 0},      {"1&H10", 1},
+        {"1.7976931348623157E308", 1.7976931348623157e308},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TextToNumber, AValueBeyondADoubleIsAnOverflow) {
-    for (const char* text : {"1E400", "-1 E 999", "1E99999999999999999999"}) {
+    for (const char* text : {"1E400", "-1 E 999", "1E99999999999999999999", "1.8E308"}) {
         try {
             TextToNumber(text);
             ADD_FAILURE() << text;

@@ -13,7 +13,8 @@ bool CreateDirTree(Run& run, const std::string& directory, bool allowIgnore) {
     while (!MakeDirLevels(run, directory)) {
         auto style = static_cast<int16_t>(kIconExclamation + kDefaultButton2 +
                                           (allowIgnore ? kStyleAbortRetryIgnore : kStyleRetryCancel));
-        int16_t answer = SetupMessage(run, LoadResText(run, 407) + g.LF + directory, style, g.MessageTitle);
+        int16_t answer =
+            SetupMessage(run, LoadResText(run, kTextCannotCreateDir) + g.LF + directory, style, g.MessageTitle);
         if (answer == kAnswerIgnore) return false;
         // Abort, Cancel, and a box that could not be shown: the run ends unless the user declines.
         if (answer != kAnswerRetry) QuitSetup(run, Form::frmCopy, kExitAbort);
@@ -40,7 +41,7 @@ bool MakeDirLevels(Run& run, const std::string& directory) {
             IgnoreErrors([&] { CommitLogAction(run); });
             continue;
         }
-        IgnoreErrors([&] { LogErrorLine(run, LoadResText(run, 407) + " " + level); });
+        IgnoreErrors([&] { LogErrorLine(run, LoadResText(run, kTextCannotCreateDir) + " " + level); });
         IgnoreErrors([&] { AbortLogAction(run); });
         made = false;
         break;

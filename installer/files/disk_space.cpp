@@ -78,11 +78,11 @@ bool AcceptShortfall(Run& run) {
 }  // namespace
 
 int32_t DriveFreeSpace(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, 600, [&] { return run.os.toolkit.DISKSPACEFREE(); });
+    return ReadOnDrive(run, drive, kTextFreeSpaceError, [&] { return run.os.toolkit.DISKSPACEFREE(); });
 }
 
 int32_t DriveAllocUnit(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, 419, [&] { return run.os.toolkit.AllocUnit(); });
+    return ReadOnDrive(run, drive, kTextAllocUnitError, [&] { return run.os.toolkit.AllocUnit(); });
 }
 
 int64_t RoundToAllocUnit(Run& run, int64_t size, const std::string& drive) {
@@ -104,7 +104,7 @@ void InitDiskSpace(Run& run) {
     if (g.TempDir.empty()) g.TempDir = Upper(run.os.system.Environment("TEMP"));
     if (g.TempDir.empty()) return;
     WithBackslash(g.TempDir);
-    if (IsDriveReady(run, g.TempDir, LoadResText(run, 447)))
+    if (IsDriveReady(run, g.TempDir, LoadResText(run, kTextTempDriveNotReady)))
         AddDrive(run, g.TempDir[0]);
     else
         g.TempDir.clear();
@@ -135,7 +135,7 @@ void CalcDiskSpace(Run& run, const std::string& section) {
             }
         }
     } catch (const RunError& error) {
-        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, 400), kIconStop, g.MessageTitle);
+        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextDiskSpaceError), kIconStop, g.MessageTitle);
         QuitSetup(run, Form::frmMessage, kExitFailure);
     }
 }
@@ -168,14 +168,13 @@ std::string Kilobytes(int64_t bytes) {
     return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K";
 }
 
-std::vector<DiskSpaceRow> DiskSpaceRows(Run& run) {
-    Globals& g = run.g;
+std::vector<DiskSpaceRow> DiskSpaceRows(const std::vector<DriveSpace>& drives, const std::string& letters) {
     std::vector<DiskSpaceRow> rows;
-    for (size_t i = 0; i < g.DriveTable.size(); ++i) {
-        const DriveSpace& d = g.DriveTable[i];
+    for (size_t i = 0; i < drives.size(); ++i) {
+        const DriveSpace& d = drives[i];
         int64_t needed = d.FreeBytes < d.RequiredBytes ? d.RequiredBytes - d.FreeBytes : 0;
-        rows.push_back({g.DriveLetters.substr(i, 1) + ":", Kilobytes(d.RequiredBytes), Kilobytes(d.FreeBytes),
-                        Kilobytes(needed)});
+        rows.push_back(
+            {letters.substr(i, 1) + ":", Kilobytes(d.RequiredBytes), Kilobytes(d.FreeBytes), Kilobytes(needed)});
     }
     return rows;
 }

@@ -40,7 +40,8 @@ struct DiskSpaceLayout {
     double formHeight;   // outer
     double lineX, lineY, lineLength;
 };
-std::vector<DiskSpaceRow> DiskSpaceRows(Run& run);
+// A row for each drive of the table; `letters` holds the drives' letters in the same order.
+std::vector<DiskSpaceRow> DiskSpaceRows(const std::vector<DriveSpace>& drives, const std::string& letters);
 // `templateTop` and `templateHeight` are lblDisk(0)'s; `innerWidth` the form's.
 DiskSpaceLayout ArrangeDiskSpace(size_t rows, double templateTop, double templateHeight, double spaceTop,
                                  double buttonHeight, double innerWidth);

@@ -219,7 +219,7 @@ TEST(CalcDiskSpace, ErrorsEndTheRunWithTheirTextAndText400) {
         if (!c.units.empty()) w.toolkit.allocUnits = c.units;
         w.Lines({c.line});
         EXPECT_EQ(w.Pass(), kExitFailure) << c.line;
-        ASSERT_FALSE(w.dialogue.shown.empty());
+        ASSERT_GE(w.dialogue.shown.size(), 2u) << c.line;
         EXPECT_EQ(w.dialogue.shown[0], c.shown);
         EXPECT_EQ(w.dialogue.shown[1].text, "Tamsel Writer Setup was not completed successfully.") << "nothing between";
     }
@@ -303,10 +303,7 @@ TEST(DiskSpaceExit, AsksAndLeavesTheDialogWhenDeclined) {
 }
 
 TEST(DiskSpaceRows, OneRowPerDriveInWholeKilobytes) {
-    Space w;
-    w.run.g.DriveLetters = "CDA";
-    w.run.g.DriveTable = {{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}};
-    auto rows = DiskSpaceRows(w.run);
+    auto rows = DiskSpaceRows({{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}}, "CDA");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].drive, "C:");
     EXPECT_EQ(rows[0].required, "0 K");

@@ -42,7 +42,7 @@ protected:
     Win32System system;
     Win32Profile profile;
     rigwell::Run run{Services{world.dialogue, world.screen, files, world.processes, system, profile, world.toolkit,
-                              world.texts, world.registry}};
+                              world.texts, world.registry, world.dde, world.rpc, world.versions}};
 };
 
 TEST_F(RealFiles, FileExistsForFilesOnly) {
@@ -213,7 +213,7 @@ TEST_F(RealFiles, MakeDirLevelsMakesEachMissingLevelOnce) {
 TEST_F(RealFiles, DriveSpaceThroughTheLibraryOnTheDriveItself) {
     SetupToolkitLibrary library;
     rigwell::Run real{Services{world.dialogue, world.screen, files, world.processes, system, profile, library,
-                               world.texts, world.registry}};
+                               world.texts, world.registry, world.dde, world.rpc, world.versions}};
     real.g.AppTitle = "Tamsel Writer Setup";
     real.g.LF2 = "\n\n";
     std::string start = files.CurrentDirectory();
@@ -233,7 +233,7 @@ TEST_F(RealFiles, DriveSpaceThroughTheLibraryOnTheDriveItself) {
 TEST_F(RealFiles, TheDiskSpacePassReadsTheRealFileLines) {
     SetupToolkitLibrary library;
     rigwell::Run real{Services{world.dialogue, world.screen, files, world.processes, system, profile, library,
-                               world.texts, world.registry}};
+                               world.texts, world.registry, world.dde, world.rpc, world.versions}};
     real.g.LF2 = "\n\n";
     real.g.SetupListFile = Path("SETUP.LST");
     real.g.DestinationDir = dir.string() + "\\";

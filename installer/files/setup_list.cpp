@@ -13,13 +13,6 @@
 
 namespace rigwell {
 
-std::string ReadSetupKey(Run& run, const std::string& file, const std::string& section, const std::string& key) {
-    constexpr size_t kValueBuffer = 255;
-    std::string buffer(kValueBuffer, '\0');
-    if (run.os.profile.GetString(section, key, "", buffer, file) <= 0) return "";
-    return TrimTrailingBlanks(CutAtNull(buffer));
-}
-
 VersionParts PartsOf(const VersionInfo& v) {
     auto part = [](uint32_t word, int shift) { return static_cast<int16_t>((word >> shift) & 0xFFFF); };
     return {part(v.FileVersionMS, 16), part(v.FileVersionMS, 0), part(v.FileVersionLS, 16), part(v.FileVersionLS, 0)};
@@ -90,10 +83,10 @@ std::optional<std::string> MacroValue(Run& run, const std::string& macro) {
     if (is("$(WinSysPath)") || is("$(WinSysPathSysFile)")) return g.SystemDir;
     if (is("$(ProgramFiles)")) {
         std::string dir;
-        RegKey key = 0;
-        if (HasNewShell(run) && OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key)) {
-            QueryRegValue(run, key, "ProgramFilesDir", dir);
-            CloseRegKey(run, key);
+        if (HasNewShell(run)) {
+            OwnedRegKey key(run);
+            if (OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key.Out()))
+                QueryRegValue(run, key.get(), "ProgramFilesDir", dir);
         }
         return dir.empty() ? FirstFixedDriveRoot(run) : dir;
     }
@@ -132,8 +125,8 @@ namespace {
 // Shows why the line cannot be used and ends the run.
 void RefuseFileLine(Run& run, const std::string& section, const std::string& line) {
     Globals& g = run.g;
-    std::string message = g.SetupListFile + g.LF2 + LoadResText(run, 427) + g.LF2 + LoadResText(run, 426) + section +
-                          g.LF + line;
+    std::string message = g.SetupListFile + g.LF2 + LoadResText(run, kTextInvalidLine) + g.LF2 +
+                          LoadResText(run, kTextSection) + section + g.LF + line;
     SetupMessage(run, message, kIconStop, g.AppTitle);
     QuitSetup(run, Form::frmRigwell, kExitFailure);
 }

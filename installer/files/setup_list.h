@@ -4,15 +4,12 @@
 
 #include "files/line_date.h"
 #include "core/run.h"
+#include "core/setup_key.h"
 
 #include <cstdint>
 #include <string>
 
 namespace rigwell {
-
-// The key's value without trailing blanks (at most 254 characters), or "" when it is
-// missing or empty.
-std::string ReadSetupKey(Run& run, const std::string& file, const std::string& section, const std::string& key);
 
 // A file's version in the layout of the system's fixed file-information record.
 struct VersionInfo {

@@ -16,22 +16,6 @@ using Shown = testing::FakeDialogue::Shown;
 
 const std::string kList = "C:\\WINDOWS\\SETUP.LST";
 
-TEST(ReadSetupKey, TheValueWithoutTrailingBlanksOrEmpty) {
-    FakeWorld w;
-    const std::string file = kList;
-    auto& keys = w.profile.keys;
-    keys[{file, "Setup", "Title"}] = "  Tamsel Writer   ";
-    keys[{file, "Setup", "Blank"}] = "    ";
-    keys[{file, "Setup", "Long"}] = std::string(300, 'L');
-    keys[{file, "Setup", "Nul"}] = std::string("before\0after", 12);
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Title"), "  Tamsel Writer");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Blank"), "");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Missing"), "");
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Long"), std::string(254, 'L'));
-    EXPECT_EQ(ReadSetupKey(w.run, file, "Setup", "Nul"), "before");
-    EXPECT_EQ(ReadSetupKey(w.run, "C:\\OTHER.LST", "Setup", "Title"), "");
-}
-
 // A machine with the installer's directories settled and a files section to fill.
 struct Listed : FakeWorld {
     Listed() {
@@ -294,6 +278,11 @@ TEST(ParseVersionText, FourPartsAtTheDots) {
         {"-1.2", {-1, 2, 0, 0}},
         {"1.2.3.4.99999", {1, 2, 3, 4}},  // past the fourth dot nothing is read
         {"&H10.2", {16, 2, 0, 0}},
+        {"32767.-32768.32767.-32768", {32767, -32768, 32767, -32768}},  // the parts' limits
+        {"-32769.2.3.4", {0, 0, 0, 0}},
+        {"1.32768", {0, 0, 0, 0}},
+        {"1.2.3.32768", {0, 0, 0, 0}},
+        {"1.2.", {1, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         VersionInfo version;

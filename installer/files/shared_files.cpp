@@ -1,9 +1,165 @@
 #include "files/shared_files.h"
 
+#include "files/copy_engine.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/run_error.h"
+#include "core/text_to_number.h"
+#include "system/registry.h"
+
+#include <new>
+#include <optional>
 
 namespace rigwell {
+
+void AddSharedFileCount(Run& run, const std::string& path, bool existedBefore) {
+    std::string name = LongPathOf(run, path);
+    // Closed whether or not the value could be written, and after an overflow too.
+    OwnedRegKey key(run);
+    if (!CreateRegKey(run, kHkeyLocalMachine, kSharedDllsKey, "", key.Out())) return;
+    int32_t count = 0;
+    if (!QueryRegCount(run, key.get(), name, count)) count = existedBefore ? 1 : 0;
+    if (count == INT32_MAX) throw RunError(kErrOverflow);
+    SetRegValue(run, key.get(), name, count + 1, false);
+}
+
+bool QueryRegCount(Run& run, RegKey key, const std::string& name, int32_t& count) {
+    uint32_t type = 0;
+    uint32_t size = 4;
+    std::string data(4, '\0');
+    if (run.os.registry.QueryValue(key, name, type, &data, size) != 0) return false;
+    auto number = [&] {
+        uint32_t bits = 0;
+        for (int i = 3; i >= 0; --i) bits = bits << 8 | static_cast<uint8_t>(data[static_cast<size_t>(i)]);
+        return static_cast<int32_t>(bits);
+    };
+    constexpr uint32_t kRegBinary = 3;
+    if (type == kRegDword) {
+        count = number();
+        return true;
+    }
+    if (type == kRegBinary) {
+        if (size != 4) return false;
+        count = number();
+        return true;
+    }
+    if (type == kRegSz) {
+        std::string text;
+        if (!QueryRegValue(run, key, name, text)) return false;
+        count = ToInt32(TextToNumber(text));
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr int16_t kAskStyle = kStyleAbortRetryIgnore + kIconExclamation + kDefaultButton2;
+
+std::string TempFilePath(Run& run) { return run.g.TempDir + kTempFileName; }
+
+// Shows the failure until the user answers Retry or Ignore: Abort ends the run, and when the
+// user declines that, the question comes again.
+int16_t AskAfterFailure(Run& run, const std::string& message) {
+    for (;;) {
+        int16_t answer = SetupMessage(run, message, kAskStyle, run.g.MessageTitle);
+        if (answer == kAnswerRetry || answer == kAnswerIgnore) return answer;
+        QuitSetup(run, Form::frmCopy, kExitAbort);
+    }
+}
+
+}  // namespace
+
+int16_t OpenSplitTempFile(Run& run) {
+    Globals& g = run.g;
+    FileSystem& files = run.os.files;
+    std::string path = TempFilePath(run);
+    for (;;) {
+        if (FileExists(run, path)) IgnoreErrors([&] { files.Delete(path); });
+        try {
+            return files.OpenForOutput(path);
+        } catch (const RunError&) {
+            std::string message =
+                LoadResText(run, kTextCannotCreateFile) + g.LF2 + path + g.LF2 + LoadResText(run, kTextVerifyNotWriteProtected);
+            if (AskAfterFailure(run, message) == kAnswerIgnore) return -1;
+        }
+    }
+}
+
+int16_t AppendSplitPiece(Run& run, const std::string& path) {
+    Globals& g = run.g;
+    FileSystem& files = run.os.files;
+    if (WaitForSourceFile(run, path) == kSourceIgnored) return kFileSkipped;
+
+    enum Stage { kBeforeLength, kOpening, kReading, kWriting, kMemory };
+    constexpr int32_t kFirstBlock = 64512;
+    constexpr int32_t kSmallestBlock = 4096;
+    Stage stage = kBeforeLength;
+    int32_t block = kFirstBlock;
+    int16_t piece = 0;
+    int64_t remaining = 0;
+    std::string buffer;
+
+    // Runs one step until it succeeds; false when the user chose to skip the file. A step that
+    // fails for lack of memory is tried again with half the block, down to the smallest block.
+    auto step = [&](auto&& body) {
+        for (;;) {
+            std::optional<RunError> failure;
+            try {
+                body();
+                return true;
+            } catch (const std::bad_alloc&) {
+                failure = RunError(kErrOutOfMemory, "Out of memory");
+            } catch (const RunError& error) {
+                failure = error;
+            }
+            Stage shown = stage;
+            if (failure->Number() == kErrOutOfMemory) {
+                if (block / 2 >= kSmallestBlock) {
+                    block /= 2;
+                    continue;
+                }
+                shown = kMemory;
+            }
+            std::string report;
+            switch (shown) {
+            case kBeforeLength: report = path; break;
+            case kOpening: report = LoadResText(run, kTextCannotOpenFile) + g.LF + path; break;
+            case kReading: report = LoadResText(run, kTextCannotReadFile) + g.LF + path; break;
+            case kWriting:
+                report = LoadResText(run, kTextCannotWriteFile) + g.LF + TempFilePath(run) + g.LF2 +
+                         LoadResText(run, kTextVerifyEnoughSpace);
+                break;
+            case kMemory: report = LoadResText(run, kTextOutOfMemory) + g.LF + path; break;
+            }
+            if (AskAfterFailure(run, failure->what() + g.LF2 + report) == kAnswerIgnore) return false;
+        }
+    };
+    auto giveUp = [&] {
+        if (piece) IgnoreErrors([&] { files.Close(piece); });
+        return kFileSkipped;
+    };
+
+    int64_t length = 0;
+    if (!step([&] { length = files.FileLength(path); })) return giveUp();
+    stage = kOpening;
+    if (!step([&] { piece = files.OpenForInput(path); })) return giveUp();
+    remaining = length;
+    while (remaining > 0) {
+        if (remaining < block) block = static_cast<int32_t>(remaining);
+        stage = kReading;
+        if (!step([&] {
+                buffer.assign(static_cast<size_t>(block), '\0');
+                files.Read(piece, buffer);
+            }))
+            return giveUp();
+        stage = kWriting;
+        if (!step([&] { files.Write(g.SplitFileNumber, buffer); })) return giveUp();
+        remaining -= static_cast<int64_t>(buffer.size());
+    }
+    IgnoreErrors([&] { files.Close(piece); });
+    return kPieceAppended;
+}
 
 bool CanWriteDir(Run& run, const std::string& directory) {
     std::string dir = directory;

@@ -1,9 +1,16 @@
 #include "flow/install_sequence.h"
 
+#include "files/copy_engine.h"
+#include "files/copy_progress.h"
+#include "files/dir_tree.h"
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
+#include "system/program_group.h"
+#include "system/registration.h"
+#include "system/removal_registration.h"
 #include "ui/path_dialog.h"
+#include "core/install_log.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -22,11 +29,11 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
     bool failed = false;
     for (std::string* argument : {&sourceDir, &logFile, &removalProgram}) {
         *argument = NextCommandToken(commandLine, failed);
-        if (failed) return refuse(452, {});
+        if (failed) return refuse(kTextInvalidCommandLine, {});
     }
-    if (!FileExists(run, logFile)) return refuse(451, {"|1", logFile});
-    if (!FileExists(run, removalProgram)) return refuse(453, {"|1", removalProgram});
-    if (!TrimBlanks(commandLine).empty()) return refuse(452, {});
+    if (!FileExists(run, logFile)) return refuse(kTextLogFileMissing, {"|1", logFile});
+    if (!FileExists(run, removalProgram)) return refuse(kTextRemovalProgramMissing, {"|1", removalProgram});
+    if (!TrimBlanks(commandLine).empty()) return refuse(kTextInvalidCommandLine, {});
 }
 
 void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
@@ -35,10 +42,20 @@ void ShowWelcomeDialog(Run& run) { run.os.screen.ShowWelcome(); }
 
 void ShowBeginDialog(Run& run) { run.os.screen.ShowBegin(); }
 
+void ShowCopyDialog(Run& run) { run.os.screen.ShowCopy(); }
+
+void HideCopyDialog(Run& run) { run.os.screen.Unload(Form::frmCopy); }
+
+std::string GroupFileName(const std::string& appExeName, const std::string& productTitle) {
+    const std::string& name = appExeName.empty() ? productTitle : appExeName;
+    size_t dot = name.find('.');
+    return (dot == std::string::npos ? std::string() : name.substr(0, dot + 1)) + "GRP";
+}
+
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
     std::string message = error.what();
-    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, 507); });
+    IgnoreErrors([&] { message += g.LF2 + LoadResText(run, kTextUnexpectedError); });
     // The answer counts even when it cannot be logged.
     int16_t answer = kAnswerCancel;
     IgnoreErrors([&] { answer = PlainMessage(run, message, kIconExclamation + kStyleRetryCancel, g.AppTitle); });
@@ -62,12 +79,12 @@ void ReadTitle(Run& run) {
     g.SetupListFile = g.WindowsDir + "SETUP.LST";
     g.ProductTitle = ReadSetupKey(run, g.SetupListFile, "Setup", "Title");
     if (g.ProductTitle.empty()) {
-        SetupMessage(run, LoadResText(run, 506), kIconStop, g.MessageTitle);
-        g.AppTitle = LoadResText(run, 505, {"|1", ""});
+        SetupMessage(run, LoadResText(run, kTextSetupListMissing), kIconStop, g.MessageTitle);
+        g.AppTitle = LoadResText(run, kTextAppTitle, {"|1", ""});
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    g.AppTitle = LoadResText(run, 505, {"|1", g.ProductTitle});
+    g.AppTitle = LoadResText(run, kTextAppTitle, {"|1", g.ProductTitle});
 }
 
 // The default destination from SETUP.LST, chosen in the directory dialog while it is
@@ -87,7 +104,8 @@ void SettleDestination(Run& run) {
         if (!unusable) break;
         int16_t answer = 0;
         RunStatement(run, [&] {
-            answer = SetupMessage(run, LoadResText(run, 500), kIconQuestion + kStyleOkCancel, g.MessageTitle);
+            answer =
+                SetupMessage(run, LoadResText(run, kTextNoDefaultDir), kIconQuestion + kStyleOkCancel, g.MessageTitle);
         });
         if (answer == kAnswerCancel) RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitFailure); });
         RunStatement(run, [&] { ShowPathDialog(run, "D"); });
@@ -101,12 +119,45 @@ void CheckDestinationSpace(Run& run) {
         RunStatement(run, [&] { ShowBeginDialog(run); });
         RunStatement(run, [&] { InitDiskSpace(run); });
         RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
-        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, 501)); });
+        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCheckingDiskSpace)); });
         RunStatement(run, [&] { CalcDiskSpace(run, "Files"); });
         RunStatement(run, [&] { HideStatusMessage(run); });
         RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
         RunStatement(run, [&] { enough = CheckDiskSpace(run); });
     }
+}
+
+// The remote-automation tools' group and icons, when the package installed either tool. No
+// logged action records the icons.
+void MakeRemoteToolIcons(Run& run) {
+    const InstalledPaths& installed = run.g.Installed;
+    if (installed.AutomationManagerPath.empty() && installed.ConnectionManagerPath.empty()) return;
+    RunStatement(run, [&] { CreateProgramGroup(run, LoadResText(run, kTextRemoteGroup), kRemoteToolsGroupFile); });
+    auto icon = [&](const std::string& path, int16_t caption) {
+        if (path.empty()) return;
+        RunStatement(run, [&] { CreateProgramIcon(run, path, "", LoadResText(run, caption), false); });
+    };
+    icon(installed.ConnectionManagerPath, kTextConnectionManager);
+    icon(installed.AutomationManagerPath, kTextAutomationManager);
+}
+
+// The application's group with its icon and help icon, and its App Paths entry.
+void MakeApplicationIcons(Run& run) {
+    Globals& g = run.g;
+    RunStatement(run, [&] { g.CurrentGroupName.clear(); });
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
+    RunStatement(run, [&] { CreateProgramGroup(run, kApplicationGroup, GroupFileName(g.AppExeName, g.ProductTitle)); });
+    RunStatement(run, [&] { g.GroupCreated = true; });
+    if (!g.AppExeName.empty())
+        RunStatement(run, [&] { CreateProgramIcon(run, g.Installed.AppDir + g.AppExeName, "", g.ProductTitle); });
+    RunStatement(run, [&] {
+        CreateProgramIcon(run, kHelpViewer, g.Installed.AppDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+    });
+    if (!g.AppExeName.empty())
+        RunStatement(run, [&] {
+            const std::string searchPath = ReadSetupKey(run, g.SetupListFile, "Setup", "AppPath");
+            RegisterAppPath(run, g.AppExeName, g.Installed.AppDir, searchPath);
+        });
 }
 
 }  // namespace
@@ -128,9 +179,32 @@ void InstallSequence(Run& run) {
     RunStatement(run, [&] { ShowWelcomeDialog(run); });
     SettleDestination(run);
     CheckDestinationSpace(run);
-    // Copying, registration and icons follow here; until then a run that has settled its
-    // destination and space ends as a failure.
-    QuitSetup(run, Form::frmRigwell, kExitFailure);
+
+    RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
+    RunStatement(run, [&] { ShowCopyDialog(run); });
+    RunStatement(run, [&] { UpdateStatusBar(run, 0, true); });
+    RunStatement(run, [&] { g.CurrentDisk = 1; });
+    RunStatement(run, [&] { OpenInstallLog(run, g.RemovalLogFile); });
+    RunStatement(run, [&] { CreateDirTree(run, g.DestinationDir, false); });
+    RunStatement(run, [&] { CopyFileSection(run, "Files"); });
+    RunStatement(run, [&] { UpdateStatusBar(run, 1, true); });
+    RunStatement(run, [&] { HideCopyDialog(run); });
+    RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
+
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextUpdatingSystem)); });
+    RunStatement(run, [&] { RegisterInstalledFiles(run); });
+    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
+    MakeRemoteToolIcons(run);
+    MakeApplicationIcons(run);
+    RunStatement(run, [&] { HideStatusMessage(run); });
+    RunStatement(run, [&] { ActivateProgramManager(run); });
+    RunStatement(run, [&] {
+        if (!InLogAction(run)) return;
+        SetupMessage(run, LoadResText(run, kTextActionLeftOpen), kIconExclamation, g.AppTitle);
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+    });
+    RunStatement(run, [&] { RegisterRemovalUtility(run); });
+    RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitSuccess); });
 }
 
 }  // namespace rigwell

@@ -1,5 +1,6 @@
 // The installation run, the load of the backdrop frmRigwell: start-up, command line,
-// SETUP.LST, backdrop and welcome, the destination and the disk-space check.
+// SETUP.LST, backdrop and welcome, the destination and the disk-space check, the copying,
+// the registrations, the program groups and icons, and the removal utility's registration.
 #pragma once
 
 #include "core/run.h"
@@ -17,6 +18,19 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
 void ShowBackdrop(Run& run);
 void ShowWelcomeDialog(Run& run);
 void ShowBeginDialog(Run& run);
+// frmCopy shown without blocking, centred, with the focus on its cmdExit; and unloaded.
+void ShowCopyDialog(Run& run);
+void HideCopyDialog(Run& run);
+
+// The group of the application's icons, the help viewer its help icon starts, and the file
+// name of the remote-automation tools' group.
+inline constexpr char kApplicationGroup[] = "Tamsel Software";
+inline constexpr char kHelpViewer[] = "WINHELP.exe";
+inline constexpr char kRemoteToolsGroupFile[] = "REMAUTOM.GRP";
+
+// The file name of the application's group: the program's name up to and including its first
+// "." (the title's when there is no program), then "GRP"; only "GRP" when there is no ".".
+std::string GroupFileName(const std::string& appExeName, const std::string& productTitle);
 
 // The sequence's handler of an error no routine handled: its text and text 507 with Retry
 // and Cancel. Returns to run the failing statement again; Cancel ends the run unless the

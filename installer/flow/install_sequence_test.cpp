@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rigwell {
 namespace {
 
@@ -36,6 +38,10 @@ struct Prepared : FakeWorld {
         processes.commandLine = std::string("\"A:\\\" \"") + kLog + "\" " + kRemoval;
         system.environment = {{"TMP", "C:\\TEMP"}};
         toolkit.freeSpace = {{'C', 1000000}};
+        // The package's disk in drive A:.
+        system.driveTypes["A:\\"] = 2;
+        files.directories.insert("A:\\");
+        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL"});
     }
     std::optional<int16_t> Install() { return Ends([&] { InstallSequence(run); }); }
 };
@@ -136,17 +142,45 @@ TEST(InstallSequence, WithoutATitleEndsBeforeTheBackdrop) {
     }
 }
 
-TEST(InstallSequence, PastTheDiskSpaceCheckTheRunEndsAsAFailureForNow) {
-    Prepared w;
-    w.profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
-    w.profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
+const Shown kCompleted{"Tamsel Writer Setup was completed successfully.", 0, "Tamsel Writer Setup"};
+const std::string kDest = "C:\\Program Files\\Tamsel\\";
+const std::string kUninstall = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const std::string kCurrentVersion = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+const std::string kAppPaths = kCurrentVersion + "\\App Paths";
+
+// A package of a program and a library that registers itself.
+struct Package : Prepared {
+    Package() {
+        profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
+        profile.keys[{kList, "Setup", "AppPath"}] = "C:\\Tamsel\\Bin";
+        profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
+        profile.keys[{kList, "Files", "File2"}] = "1,,A.DLL,A.DLL,$(AppPath),$(DLLSELFREGISTER),,1/1/95,100";
+    }
+    // The value as a text, without its closing NUL; "(none)" when it is not there.
+    std::string Value(const std::string& key, const std::string& name) {
+        auto k = registry.keys.find(key);
+        if (k == registry.keys.end() || !k->second.count(name)) return "(none)";
+        const std::string& data = k->second[name].data;
+        return data.substr(0, data.find('\0'));
+    }
+    // The logged actions after the last file's.
+    std::vector<std::string> ActionsAfterCopying() const {
+        std::vector<std::string> actions = toolkit.Actions();
+        auto last = std::find_if(actions.rbegin(), actions.rend(),
+                                 [](const std::string& a) { return a.rfind("NewAction(PrivateFile", 0) == 0; });
+        return std::vector<std::string>(last.base() + 1, actions.end());
+    }
+};
+
+TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
+    Package w;
+    w.screen.applications = {"Program Manager"};
     w.screen.onBegin = [&] {
-        EXPECT_EQ(w.run.g.DestinationDir, "C:\\Program Files\\Tamsel\\");
+        EXPECT_EQ(w.run.g.DestinationDir, kDest);
         EXPECT_FALSE(w.run.g.ForceDefaultDir);
     };
-    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_EQ(w.run.g.SourceDir, "A:\\");
-    EXPECT_EQ(w.run.g.RemovalLogFile, kLog);
     EXPECT_EQ(w.run.g.RemovalProgram, kRemoval);
     EXPECT_EQ(w.run.g.SetupListFile, kList);
     EXPECT_EQ(w.run.g.MessageTitle, "Setup Message");
@@ -155,13 +189,178 @@ TEST(InstallSequence, PastTheDiskSpaceCheckTheRunEndsAsAFailureForNow) {
     EXPECT_EQ(w.screen.backdrops, std::vector<std::string>{"Tamsel Writer Setup"});
     EXPECT_EQ(w.screen.welcomes, 1);
     EXPECT_EQ(w.screen.begins, 1);
-    EXPECT_EQ(w.screen.statuses, std::vector<std::string>{"Setup is checking for necessary disk space..."});
-    EXPECT_EQ(w.run.g.TotalBytes, 8192);
+    EXPECT_EQ(w.screen.statuses,
+              (std::vector<std::string>{"Setup is checking for necessary disk space...", "Setup is updating your system...",
+                                        "Setup is creating program icons...", "Setup is creating program icons..."}));
+    EXPECT_EQ(w.run.g.TotalBytes, 12288);
     EXPECT_EQ(w.run.g.TempDir, "C:\\TEMP\\");
     EXPECT_EQ(w.run.busyCount, 0);
-    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kFailed, kAnnounce}));
+    // Success: its message alone, and the removal utility is not started.
+    EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
+    EXPECT_TRUE(w.processes.started.empty());
+    EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmBegin, Form::frmMessage, Form::frmCopy,
+                                                    Form::frmMessage, Form::frmRigwell}));
+    EXPECT_EQ(w.screen.activated, std::vector<std::string>{"Program Manager"});
+
+    // The copy dialog from 0 to 100 percent, the destination made, the files in it.
+    EXPECT_EQ(w.screen.copies, 1);
+    std::vector<std::string> bars;
+    for (const auto& bar : w.screen.bars) bars.push_back(bar.text);
+    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "67%", "99%", "100%"}));
+    EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\Program Files", "C:\\Program Files\\Tamsel"}));
+    EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
+    EXPECT_EQ(w.run.g.Installed.AppDir, kDest);
+    EXPECT_EQ(w.run.g.CurrentDisk, 1);
+
+    // After the files: the library registered, the group, the program's icon and the help
+    // icon, the App Paths entry; each a committed action.
+    EXPECT_EQ(w.ActionsAfterCopying(),
+              (std::vector<std::string>{"NewAction(DllSelfRegister|\"" + kDest + "A.DLL\")", "CommitAction()",
+                                        "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()",
+                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
+                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer Help\")",
+                                        "CommitAction()",
+                                        "NewAction(RegKey|\"" + kCurrentVersion + "\", \"App Paths\\TAMSEL.EXE\")",
+                                        "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
+                                        "CommitAction()",
+                                        "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
+                                        "CommitAction()"}));
+    EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
+              (std::vector<std::string>{
+                  "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)",
+                  "fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|" + kDest + "Tamsel Writer.hlp)"}));
+    EXPECT_TRUE(w.run.g.GroupCreated);
+    EXPECT_EQ(w.Value(kAppPaths + "\\TAMSEL.EXE", ""), kDest + "TAMSEL.EXE");
+    EXPECT_EQ(w.Value(kAppPaths + "\\TAMSEL.EXE", "Path"), "C:\\Tamsel\\Bin");
+
+    // The log goes on in the application directory; the removal utility is registered on it.
+    const std::string log = kDest + "RWUNINST.LOG";
+    EXPECT_EQ(w.toolkit.CallsOf("EnableLogging"), (std::vector<std::string>{"EnableLogging(" + kLog + ")",
+                                                                            "EnableLogging(" + log + ")"}));
+    EXPECT_EQ(w.run.g.RemovalLogFile, log);
+    EXPECT_FALSE(w.files.files.count(kLog));
+    EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
+    EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "UninstallString"), kRemoval + " -n \"" + log + "\" ");
+    EXPECT_EQ(w.toolkit.calls.back(), "DisableLogging()");
+    EXPECT_TRUE(w.dde.calls.empty());
+}
+
+TEST(InstallSequence, OnTheOldShellTheIconsGoThroughProgramManager) {
+    Package w;
+    w.toolkit.ntWithShell = 0;
+    // Without the new shell there is no Program Files folder.
+    const std::string dest = "C:\\Tamsel\\";
+    w.system.shortPaths = {{dest + "TAMSEL.EXE", "C:\\TAMSEL\\TAMSEL.EXE"},
+                           {"C:\\WINDOWS\\WINHELP.exe", "C:\\WINDOWS\\WINHELP.EXE"}};
+    w.files.files.insert("C:\\WINDOWS\\WINHELP.exe");
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
+    // The removal utility's icon comes last, in the same group; nothing goes into the registry.
+    EXPECT_EQ(w.dde.Executed(),
+              (std::vector<std::string>{
+                  "[CreateGroup(Tamsel Software)]", "[ShowGroup(Tamsel Software, 1)]", "[ReplaceItem(Tamsel Writer)]",
+                  "[AddItem(C:\\TAMSEL\\TAMSEL.EXE ,Tamsel Writer,,,)]", "[ReplaceItem(Tamsel Writer Help)]",
+                  "[AddItem(C:\\WINDOWS\\WINHELP.EXE " + dest + "Tamsel Writer.hlp,Tamsel Writer Help,,,)]",
+                  "[ReplaceItem(Remove Tamsel Writer)]",
+                  "[AddItem(" + kRemoval + " -n \"" + dest + "RWUNINST.LOG\" ,Remove Tamsel Writer,,,)]"}));
+    EXPECT_EQ(w.ActionsAfterCopying(),
+              (std::vector<std::string>{"NewAction(DllSelfRegister|\"" + dest + "A.DLL\")", "CommitAction()",
+                                        "NewAction(ProgManGroup|\"Tamsel Software\")", "CommitAction()",
+                                        "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
+                                        "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer Help\")",
+                                        "CommitAction()",
+                                        "NewAction(ProgManItem|\"Tamsel Software\", \"Remove Tamsel Writer\")",
+                                        "CommitAction()"}));
+    EXPECT_FALSE(w.registry.keys.count(kAppPaths + "\\TAMSEL.EXE"));
+    EXPECT_FALSE(w.registry.keys.count(kUninstall + "\\RWUNINST #1"));
+    EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellLink").empty());
+}
+
+TEST(InstallSequence, WithoutAnAppExeOnlyTheHelpIconIsMade) {
+    Package w;
+    w.profile.keys.erase({kList, "Setup", "AppExe"});
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(w.run.g.Installed.AppDir, "");
+    EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"), std::vector<std::string>{"fCreateShellFolder(Tamsel Software)"});
+    EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
+              std::vector<std::string>{"fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|Tamsel Writer.hlp)"});
+    for (const auto& call : w.registry.calls) EXPECT_EQ(call.find("App Paths"), std::string::npos) << call;
+    EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
+    EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
+}
+
+TEST(GroupFileName, TheProgramsNameUpToItsFirstDotElseTheTitles) {
+    struct Case {
+        std::string appExe, title, fileName;
+    };
+    const Case cases[] = {
+        {"POSTVANE.EXE", "Postvane", "POSTVANE.GRP"},
+        {"tamsel.app.exe", "Tamsel.Writer", "tamsel.GRP"},
+        {"", "Tamsel.Writer 2.0", "Tamsel.GRP"},
+        {"", "Tamsel Writer", "GRP"},
+        {"TAMSEL", "Tamsel.Writer", "GRP"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GroupFileName(c.appExe, c.title), c.fileName) << c.appExe << " " << c.title;
+}
+
+TEST(InstallSequence, TheRemoteToolsGetAGroupOfTheirOwnWithIconsNoActionRecords) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> tools;
+        std::vector<std::string> links;  // before the application's
+    };
+    const std::string connection = "RemAuto Connection Manager|" + kDest + "RACMGR32.EXE|";
+    const std::string automation = "Automation Manager|" + kDest + "AUTMGR32.EXE|";
+    const Case cases[] = {
+        {"both", {"AUTMGR32.EXE", "RACMGR32.EXE"}, {connection, automation}},
+        {"automation", {"AUTMGR32.EXE"}, {automation}},
+        {"connection", {"RACMGR32.EXE"}, {connection}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package w;
+        int n = 3;
+        for (const auto& tool : c.tools) {
+            w.files.files.insert("A:\\" + tool);
+            w.profile.keys[{kList, "Files", "File" + std::to_string(n++)}] =
+                "1,," + tool + "," + tool + ",$(AppPath),,,1/1/95,100";
+        }
+        EXPECT_EQ(w.Install(), kExitSuccess);
+        EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"),
+                  (std::vector<std::string>{"fCreateShellFolder(Remote Automation Management)",
+                                            "fCreateShellFolder(Tamsel Software)"}));
+        std::vector<std::string> links;
+        for (const auto& link : c.links) links.push_back("fCreateShellLink(Remote Automation Management|" + link + ")");
+        links.push_back("fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)");
+        links.push_back("fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|" + kDest + "Tamsel Writer.hlp)");
+        EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"), links);
+        // The tools' group is recorded; their icons are not.
+        std::vector<std::string> actions = w.ActionsAfterCopying();
+        ASSERT_GE(actions.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(actions.begin() + 2, actions.begin() + 6),
+                  (std::vector<std::string>{"NewAction(ShellFolder|\"Remote Automation Management\")", "CommitAction()",
+                                            "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()"}));
+    }
+}
+
+TEST(InstallSequence, AnActionLeftOpenAfterTheIconsEndsTheRun) {
+    Package w;
+    w.profile.keys.erase({kList, "Setup", "AppExe"});
+    // The help icon cannot be made, and the library keeps its action open when it is given up.
+    w.toolkit.results["fCreateShellLink"] = 0;
+    w.toolkit.abortCloses = false;
+    w.dialogue.answers = {kAnswerIgnore};
+    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{
+                  {"An error occurred trying to create a program icon for 'Tamsel Writer Help'", 50, "Tamsel Writer Setup"},
+                  {"Setup error:  Missing 'CommitAction()' or 'AbortAction()'.", 48, "Tamsel Writer Setup"},
+                  kFailed,
+                  kAnnounce}));
     EXPECT_EQ(w.processes.started, std::vector<std::string>{kRemovalMode1});
-    EXPECT_EQ(w.screen.unloaded, (std::vector<Form>{Form::frmWelcome, Form::frmBegin, Form::frmMessage, Form::frmRigwell}));
+    // The removal utility was not registered.
+    EXPECT_TRUE(w.files.copies.empty());
+    EXPECT_FALSE(w.registry.keys.count(kUninstall + "\\RWUNINST #1"));
 }
 
 const Shown kNoDefault{"Setup was unable to determine a valid default destination directory.  You will need to "
@@ -177,6 +376,8 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
     for (const auto& c : cases) {
         Prepared w;
         w.files.files.insert("C:\\WINDOWS\\WIN.INI");
+        w.files.readyDrives.insert("D:");
+        w.files.existingDirs.insert("D:\\");
         w.profile.keys[{kList, "Setup", "DefaultDir"}] = c.defaultDir;
         std::vector<std::string> modes;
         int attempt = 0;
@@ -193,10 +394,10 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
         };
         std::string begun;
         w.screen.onBegin = [&] { begun = w.run.g.DestinationDir; };
-        EXPECT_EQ(w.Install(), kExitFailure);
+        EXPECT_EQ(w.Install(), kExitSuccess);
         EXPECT_EQ(modes, (std::vector<std::string>{"D", "D"})) << c.defaultDir;
         EXPECT_EQ(begun, c.chosen);
-        EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kFailed, kAnnounce}));
+        EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kCompleted}));
     }
 }
 
@@ -223,12 +424,12 @@ TEST(InstallSequence, ChangeDriveGoesBackToTheBeginDialog) {
         else
             DiskSpaceInstall(w.run);
     };
-    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_TRUE(w.run.g.ForceDefaultDir);
     EXPECT_EQ(destinations, (std::vector<std::string>{"C:\\Program Files\\Tamsel\\", "C:\\Program Files\\Tamsel\\"}));
     EXPECT_EQ(w.screen.diskSpaces, 2);
     EXPECT_TRUE(w.run.g.State.SpaceWarningAccepted);
-    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kFailed, kAnnounce}));
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kCompleted}));
 }
 
 TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
@@ -237,6 +438,7 @@ TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
     struct Case {
         std::vector<std::string> lines;
         int spaceDialogs;
+        std::optional<int16_t> exit;
         std::vector<Shown> shown;
     };
     const Shown lastLineRefused{"C:\\WINDOWS\\SETUP.LST\n\nInvalid line in setup information file!\n\nSection:  Files\n" +
@@ -244,12 +446,14 @@ TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
                                 16, "Tamsel Writer Setup"};
     const Case cases[] = {
         // Its last piece is missing: the first pass refuses the last line, before the space check.
-        {{big, opens}, 0, {lastLineRefused, kFailed, kAnnounce}},
+        {{big, opens}, 0, kExitFailure, {lastLineRefused, kFailed, kAnnounce}},
         // Complete, it is counted alike by the pass before Change Drive and the one after it.
-        {{big, opens, "3,,PART.2,PART.DAT"}, 2, {kFailed, kAnnounce}},
+        {{big, opens, "3,,PART.2,PART.DAT"}, 2, kExitSuccess, {kCompleted}},
     };
     for (const auto& c : cases) {
         Prepared w;
+        w.files.files.insert({"A:\\PART.1", "A:\\PART.2"});
+        w.files.writableDirs.insert("C:\\TEMP\\");
         w.profile.keys[{kList, "Setup", "ForceUseDefDir"}] = "1";
         for (size_t i = 0; i < c.lines.size(); ++i)
             w.profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = c.lines[i];
@@ -264,7 +468,7 @@ TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
             else
                 DiskSpaceInstall(w.run);
         };
-        EXPECT_EQ(w.Install(), kExitFailure) << c.lines.size();
+        EXPECT_EQ(w.Install(), c.exit) << c.lines.size();
         EXPECT_EQ(w.screen.diskSpaces, c.spaceDialogs) << c.lines.size();
         EXPECT_EQ(w.dialogue.shown, c.shown) << c.lines.size();
         if (c.spaceDialogs == 2) {
@@ -353,10 +557,10 @@ TEST(InstallSequence, RetryRunsTheFailingStatementAgain) {
         if (++welcomes == 1) throw RunError(7, "Out of memory");
     };
     w.dialogue.answers = {kAnswerRetry};
-    EXPECT_EQ(w.Install(), kExitFailure);
+    EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_EQ(w.screen.welcomes, 2);
     EXPECT_EQ(w.screen.begins, 1);
-    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kUnexpected, kFailed, kAnnounce}));
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kUnexpected, kCompleted}));
     EXPECT_NE(w.toolkit.CallsOf("LogError")[0].find("(User Responded with 'Retry')"), std::string::npos);
 }
 
@@ -379,11 +583,14 @@ TEST(InstallSequence, CancelAfterAnUnexpectedErrorAbortsUnlessDeclined) {
 TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {
     Prepared w;
     w.toolkit.libraryMissing = true;
-    w.dialogue.answers = {kAnswerRetry, kAnswerCancel, kAnswerYes};
+    // Retry, then Cancel declined (the answer cannot be logged, and No still counts), then agreed.
+    w.dialogue.answers = {kAnswerRetry, kAnswerCancel, kAnswerNo, kAnswerCancel, kAnswerYes};
     EXPECT_EQ(w.Install(), kExitAbort);
     const std::string missing = "The specified module could not be found.";
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  {missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
+                                  kAbortQuestion,
                                   {missing + "\n\nAn unexpected setup error has occurred!", 53, "Tamsel Writer Setup"},
                                   kAbortQuestion,
                                   kInterrupted,

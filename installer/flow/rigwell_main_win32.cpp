@@ -1,10 +1,13 @@
 // Rigwell.exe: the second stage of an installation, started by the first with three arguments.
 #include "files/profile_win32.h"
+#include "files/version_library_win32.h"
 #include "flow/install_sequence.h"
 #include "core/messages.h"
 #include "core/platform_win32.h"
 #include "ui/screen_win32.h"
 #include "resources/text_table_win32.h"
+#include "system/dde_link_win32.h"
+#include "system/rpc_runtime_win32.h"
 #include "system/setup_toolkit_win32.h"
 #include "system/system_registry_win32.h"
 
@@ -21,7 +24,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SetupToolkitLibrary toolkit;
     ResourceTexts texts(instance);
     Win32Registry registry;
-    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry});
+    Win32DdeLink dde;
+    Win32RpcRuntime rpc;
+    Win32Versions versions;
+    Run run(Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc, versions});
     screen.Attach(run);
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup

@@ -6,7 +6,7 @@ namespace rigwell {
 
 const std::vector<std::pair<int16_t, const char*>>& BuiltInTexts::All() {
     static const std::vector<std::pair<int16_t, const char*>> table = {
-#define RIGWELL_TEXT(number, text) {number, text},
+#define RIGWELL_TEXT(name, number, text) {number, text},
 #include "resources/texts.inc"
 #undef RIGWELL_TEXT
     };

@@ -9,6 +9,13 @@
 
 namespace rigwell {
 
+// Every text's number by the name the code knows it by.
+enum TextNumber : int16_t {
+#define RIGWELL_TEXT(name, number, text) name = number,
+#include "resources/texts.inc"
+#undef RIGWELL_TEXT
+};
+
 class TextTable {
 public:
     virtual ~TextTable() = default;

@@ -4,12 +4,17 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/install_log.h"
+#include "core/run_error.h"
+
+#include <utility>
 
 namespace rigwell {
 
 namespace {
 
-void ReportRegistryFailure(Run& run) { SetupMessage(run, LoadResText(run, 462), kIconExclamation, run.g.AppTitle); }
+void ReportRegistryFailure(Run& run) {
+    SetupMessage(run, LoadResText(run, kTextRegistryError), kIconExclamation, run.g.AppTitle);
+}
 
 // Writes the value inside its logged action; `data` is what the system stores.
 bool WriteValue(Run& run, RegKey key, const std::string& name, uint32_t type, const std::string& data, bool log) {
@@ -85,14 +90,10 @@ long EnumRegKey(Run& run, RegKey key, uint32_t index, std::string& name) {
     return result;
 }
 
-std::string RootKeyName(RegKey key) {
-    switch (key) {
-    case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
-    case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
-    case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-    case kHkeyUsers: return "HKEY_USERS";
-    default: return "";
-    }
+void OwnedRegKey::Close() {
+    if (key_ == 0) return;
+    RegKey key = std::exchange(key_, 0);
+    IgnoreErrors([&] { CloseRegKey(run_, key); });
 }
 
 std::string KeyPathOf(Run& run, RegKey key) {
@@ -111,10 +112,10 @@ const std::string* FindOpenKey(Run& run, RegKey key) {
 
 std::string GetCommonFilesDir(Run& run) {
     std::string dir;
-    RegKey key = 0;
-    if (HasNewShell(run) && OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key)) {
-        QueryRegValue(run, key, "CommonFilesDir", dir);
-        CloseRegKey(run, key);
+    if (HasNewShell(run)) {
+        OwnedRegKey key(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, kCurrentVersionKey, key.Out()))
+            QueryRegValue(run, key.get(), "CommonFilesDir", dir);
     }
     if (!dir.empty()) WithBackslash(dir);
     return dir;
@@ -123,10 +124,9 @@ std::string GetCommonFilesDir(Run& run) {
 std::string GetDaoDir(Run& run) {
     const std::string daoKey = "SOFTWARE\\Microsoft\\Shared Tools\\DAO";
     std::string path;
-    RegKey key = 0;
-    if (OpenRegKey(run, kHkeyLocalMachine, daoKey, key)) {
-        QueryRegValue(run, key, "Path", path);
-        CloseRegKey(run, key);
+    {
+        OwnedRegKey key(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, daoKey, key.Out())) QueryRegValue(run, key.get(), "Path", path);
     }
     if (!path.empty()) {
         std::string dir = ParentDirOf(run, path);
@@ -136,12 +136,12 @@ std::string GetDaoDir(Run& run) {
     // Without a shared program-files directory the new shell's base would be a relative path,
     // which must not be recorded; the old shell's place serves then.
     std::string common = GetCommonFilesDir(run);
-    std::string base = common.empty() ? run.g.WindowsDir + "MSAPPS\\" : common + LoadResText(run, 463);
+    std::string base =
+        common.empty() ? run.g.WindowsDir + "MSAPPS\\" : common + LoadResText(run, kTextSharedFolderName);
     std::string dir = base + "DAO\\";
-    if (CreateRegKey(run, kHkeyLocalMachine, daoKey, "", key)) {
-        SetRegValue(run, key, "Path", dir + "DAO3032.DLL", false);
-        CloseRegKey(run, key);
-    }
+    OwnedRegKey key(run);
+    if (CreateRegKey(run, kHkeyLocalMachine, daoKey, "", key.Out()))
+        SetRegValue(run, key.get(), "Path", dir + "DAO3032.DLL", false);
     return dir;
 }
 
@@ -149,12 +149,10 @@ bool IsDisplayNameFree(Run& run, RegKey key, const std::string& name) {
     for (uint32_t index = 0;; ++index) {
         std::string subkey;
         if (EnumRegKey(run, key, index, subkey) != 0) return true;
-        RegKey sub = 0;
-        if (!OpenRegKey(run, key, subkey, sub)) continue;
+        OwnedRegKey sub(run);
+        if (!OpenRegKey(run, key, subkey, sub.Out())) continue;
         std::string value;
-        bool taken = QueryRegValue(run, sub, "DisplayName", value) && EqualNoCase(value, name);
-        CloseRegKey(run, sub);
-        if (taken) return false;
+        if (QueryRegValue(run, sub.get(), "DisplayName", value) && EqualNoCase(value, name)) return false;
     }
 }
 

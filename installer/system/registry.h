@@ -26,7 +26,29 @@ bool DeleteRegKey(Run& run, RegKey parent, const std::string& subkey);
 // The system's result: 0, or 259 past the last subkey.
 long EnumRegKey(Run& run, RegKey key, uint32_t index, std::string& name);
 
-std::string RootKeyName(RegKey key);
+// A key opened or created through OpenRegKey or CreateRegKey, closed with CloseRegKey when the
+// owner goes (or on Close) unless it was never opened. The routines keep the order in which
+// they open, read and close; the owner only makes the close sure.
+class OwnedRegKey {
+public:
+    explicit OwnedRegKey(Run& run) : run_(run) {}
+    OwnedRegKey(const OwnedRegKey&) = delete;
+    OwnedRegKey& operator=(const OwnedRegKey&) = delete;
+    ~OwnedRegKey() { Close(); }
+
+    // Where OpenRegKey or CreateRegKey puts the new handle.
+    RegKey& Out() {
+        Close();
+        return key_;
+    }
+    RegKey get() const { return key_; }
+    void Close();
+
+private:
+    Run& run_;
+    RegKey key_ = 0;
+};
+
 // The root's name, the recorded path, or "".
 std::string KeyPathOf(Run& run, RegKey key);
 void RememberKeyPath(Run& run, RegKey key, const std::string& path);

@@ -49,7 +49,7 @@ protected:
     testing::FakeWorld world;
     Win32Registry registry;
     rigwell::Run run{Services{world.dialogue, world.screen, world.files, world.processes, world.system, world.profile,
-                     world.toolkit, world.texts, registry}};
+                     world.toolkit, world.texts, registry, world.dde, world.rpc, world.versions}};
     std::string base;
 };
 

@@ -152,17 +152,65 @@ TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
     fs::remove_all(group);
     EXPECT_NE(library.fCreateShellFolder("Rigwell Test Group"), 0);
     EXPECT_TRUE(fs::is_directory(group));
+    // A second product in the same group finds it there.
     EXPECT_NE(library.fCreateShellFolder("Rigwell Test Group"), 0);
     EXPECT_NE(library.fCreateShellLink("Rigwell Test Group", "Tamsel Help", "C:\\windows\\notepad.exe", "a.txt"), 0);
     EXPECT_TRUE(fs::exists(group / "Tamsel Help.lnk"));
-    // Names that would leave the programs folder are refused.
-    EXPECT_EQ(library.fCreateShellFolder("..\\Rigwell Escape"), 0);
-    EXPECT_EQ(library.fCreateShellFolder("C:\\Rigwell Escape"), 0);
     EXPECT_EQ(library.fCreateShellFolder(""), 0);
-    EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group", "..\\..\\Escape", "C:\\windows\\notepad.exe", ""), 0);
-    EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group\\..\\..", "Escape", "C:\\windows\\notepad.exe", ""), 0);
-    EXPECT_FALSE(fs::exists(fs::path(programs).parent_path() / "Rigwell Escape"));
+    EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group", "", "C:\\windows\\notepad.exe", ""), 0);
+    // A file standing where the folder would go is not a folder.
+    std::ofstream(fs::path(programs) / "Rigwell Test File") << "x";
+    EXPECT_EQ(library.fCreateShellFolder("Rigwell Test File"), 0);
+    fs::remove(fs::path(programs) / "Rigwell Test File");
     fs::remove_all(group);
+}
+
+TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
+    char programs[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs)));
+    const fs::path root = programs;
+    struct Case {
+        const char* folder;
+        const char* made;
+    };
+    const Case folders[] = {
+        {"..\\Rigwell Escape", ".._Rigwell Escape"}, {"C:\\Rigwell Escape", "C__Rigwell Escape"},
+        {"..", "__"},
+        {".", "_"},
+        {"Rigwell/Two\\Levels", "Rigwell_Two_Levels"},
+        {"Rigwell \"Quoted\" <Group>?", "Rigwell _Quoted_ _Group__"},
+    };
+    for (const Case& c : folders) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_NE(library.fCreateShellFolder(c.folder), 0);
+        EXPECT_TRUE(fs::is_directory(root / c.made));
+        fs::remove_all(root / c.made);
+    }
+    struct LinkCase {
+        const char* folder;
+        const char* caption;
+        fs::path made;
+    };
+    const fs::path group = root / "Rigwell Name Group";
+    fs::create_directories(group);
+    fs::create_directories(root / "Rigwell Name Group_.._");
+    // A group of its own: the tests run side by side in one prefix.
+    const LinkCase links[] = {
+        {"Rigwell Name Group", "..\\..\\Escape", group / ".._.._Escape.lnk"},
+        {"Rigwell Name Group", "..", group / "__.lnk"},
+        {"Rigwell Name Group\\..\\..", "Escape", root / "Rigwell Name Group_.._" / "Escape.lnk"},
+        {"Rigwell Name Group", "Tamsel Inc. ", group / "Tamsel Inc.lnk"},
+        {"Rigwell Name Group", "Tamsel: \"Help\" | more", group / "Tamsel_ _Help_ _ more.lnk"},
+    };
+    for (const LinkCase& c : links) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_NE(library.fCreateShellLink(c.folder, c.caption, "C:\\windows\\notepad.exe", ""), 0);
+        EXPECT_TRUE(fs::exists(c.made));
+    }
+    EXPECT_FALSE(fs::exists(root.parent_path() / "Escape.lnk"));
+    EXPECT_FALSE(fs::exists(root.parent_path().parent_path() / "Escape.lnk"));
+    fs::remove_all(group);
+    fs::remove_all(root / "Rigwell Name Group_.._");
 }
 
 TEST_F(Library, SelfRegistrationResults) {

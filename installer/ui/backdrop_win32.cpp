@@ -1,5 +1,6 @@
 #include "ui/backdrop_win32.h"
 
+#include "core/kept_failure_win32.h"
 #include "ui/screen_win32.h"
 
 #include <cmath>
@@ -34,12 +35,6 @@ Backdrop::Backdrop(Win32Screen& screen)
 
 Backdrop::~Backdrop() {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (memory_) {
-        SelectObject(memory_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
-    }
-    DeleteObject(font_);
 }
 
 void Backdrop::Show(const std::string& caption) {
@@ -60,36 +55,27 @@ void Backdrop::DrawBackdrop() {
     int width = client.right;
     int height = client.bottom;
     if (height <= 0) return;
-    if (memory_) {
-        SelectObject(memory_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(memory_);
-    }
-    HDC window = GetDC(hwnd_);
-    memory_ = CreateCompatibleDC(window);
-    bitmap_ = CreateCompatibleBitmap(window, width, height);
-    ReleaseDC(hwnd_, window);
-    oldBitmap_ = SelectObject(memory_, bitmap_);
+    drawing_.reset();
+    drawing_ = std::make_unique<Canvas>(WindowDc(hwnd_).get(), width, height);
+    HDC memory = drawing_->dc();
 
     // Overlapping bands two pixels apart, from RGB(0,120,255) at the top to about RGB(0,120,100).
     float blue = 255;
     float step = (100.0f - 255.0f) * 2 / static_cast<float>(height);
     for (int y = 0; y <= height; y += 2) {
-        HBRUSH band = CreateSolidBrush(RGB(0, 120, static_cast<int>(std::nearbyint(blue))));
+        Brush band(CreateSolidBrush(RGB(0, 120, static_cast<int>(std::nearbyint(blue)))));
         RECT r{-1, y - 1, width + 1, y + 3};
-        FillRect(memory_, &r, band);
-        DeleteObject(band);
+        FillRect(memory, &r, band.get());
         blue += step;
     }
     char caption[256] = {};
     int length = GetWindowTextA(hwnd_, caption, sizeof caption);
-    HGDIOBJ oldFont = SelectObject(memory_, font_);
-    SetBkMode(memory_, TRANSPARENT);
-    SetTextColor(memory_, RGB(0, 120, 100));
-    TextOutA(memory_, 30, 20, caption, length);
-    SetTextColor(memory_, RGB(255, 255, 255));
-    TextOutA(memory_, 26, 16, caption, length);
-    SelectObject(memory_, oldFont);
+    Selection font(memory, font_.get());
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 120, 100));
+    TextOutA(memory, 30, 20, caption, length);
+    SetTextColor(memory, RGB(255, 255, 255));
+    TextOutA(memory, 26, 16, caption, length);
 }
 
 LRESULT CALLBACK Backdrop::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -99,27 +85,34 @@ LRESULT CALLBACK Backdrop::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         self->Registered(hwnd);
     }
     auto* self = reinterpret_cast<Backdrop*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    return self ? self->Handle(message, wparam, lparam) : DefWindowProcA(hwnd, message, wparam, lparam);
+    if (!self) return DefWindowProcA(hwnd, message, wparam, lparam);
+    try {
+        return self->Handle(message, wparam, lparam);
+    } catch (...) {
+        // The backdrop stays for the rest of the run; the failure goes where the run handles errors.
+        KeepWindowFailure(std::current_exception());
+        self->screen_.EndModalDialogs();
+        return 0;
+    }
 }
 
 LRESULT Backdrop::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     HWND hwnd = hwnd_;
     switch (message) {
     case WM_ERASEBKGND: {
-        if (memory_) return 1;
+        if (drawing_) return 1;
         RECT r{};
         GetClientRect(hwnd, &r);
-        HBRUSH brush = CreateSolidBrush(kDarkBlue);
-        FillRect(reinterpret_cast<HDC>(wparam), &r, brush);
-        DeleteObject(brush);
+        Brush brush(CreateSolidBrush(kDarkBlue));
+        FillRect(reinterpret_cast<HDC>(wparam), &r, brush.get());
         return 1;
     }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        if (memory_) {
+        if (drawing_) {
             const RECT& r = ps.rcPaint;
-            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory_, r.left, r.top, SRCCOPY);
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, drawing_->dc(), r.left, r.top, SRCCOPY);
         }
         EndPaint(hwnd, &ps);
         return 0;

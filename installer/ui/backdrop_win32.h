@@ -4,6 +4,8 @@
 
 #include "ui/window_win32.h"
 
+#include <memory>
+
 namespace rigwell {
 
 class Backdrop : public FormWindow {
@@ -20,10 +22,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void DrawBackdrop();
 
-    HFONT font_;
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
+    Font font_;
+    std::unique_ptr<Canvas> drawing_;
 };
 
 // The elements of the backdrop: lblDDE, the invisible label through which the installer

@@ -9,12 +9,13 @@ namespace rigwell {
 BeginTexts LoadBeginTexts(Run& run) {
     Globals& g = run.g;
     return {g.AppTitle,
-            LoadResText(run, 704),
-            LoadResText(run, g.ForceDefaultDir ? 101 : 100, {"|1", g.ProductTitle}),
-            LoadResText(run, 701),
+            LoadResText(run, kTextBeginPrompt),
+            LoadResText(run, g.ForceDefaultDir ? kTextBeginButtonToComputer : kTextBeginButtonToDir,
+                        {"|1", g.ProductTitle}),
+            LoadResText(run, kTextDirectoryLabel),
             g.DestinationDir,
-            LoadResText(run, 702),
-            LoadResText(run, 703)};
+            LoadResText(run, kTextChangeDirButton),
+            LoadResText(run, kTextExitSetupButton)};
 }
 
 BeginLayout ArrangeBegin(bool forceDefaultDir, double exitTop, double markTop, double formHeight, double frameLeft,

@@ -43,30 +43,26 @@ COLORREF ColorOf(FrameColor color) {
 BeginDialog::BeginDialog(Win32Screen& screen)
     : Dialog(screen, Form::frmBegin, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
 
-BeginDialog::~BeginDialog() {
-    if (picture_) DeleteObject(picture_);
-}
-
 void BeginDialog::OnLoad() {
     Run& run = screen_.TheRun();
     BeginTexts texts = LoadBeginTexts(run);
     SetWindowTextA(hwnd_, texts.caption.c_str());
     AddElements(kElements);
-    SetText(kLblBegin, texts.lblBegin);
-    SetText(kLblInstallMsg, texts.lblInstallMsg);
-    SetText(kFraDir, texts.fraDir);
-    SetText(kLblDestDir, texts.lblDestDir);
-    SetText(kCmdChDir, texts.cmdChDir);
-    SetText(kBeginExit, texts.cmdExit);
+    SetTexts({{kLblBegin, texts.lblBegin},
+              {kLblInstallMsg, texts.lblInstallMsg},
+              {kFraDir, texts.fraDir},
+              {kLblDestDir, texts.lblDestDir},
+              {kCmdChDir, texts.cmdChDir},
+              {kBeginExit, texts.cmdExit}});
     SendDlgItemMessageA(hwnd_, kLblDestDir, WM_SETFONT, reinterpret_cast<WPARAM>(BoldFont()), FALSE);
 
     // The picture's grey becomes the dialog's face colour.
-    picture_ = static_cast<HBITMAP>(
-        LoadImageA(screen_.Instance(), MAKEINTRESOURCEA(IDB_INSTALL), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    picture_.Reset(static_cast<HBITMAP>(
+        LoadImageA(screen_.Instance(), MAKEINTRESOURCEA(IDB_INSTALL), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
     BITMAP info{};
-    GetObjectA(picture_, sizeof info, &info);
+    GetObjectA(picture_.get(), sizeof info, &info);
     pictureSize_ = {info.bmWidth, info.bmHeight};
-    SendDlgItemMessageA(hwnd_, kPicInstall, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+    SendDlgItemMessageA(hwnd_, kPicInstall, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_.get()));
     SizeElement(kPicInstall, Twips(pictureSize_.cx), Twips(pictureSize_.cy));
     Subclass(kPicInstall);
 
@@ -125,10 +121,9 @@ void BeginDialog::OnPaint(HDC dc) {
     int left = Px(container.left);
     int top = Px(container.top);
     for (const FrameStroke& s : frame_) {
-        HBRUSH brush = CreateSolidBrush(ColorOf(s.color));
+        Brush brush(CreateSolidBrush(ColorOf(s.color)));
         RECT box{left + s.left, top + s.top, left + s.right + 1, top + s.bottom + 1};
-        FrameRect(dc, &box, brush);
-        DeleteObject(brush);
+        FrameRect(dc, &box, brush.get());
     }
 }
 

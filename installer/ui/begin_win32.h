@@ -9,7 +9,6 @@ namespace rigwell {
 class BeginDialog : public Dialog {
 public:
     explicit BeginDialog(Win32Screen& screen);
-    ~BeginDialog() override;
 
 private:
     void OnLoad() override;
@@ -29,7 +28,7 @@ private:
 
     PictureButton button_;
     bool focused_ = false;
-    HBITMAP picture_ = nullptr;
+    Bitmap picture_;
     SIZE pictureSize_{};
     std::vector<FrameStroke> frame_;
 };

@@ -40,14 +40,18 @@ void DiskSpaceDialog::OnLoad() {
     AddElements(kElements);
     SetOuterSize(kOuterWidth, kOuterHeight);
     SetWindowTextA(hwnd_, run.g.AppTitle.c_str());
-    const std::pair<int, int16_t> captions[] = {{kCmdInstall, 707}, {kCmdChgDrv, 708}, {kCmdSpaceExit, 703},
-                                                {kLblDiskH, 709},   {kLblAvailH, 710}, {kLblNeedH, 711},
-                                                {kLblReqH, 712},    {kLblNoSpace, 713}};
-    for (auto [id, number] : captions) SetText(id, LoadResText(run, number));
+    SetTexts({{kCmdInstall, LoadResText(run, kTextInstallNowButton)},
+              {kCmdChgDrv, LoadResText(run, kTextChangeDriveButton)},
+              {kCmdSpaceExit, LoadResText(run, kTextExitSetupButton)},
+              {kLblDiskH, LoadResText(run, kTextDriveHeading)},
+              {kLblAvailH, LoadResText(run, kTextSpaceAvailableHeading)},
+              {kLblNeedH, LoadResText(run, kTextSpaceNeededHeading)},
+              {kLblReqH, LoadResText(run, kTextSpaceRequiredHeading)},
+              {kLblNoSpace, LoadResText(run, kTextNotEnoughSpace)}});
 
     const int columns[] = {kLblDisk, kLblReq, kLblAvail, kLblNeed};
     for (int column : columns) ShowElement(column, false);
-    std::vector<DiskSpaceRow> rows = DiskSpaceRows(run);
+    std::vector<DiskSpaceRow> rows = DiskSpaceRows(run.g.DriveTable, run.g.DriveLetters);
     const Element& cell = ElementOf(kLblDisk);
     const Element& space = ElementOf(kShpSpace);
     const Element& button = ElementOf(kCmdChgDrv);

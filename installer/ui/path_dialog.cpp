@@ -19,13 +19,14 @@ void ShowPathDialog(Run& run, const std::string& mode) {
 }
 
 PathTexts LoadPathTexts(Run& run, bool sourceMode) {
-    return {LoadResText(run, sourceMode ? 305 : 304),
-            sourceMode ? LoadResText(run, 300, {"|1", run.g.ProductTitle}) : LoadResText(run, 301),
-            LoadResText(run, 717),
-            LoadResText(run, 716),
-            LoadResText(run, 715),
-            LoadResText(run, 714),
-            LoadResText(run, sourceMode ? 703 : 705)};
+    return {LoadResText(run, sourceMode ? kTextInstallFromCaption : kTextChangeDirCaption),
+            sourceMode ? LoadResText(run, kTextSourcePrompt, {"|1", run.g.ProductTitle})
+                       : LoadResText(run, kTextDestinationPrompt),
+            LoadResText(run, kTextPathLabel),
+            LoadResText(run, kTextDirectoriesLabel),
+            LoadResText(run, kTextDrivesLabel),
+            LoadResText(run, kTextOkButton),
+            LoadResText(run, sourceMode ? kTextExitSetupButton : kTextCancelButton)};
 }
 
 bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& typed) {
@@ -38,8 +39,12 @@ bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& 
     std::string result = ValidateDirPath(run, typed, mustExist, true);
     if (result.empty()) return stay();
     if (!sourceMode && !EqualNoCase(result, g.DestinationDir)) {
-        if (!DirHasEntries(run, result)) {
-            std::string question = LoadResText(run, 302) + g.LF2 + result + g.LF2 + LoadResText(run, 303);
+        // A directory lists "." at least, but the root of an empty drive lists nothing: what
+        // opens for listing exists too.
+        bool exists = DirHasEntries(run, result) || IgnoreErrors([&] { run.os.files.List(result); });
+        if (!exists) {
+            std::string question = LoadResText(run, kTextTheDestinationDir) + g.LF2 + result + g.LF2 +
+                                   LoadResText(run, kTextCreateDirQuestion);
             if (PlainMessage(run, question, kIconQuestion + kStyleYesNo, g.AppTitle) != kAnswerYes) return stay();
         }
         if (!DestOutsideSource(run, result)) return stay();

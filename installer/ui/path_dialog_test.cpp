@@ -21,6 +21,8 @@ struct Chooser : FakeWorld {
         files.existingDirs = {"C:\\", "C:\\WORK\\", "C:\\APP\\", "C:\\KIT\\", "C:\\KIT\\DISK1\\", "C:\\KIT\\SUB\\",
                               "C:\\OLD\\"};
         files.directories = {"C:\\APP\\", "C:\\KIT\\SUB\\", "C:\\OLD\\"};
+        files.readyDrives = {"C:", "S:"};  // S: is ready and holds nothing
+        files.existingDirs.insert("S:\\");
         screen.loaded[Form::frmPath];
     }
 };
@@ -63,6 +65,11 @@ TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
     const OkCase cases[] = {
         {"the same destination asks nothing", false, "c:\\app", {}, {}, "c:\\app\\"},
         {"an existing directory asks nothing", false, "C:\\OLD", {}, {}, "C:\\OLD\\"},
+        {"the root of an empty drive asks nothing", false, "S:\\", {}, {}, "S:\\"},
+        {"a new directory on that drive, No", false, "S:\\NEW", {kAnswerNo},
+         {{"The destination directory:\n\nS:\\NEW\\\n\ndoes not exist.  Do you want the directory to be created?", 36,
+           kTitle}},
+         ""},
         {"a new directory, Yes", false, "C:\\NEW", {kAnswerYes}, {newDir}, "C:\\NEW\\"},
         {"a new directory, No", false, "C:\\NEW", {kAnswerNo}, {newDir}, ""},
         {"inside the source, new", false, "C:\\KIT\\NEW", {kAnswerYes},

@@ -23,11 +23,11 @@ constexpr int kIndent = 12;
 // name, kind, id, left, top, width, height (twips)
 const std::vector<Element> kElements = {
     {"lblPrompt", Kind::Label, kLblPrompt, 240, 180, 5010, 420},
-    {"lblPath", Kind::Label, kLblPath, 240, 720, 2400, 210},
+    {"lblPath", Kind::KeyLabel, kLblPath, 240, 720, 2400, 210},
     {"txtPath", Kind::Edit, kTxtPath, 240, 945, 5010, 315},
-    {"lblDirs", Kind::Label, kLblDirs, 240, 1395, 2400, 210},
+    {"lblDirs", Kind::KeyLabel, kLblDirs, 240, 1395, 2400, 210},
     {"dirDirs", Kind::DirList, kDirDirs, 240, 1620, 3135, 1830},
-    {"lblDrives", Kind::Label, kLblDrives, 240, 3555, 2400, 210},
+    {"lblDrives", Kind::KeyLabel, kLblDrives, 240, 3555, 2400, 210},
     {"drvDrives", Kind::DropList, kDrvDrives, 240, 3780, 3135, 315},
     {"cmdOK", Kind::DefaultButton, kPathOK, 3600, 1620, 1650, 375},
     {"cmdCancel", Kind::Button, kPathCancel, 3600, 2100, 1650, 375},
@@ -70,25 +70,21 @@ std::vector<std::string> SubdirectoriesOf(const std::string& dir) {
 
 // A folder of 16 by 12 pixels at (x, y), open or closed.
 void DrawFolder(HDC dc, int x, int y, bool open) {
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 96, 0));
-    HBRUSH body = CreateSolidBrush(RGB(255, 214, 80));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, body);
-    POINT tab[] = {{x, y + 2}, {x + 1, y}, {x + 6, y}, {x + 7, y + 2}};
-    Polygon(dc, tab, 4);
-    Rectangle(dc, x, y + 2, x + 15, y + 12);
+    Pen pen(CreatePen(PS_SOLID, 1, RGB(128, 96, 0)));
+    Brush body(CreateSolidBrush(RGB(255, 214, 80)));
+    Selection edge(dc, pen.get());
+    {
+        Selection fill(dc, body.get());
+        POINT tab[] = {{x, y + 2}, {x + 1, y}, {x + 6, y}, {x + 7, y + 2}};
+        Polygon(dc, tab, 4);
+        Rectangle(dc, x, y + 2, x + 15, y + 12);
+    }
     if (open) {
-        HBRUSH flap = CreateSolidBrush(RGB(255, 240, 160));
-        SelectObject(dc, flap);
+        Brush flap(CreateSolidBrush(RGB(255, 240, 160)));
+        Selection fill(dc, flap.get());
         POINT front[] = {{x + 3, y + 5}, {x + 16, y + 5}, {x + 13, y + 11}, {x, y + 11}};
         Polygon(dc, front, 4);
-        SelectObject(dc, body);
-        DeleteObject(flap);
     }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(body);
-    DeleteObject(pen);
 }
 
 std::string InstallerRoot() {
@@ -111,12 +107,12 @@ void PathDialog::OnLoad() {
     caption_ = texts.caption;
     SetWindowTextA(hwnd_, caption_.c_str());
     AddElements(kElements);
-    SetText(kLblPrompt, texts.lblPrompt);
-    SetText(kLblPath, texts.lblPath);
-    SetText(kLblDirs, texts.lblDirs);
-    SetText(kLblDrives, texts.lblDrives);
-    SetText(kPathOK, texts.cmdOK);
-    SetText(kPathCancel, texts.cmdCancel);
+    SetTexts({{kLblPrompt, texts.lblPrompt},
+              {kLblPath, texts.lblPath},
+              {kLblDirs, texts.lblDirs},
+              {kLblDrives, texts.lblDrives},
+              {kPathOK, texts.cmdOK},
+              {kPathCancel, texts.cmdCancel}});
     SendDlgItemMessageA(hwnd_, kTxtPath, EM_LIMITTEXT, kMaxPath, 0);
     SendDlgItemMessageA(hwnd_, kDirDirs, LB_SETITEMHEIGHT, 0, kEntryHeight);
     SetClientSize(kInnerWidth, kInnerHeight);
@@ -147,7 +143,7 @@ void PathDialog::FillDrives() {
     HWND list = Item(kDrvDrives);
     char roots[512] = {};
     DWORD length = GetLogicalDriveStringsA(sizeof roots, roots);
-    UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    ErrorModeScope quiet(SEM_FAILCRITICALERRORS);
     for (const char* root = roots; root < roots + length && *root; root += strlen(root) + 1) {
         std::string drive = Lower(std::string(root, 2));
         char label[MAX_PATH + 1] = {};
@@ -157,7 +153,6 @@ void PathDialog::FillDrives() {
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         drives_.push_back(shown);
     }
-    SetErrorMode(mode);
 }
 
 bool PathDialog::SetDirPath(const std::string& path) {

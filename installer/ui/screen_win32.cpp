@@ -2,10 +2,17 @@
 
 #include "ui/disk_space_win32.h"
 #include "ui/backdrop_win32.h"
+#include "ui/copy_win32.h"
 #include "ui/begin_win32.h"
 #include "ui/path_win32.h"
+#include "ui/remote_server_win32.h"
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
+
+#include "core/kept_failure_win32.h"
+#include "core/run_error.h"
+
+#include <vector>
 
 namespace rigwell {
 
@@ -32,6 +39,13 @@ HWND Win32Screen::Handle(Form form) const {
     return it == loaded_.end() ? nullptr : it->second->Handle();
 }
 
+void Win32Screen::EndModalDialogs() {
+    std::vector<FormWindow*> modal;
+    for (auto& [form, window] : loaded_)
+        if (window->IsModal()) modal.push_back(window);
+    for (FormWindow* window : modal) window->Unload();
+}
+
 void Win32Screen::SetMousePointer(int16_t pointer) {
     // Nested hourglass requests come in every step of a long pass; the cursor changes only
     // when the pointer does.
@@ -54,14 +68,19 @@ void Win32Screen::Move(Form form, double left, double top) {
         SetWindowPos(window, nullptr, Px(left), Px(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Showing, painting and unloading a window run its handlers; what failed there is raised as
+// soon as the system has returned.
+
 void Win32Screen::Unload(Form form) {
     auto it = loaded_.find(form);
     if (it != loaded_.end()) it->second->Unload();
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowBackdrop(const std::string& caption) {
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
     backdrop_->Show(caption);
+    RaiseWindowFailure();
 }
 
 void Win32Screen::ShowWelcome() {
@@ -89,6 +108,58 @@ void Win32Screen::ShowDiskSpace() {
 void Win32Screen::ShowStatus(const std::string& text) {
     if (!Handle(Form::frmMessage)) status_ = std::make_unique<StatusWindow>(*this);
     status_->Show(text, Handle(Form::frmRigwell));
+    RaiseWindowFailure();
+}
+
+void Win32Screen::ShowRemoteServerDetails(RemoteServerDetails& details) {
+    RemoteServerDialog dialog(*this, details);
+    dialog.ShowModal(Handle(Form::frmRigwell));
+}
+
+void Win32Screen::Repaint(Form form) {
+    if (HWND window = Handle(form))
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RaiseWindowFailure();
+}
+
+void Win32Screen::ActivateApplication(const std::string& title) {
+    HWND window = FindWindowA(nullptr, title.c_str());
+    if (!window) throw RunError(kErrInvalidArgument);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+void Win32Screen::ShowCopy() {
+    if (!Handle(Form::frmCopy)) copy_ = std::make_unique<CopyDialog>(*this);
+    copy_->Show(Handle(Form::frmRigwell));
+    RaiseWindowFailure();
+}
+
+void Win32Screen::ShowCopyFile(const std::string& path) {
+    if (Handle(Form::frmCopy)) copy_->ShowFile(path);
+    RaiseWindowFailure();
+}
+
+void Win32Screen::DrawCopyBar(double fraction, const std::string& text) {
+    if (Handle(Form::frmCopy)) copy_->DrawBar(fraction, text);
+    RaiseWindowFailure();
+}
+
+void Win32Screen::DoEvents() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        // The copy dialog's keys: Enter and Escape press its button.
+        HWND copy = Handle(Form::frmCopy);
+        if (!copy || !IsDialogMessageA(copy, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        RaiseWindowFailure();
+    }
 }
 
 }  // namespace rigwell

@@ -12,6 +12,7 @@
 namespace rigwell {
 
 class Backdrop;
+class CopyDialog;
 class FormWindow;
 class StatusWindow;
 
@@ -30,6 +31,9 @@ public:
     void Loaded(Form form, FormWindow* window) { loaded_[form] = window; }
     void Unloaded(Form form) { loaded_.erase(form); }
     HWND Handle(Form form) const;
+    // Ends every modal dialog that is showing, so that their loops return: for a failure in a
+    // window that has no loop of its own.
+    void EndModalDialogs();
 
     int16_t MousePointer() override { return pointer_; }
     void SetMousePointer(int16_t pointer) override;
@@ -44,6 +48,13 @@ public:
     void ShowPath() override;
     void ShowDiskSpace() override;
     void ShowStatus(const std::string& text) override;
+    void ShowRemoteServerDetails(RemoteServerDetails& details) override;
+    void Repaint(Form form) override;
+    void ActivateApplication(const std::string& title) override;
+    void ShowCopy() override;
+    void ShowCopyFile(const std::string& path) override;
+    void DrawCopyBar(double fraction, const std::string& text) override;
+    void DoEvents() override;
 
 private:
     HINSTANCE instance_;
@@ -52,6 +63,7 @@ private:
     std::map<Form, FormWindow*> loaded_;
     std::unique_ptr<Backdrop> backdrop_;
     std::unique_ptr<StatusWindow> status_;
+    std::unique_ptr<CopyDialog> copy_;
 };
 
 }  // namespace rigwell

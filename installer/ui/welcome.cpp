@@ -7,8 +7,9 @@
 namespace rigwell {
 
 WelcomeTexts LoadWelcomeTexts(Run& run) {
-    return {run.g.AppTitle, LoadResText(run, 200, {"|1", run.g.ProductTitle}), LoadResText(run, 718),
-            LoadResText(run, 714), LoadResText(run, 703)};
+    return {run.g.AppTitle, LoadResText(run, kTextWelcome, {"|1", run.g.ProductTitle}),
+            LoadResText(run, kTextCloseProgramsHint), LoadResText(run, kTextOkButton),
+            LoadResText(run, kTextExitSetupButton)};
 }
 
 EtchedLine ArrangeWelcome(WelcomeLayout& l) {

@@ -31,10 +31,10 @@ void WelcomeDialog::OnLoad() {
     WelcomeTexts texts = LoadWelcomeTexts(run);
     SetWindowTextA(hwnd_, texts.caption.c_str());
     AddElements(kElements);
-    SetText(kLblWelcome, texts.lblWelcome);
-    SetText(kLblRunning, texts.lblRunning);
-    SetText(kCmdOK, texts.cmdOK);
-    SetText(kCmdExit, texts.cmdExit);
+    SetTexts({{kLblWelcome, texts.lblWelcome},
+              {kLblRunning, texts.lblRunning},
+              {kCmdOK, texts.cmdOK},
+              {kCmdExit, texts.cmdExit}});
     ShowProgramIcon(kImgWelcome);
     SetClientSize(kInnerWidth, kInnerHeight);
 

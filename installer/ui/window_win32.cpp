@@ -1,5 +1,6 @@
 #include "ui/window_win32.h"
 
+#include "core/kept_failure_win32.h"
 #include "core/platform_win32.h"
 #include "ui/screen_win32.h"
 #include "resources/resource_ids.h"
@@ -20,24 +21,19 @@ int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
 }  // namespace
 
 std::string AvailableFace(std::initializer_list<const char*> faces) {
-    HDC dc = GetDC(nullptr);
-    std::string chosen = *faces.begin();
+    WindowDc screen(nullptr);
     for (const char* face : faces) {
         LOGFONTA wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
         lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
         bool found = false;
-        EnumFontFamiliesExA(dc, &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-        if (found) {
-            chosen = face;
-            break;
-        }
+        EnumFontFamiliesExA(screen.get(), &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+        if (found) return face;
     }
-    ReleaseDC(nullptr, dc);
-    return chosen;
+    return *faces.begin();
 }
 
-HFONT MakeFont(const std::string& face, double points, bool bold, bool italic) {
+Font MakeFont(const std::string& face, double points, bool bold, bool italic) {
     LOGFONTA font{};
     font.lfHeight = -static_cast<LONG>(points * 96 / 72 + 0.5);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -45,7 +41,7 @@ HFONT MakeFont(const std::string& face, double points, bool bold, bool italic) {
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
     lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&font);
+    return Font(CreateFontIndirectA(&font));
 }
 
 bool FormWindow::SetBusyCursor() {
@@ -64,6 +60,13 @@ void FormWindow::Unregistered() {
     hwnd_ = nullptr;
 }
 
+void FormWindow::Failed(std::exception_ptr failure) {
+    KeepWindowFailure(std::move(failure));
+    bool modeless = !IsModal();
+    Unload();
+    if (modeless) screen_.EndModalDialogs();
+}
+
 // ---- Dialog ------------------------------------------------------------------------------
 
 Dialog::Dialog(Win32Screen& screen, Form form, DWORD style)
@@ -74,8 +77,6 @@ Dialog::Dialog(Win32Screen& screen, Form form, DWORD style)
 
 Dialog::~Dialog() {
     if (hwnd_) DestroyWindow(hwnd_);
-    DeleteObject(font_);
-    DeleteObject(bold_);
 }
 
 std::vector<WORD> Dialog::Template() const {
@@ -88,9 +89,11 @@ std::vector<WORD> Dialog::Template() const {
 void Dialog::ShowModal(HWND owner) {
     modal_ = true;
     std::vector<WORD> frame = Template();
+    // A failure kept before is raised rather than shown over.
+    RaiseWindowFailure();
     INT_PTR shown = DialogBoxIndirectParamA(screen_.Instance(), reinterpret_cast<DLGTEMPLATE*>(frame.data()), owner,
                                             Proc, reinterpret_cast<LPARAM>(this));
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    RaiseWindowFailure();
     if (shown == -1) throw SystemError(GetLastError());
 }
 
@@ -99,7 +102,7 @@ void Dialog::CreateModeless(HWND owner) {
     std::vector<WORD> frame = Template();
     CreateDialogIndirectParamA(screen_.Instance(), reinterpret_cast<DLGTEMPLATE*>(frame.data()), owner, Proc,
                                reinterpret_cast<LPARAM>(this));
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    RaiseWindowFailure();
 }
 
 void Dialog::Unload() {
@@ -180,8 +183,7 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
     } catch (...) {
         // Raised again where the dialog was shown, once it has gone.
-        error_ = std::current_exception();
-        Unload();
+        Failed(std::current_exception());
     }
     return FALSE;
 }
@@ -192,15 +194,20 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
         const char* windowClass = "STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD extended = 0;
-        HFONT font = font_;
+        HFONT font = font_.get();
         int height = Px(e.height);
         switch (e.kind) {
-        case Kind::Label: style |= SS_LEFT; break;
+        case Kind::Label: style |= SS_LEFT | SS_NOPREFIX; break;
         case Kind::BoldLabel:
-            style |= SS_LEFT;
-            font = bold_;
+            style |= SS_LEFT | SS_NOPREFIX;
+            font = bold_.get();
             break;
-        case Kind::RightLabel: style |= SS_RIGHT; break;
+        case Kind::CenteredBoldLabel:
+            style |= SS_CENTER | SS_NOPREFIX;
+            font = bold_.get();
+            break;
+        case Kind::RightLabel: style |= SS_RIGHT | SS_NOPREFIX; break;
+        case Kind::KeyLabel: style |= SS_LEFT; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         case Kind::DefaultButton: windowClass = "BUTTON", style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;
         case Kind::Icon: style |= SS_ICON | SS_REALSIZEIMAGE; break;
@@ -266,6 +273,10 @@ void Dialog::ShowElement(int id, bool shown) {
 
 void Dialog::SetText(int id, const std::string& text) { SetDlgItemTextA(hwnd_, id, text.c_str()); }
 
+void Dialog::SetTexts(std::initializer_list<std::pair<int, std::string>> texts) {
+    for (const auto& [id, text] : texts) SetText(id, text);
+}
+
 void Dialog::ShowProgramIcon(int id) {
     HICON icon = LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL));
     SendDlgItemMessageA(hwnd_, id, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
@@ -296,22 +307,18 @@ double Dialog::ClientWidth() const {
 }
 
 double Dialog::TextWidth(const std::string& text, HFONT font) const {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font);
+    WindowDc dc(hwnd_);
+    Selection selected(dc.get(), font);
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return Twips(size.cx);
 }
 
 double Dialog::WrappedHeight(const std::string& text, double width) const {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
+    WindowDc dc(hwnd_);
+    Selection selected(dc.get(), font_.get());
     RECT r{0, 0, Px(width), 0};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     return Twips(r.bottom);
 }
 
@@ -324,22 +331,18 @@ void Dialog::DrawEtchedLine(double x, double y, double length) {
 void Dialog::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    for (const Element& e : elements_) {
-        if (e.kind != Kind::Shape) continue;
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        Rectangle(dc, Px(e.left), Px(e.top), Px(e.left + e.width), Px(e.top + e.height));
-        SelectObject(dc, oldPen);
+    {
+        Selection hollow(dc, GetStockObject(NULL_BRUSH));
+        Selection black(dc, GetStockObject(BLACK_PEN));
+        for (const Element& e : elements_)
+            if (e.kind == Kind::Shape) Rectangle(dc, Px(e.left), Px(e.top), Px(e.left + e.width), Px(e.top + e.height));
     }
     for (const Line& line : lines_) {
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(line.color));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
+        Pen pen(CreatePen(PS_SOLID, 1, GetSysColor(line.color)));
+        Selection selected(dc, pen.get());
         MoveToEx(dc, Px(line.x1), Px(line.y1), nullptr);
         LineTo(dc, Px(line.x2), Px(line.y2));
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
     }
-    SelectObject(dc, oldBrush);
     OnPaint(dc);
     EndPaint(hwnd_, &ps);
 }

@@ -3,6 +3,7 @@
 // etched separators, and the busy pointer over them.
 #pragma once
 
+#include "core/handles_win32.h"
 #include "core/screen.h"
 
 #include "core/win32.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rigwell {
@@ -21,7 +23,7 @@ inline double Twips(int pixels) { return pixels * 15.0; }
 
 // The first face of the list that the system has, or the first of the list.
 std::string AvailableFace(std::initializer_list<const char*> faces);
-HFONT MakeFont(const std::string& face, double points, bool bold, bool italic = false);
+Font MakeFont(const std::string& face, double points, bool bold, bool italic = false);
 
 class FormWindow {
 public:
@@ -32,12 +34,18 @@ public:
 
     HWND Handle() const { return hwnd_; }
     virtual void Unload() = 0;
+    // Shown modally, with a loop of the system's that ends when it unloads.
+    virtual bool IsModal() const { return false; }
 
 protected:
     // While the busy pointer is up, it stays over the installer's own windows.
     bool SetBusyCursor();
     void Registered(HWND hwnd);
     void Unregistered();
+    // What a window procedure does with a failure it caught: the window unloads and the failure
+    // is kept for the loop that is running (see core/kept_failure_win32.h); a window shown
+    // without blocking, which has no loop of its own, ends the modal dialogs that are showing.
+    void Failed(std::exception_ptr failure);
 
     Win32Screen& screen_;
     Form form_;
@@ -45,11 +53,15 @@ protected:
 };
 
 // Shape, Area and Line make no window: a shape is drawn with a black border, an area is a
-// place the dialog draws into itself, a line only marks a position.
+// place the dialog draws into itself, a line only marks a position. Labels show their text as
+// it is ("&" included), as titles, paths and file names need; a KeyLabel's "&" marks the key
+// that moves the focus to the element after it.
 enum class Kind {
     Label,
     BoldLabel,
+    CenteredBoldLabel,
     RightLabel,
+    KeyLabel,
     Button,
     DefaultButton,
     Icon,
@@ -76,10 +88,12 @@ public:
     Dialog(Win32Screen& screen, Form form, DWORD style);
     ~Dialog() override;
 
-    // Returns when the dialog has unloaded; an error inside it is raised here.
+    // Returns when the dialog has unloaded; an error inside it (or in a window without a loop of
+    // its own meanwhile) is raised here.
     void ShowModal(HWND owner);
     void CreateModeless(HWND owner);
     void Unload() override;
+    bool IsModal() const override { return modal_ && hwnd_; }
 
 protected:
     virtual void OnLoad() = 0;
@@ -106,6 +120,8 @@ protected:
     void SizeElement(int id, double width, double height);
     void ShowElement(int id, bool shown);
     void SetText(int id, const std::string& text);
+    // The texts of several elements, as a table of element and text.
+    void SetTexts(std::initializer_list<std::pair<int, std::string>> texts);
     // The installer's own picture in an icon element.
     void ShowProgramIcon(int id);
     std::string TextOf(int id) const;
@@ -115,7 +131,7 @@ protected:
     double TextWidth(const std::string& text, HFONT font) const;
     double WrappedHeight(const std::string& text, double width) const;
     void DrawEtchedLine(double x, double y, double length);
-    HFONT BoldFont() const { return bold_; }
+    HFONT BoldFont() const { return bold_.get(); }
     void Subclass(int id);
     // Runs an event of the dialog: an error in it closes the dialog and is raised where it was shown.
     template <class Event>
@@ -123,8 +139,7 @@ protected:
         try {
             event();
         } catch (...) {
-            error_ = std::current_exception();
-            Unload();
+            Failed(std::current_exception());
         }
     }
 
@@ -139,15 +154,14 @@ private:
 
     DWORD style_;
     bool modal_ = false;
-    HFONT font_;
-    HFONT bold_;
+    Font font_;
+    Font bold_;
     std::vector<Element> elements_;
     struct Line {
         double x1, y1, x2, y2;
         int color;
     };
     std::vector<Line> lines_;
-    std::exception_ptr error_;
 };
 
 }  // namespace rigwell

@@ -1,5 +1,6 @@
 #include "core/body_lines_win32.h"
 
+#include "base/handles_win32.h"
 #include "core/job_files.h"
 
 #include <algorithm>
@@ -11,12 +12,10 @@ namespace postvane {
 namespace {
 
 TEXTMETRICA MetricsOf(HWND box) {
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    win::WindowDc dc(box);
+    win::Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)));
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
+    GetTextMetricsA(dc.get(), &metrics);
     return metrics;
 }
 

@@ -1,7 +1,7 @@
 // The body's displayed lines, read from a real edit box laid out like the main window's body.
 #include "core/body_lines_win32.h"
 
-#include "core/window_win32.h"
+#include "base/window_win32.h"
 
 #include <windows.h>
 
@@ -22,13 +22,10 @@ protected:
                                140, 598, 214, parent_, nullptr, nullptr, nullptr);
         ASSERT_TRUE(box_);
         font_ = win::CreateTerminalFont();
-        SendMessageA(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageA(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         WrapAtColumns(box_, 72);
     }
-    void TearDown() override {
-        DestroyWindow(parent_);
-        DeleteObject(font_);
-    }
+    void TearDown() override { DestroyWindow(parent_); }
     std::vector<std::string> Lines(const std::string& text) {
         SetWindowTextA(box_, text.c_str());
         std::vector<std::string> lines;
@@ -38,7 +35,7 @@ protected:
 
     HWND parent_ = nullptr;
     HWND box_ = nullptr;
-    HFONT font_ = nullptr;
+    win::Font font_;
 };
 
 TEST_F(BodyBox, AParagraphIsReadAsItsWrappedLinesNoneOverSeventyTwo) {

@@ -1,7 +1,7 @@
 #include "core/mail_dispatch.h"
 
-#include "core/board_host.h"
-#include "core/run_error.h"
+#include "base/board_host.h"
+#include "base/run_error.h"
 #include "settings/setup_dialog.h"
 
 #include <vector>
@@ -90,8 +90,9 @@ void Send(SendServices& s, RecipientKind kind) {
     job.conference = s.message.Conference();
     ok &= Attempt([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
     s.message.Hide();
+    std::string jobFile = folder + "\\" + kJobFileName;
     ok &= Attempt([&] {
-        s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, folder), kShowMaximized, RunnerPath(s.settings.WcPath));
+        s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized, RunnerPath(s.settings.WcPath));
     });
 
     if (ok)

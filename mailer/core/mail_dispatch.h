@@ -2,9 +2,9 @@
 // folder, the board's script runner is started on them, and the operator is told how it went.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 #include "core/job_files.h"
-#include "core/text_case.h"
+#include "base/text_case.h"
 #include "settings/settings_store.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/mail_dispatch.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 #include "postvane_fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/main_menu.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 
 namespace postvane {
 

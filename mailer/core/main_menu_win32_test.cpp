@@ -1,7 +1,7 @@
 // The menu bar as the program builds it, read back from the system's menu.
 #include "core/main_menu_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 
 #include <windows.h>
 

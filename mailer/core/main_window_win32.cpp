@@ -1,10 +1,13 @@
 #include "core/main_window_win32.h"
 
+#include "base/commands.h"
 #include "core/body_lines_win32.h"
-#include "core/commands.h"
+#include "core/job_files.h"
 #include "core/main_menu.h"
 #include "core/send_commands_win32.h"
+#include "editing/edit_menu.h"
 #include "editing/editing_parts_win32.h"
+#include "base/text_case_win32.h"
 #include "resource.h"
 #include "settings/setup_dialog_win32.h"
 
@@ -19,9 +22,9 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr UINT kBlinkInterval = 2000;
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
-constexpr int Cmd(int i) { return ctl::kCmd + i; }
+using ctl::TextBox;
+using ctl::ChkBox;
+using ctl::Cmd;
 
 constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kBody = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
@@ -46,30 +49,34 @@ constexpr Element kElements[] = {
 constexpr int kSubjectLimit = 37;
 constexpr int kBodyColumns = 72;
 
-HICON LoadPicture(int number, int size) {
-    return static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, 0));
+// `flags` LR_SHARED leaves the picture to the system, for as long as the program runs.
+HICON LoadPicture(int number, int size, UINT flags = 0) {
+    return static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, flags));
 }
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 }  // namespace
 
-MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue)
-    : store_(store), settings_(settings), dialogue_(dialogue), bodyBack_(GetSysColor(COLOR_WINDOW)) {}
+MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner)
+    : store_(store), settings_(settings), dialogue_(dialogue), runner_(runner), bodyBack_(GetSysColor(COLOR_WINDOW)) {}
 
 MainWindow::~MainWindow() {
+    DestroyUnheard();
+    // Out of the bar, the Run menu is not destroyed with the window.
     if (!runMenuShown_ && menu_.run) DestroyMenu(menu_.run);
-    if (ownsBodyBrush_) DeleteObject(bodyBrush_);
-    if (terminalFont_) DeleteObject(terminalFont_);
 }
 
 bool MainWindow::Create() {
-    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), LoadPicture(IDI_PROGRAM, 32));
+    // The class, and with it its icon, stays for the program's run.
+    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), LoadPicture(IDI_PROGRAM, 32, LR_SHARED));
     menu_ = BuildMenuBar();
     SIZE outer = win::OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle, true);
     if (!CreateWindowFor(kClassName, "Postvane", kStyle, kExStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
-                         nullptr, menu_.bar))
+                         nullptr, menu_.bar)) {
+        win::RaiseKeptFailure();
         return false;
+    }
     // Leaving is only through File > Exit and the exit button: Close and the separator above it
     // go from the system menu, which also disables the close box.
     HMENU system = GetSystemMenu(hwnd(), FALSE);
@@ -87,21 +94,21 @@ void MainWindow::OnCreate() {
 
     HWND subject = Item(TextBox(1));
     HWND body = Item(TextBox(3));
-    SendMessageA(subject, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
-    SendMessageA(body, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_), FALSE);
+    SendMessageA(subject, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_.get()), FALSE);
+    SendMessageA(body, WM_SETFONT, reinterpret_cast<WPARAM>(terminalFont_.get()), FALSE);
     SendMessageA(subject, EM_LIMITTEXT, kSubjectLimit, 0);
     SendMessageA(body, EM_LIMITTEXT, 0, 0);  // the body takes all the operator writes
 
     // The body wraps at exactly 72 characters of its fixed-pitch font.
     WrapAtColumns(body, kBodyColumns);
 
-    logoOpen_ = LoadPicture(IDI_LOGO_OPEN, 32);
-    logoClosed_ = LoadPicture(IDI_LOGO_CLOSED, 32);
+    logoOpen_.Reset(LoadPicture(IDI_LOGO_OPEN, 32));
+    logoClosed_.Reset(LoadPicture(IDI_LOGO_CLOSED, 32));
     blinkPhase_ = 50;
-    strip_.ShowLogo(logoOpen_);
+    strip_.ShowLogo(logoOpen_.get());
     SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
     AddPart(std::make_unique<SendCommands>(*this));
-    AddEditingParts(*this);
+    for (auto& part : EditingParts(*this)) AddPart(std::move(part));
 }
 
 void MainWindow::CentreOnScreen() {
@@ -116,7 +123,13 @@ void MainWindow::CentreOnScreen() {
     UpdateWindow(hwnd());
 }
 
-void MainWindow::OpenSetupDialog() { OpenSetupScr(hwnd(), store_, settings_); }
+void MainWindow::OpenSetupDialog() {
+    SetupScr setup;
+    setup.fields = OpenSetup(store_, settings_);
+    setup.Run(hwnd(), [this](const SetupFields& fields, Dialogue& boxes) {
+        return SaveSetup(fields, store_, settings_, boxes, AnsiUpperCase);
+    });
+}
 
 void MainWindow::ShowRunMenu(bool shown) {
     if (shown == runMenuShown_) return;
@@ -132,16 +145,13 @@ void MainWindow::ShowRunMenu(bool shown) {
 void MainWindow::FocusSubject() { SetFocus(Item(TextBox(1))); }
 
 void MainWindow::ShowBodyColors(const ColorScheme& scheme) {
-    if (ownsBodyBrush_) DeleteObject(bodyBrush_);
     bodyText_ = ToColorRef(scheme.text);
     if (scheme.windowBackground) {
         bodyBack_ = GetSysColor(COLOR_WINDOW);
-        bodyBrush_ = GetSysColorBrush(COLOR_WINDOW);
-        ownsBodyBrush_ = false;
+        bodyBrush_.Reset();
     } else {
         bodyBack_ = ToColorRef(scheme.background);
-        bodyBrush_ = CreateSolidBrush(bodyBack_);
-        ownsBodyBrush_ = true;
+        bodyBrush_.Reset(CreateSolidBrush(bodyBack_));
     }
     InvalidateRect(Item(TextBox(3)), nullptr, TRUE);
 }
@@ -158,6 +168,9 @@ bool MainWindow::HandleShortcut(const MSG& m) {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     int command = ShortcutCommand(static_cast<unsigned>(m.wParam), ctrl);
     if (!command) return false;
+    // Del over a caret alone stays the box's own key: it deletes the character after the caret
+    // (a line break as a whole), where Delete would delete nothing.
+    if (command == cmd::mnu_EditCmds + edit_item::kDelete && win::SelectionOf(GetFocus()).Empty()) return false;
     UINT state = GetMenuState(menu_.bar, static_cast<UINT>(command), MF_BYCOMMAND);
     if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return false;
     SendMessageA(hwnd(), WM_COMMAND, MAKEWPARAM(command, 1), 0);
@@ -166,10 +179,10 @@ bool MainWindow::HandleShortcut(const MSG& m) {
 
 void MainWindow::BlinkLogo() {
     if (blinkPhase_ == 50) {
-        strip_.ShowLogo(logoClosed_);
+        strip_.ShowLogo(logoClosed_.get());
         blinkPhase_ = 20;
     } else if (blinkPhase_ == 20) {
-        strip_.ShowLogo(logoOpen_);
+        strip_.ShowLogo(logoOpen_.get());
         blinkPhase_ = 50;
     }
 }
@@ -195,14 +208,15 @@ void MainWindow::AskAndLeave() {
 }
 
 void MainWindow::Leave() {
+    if (!hwnd()) return;
     if (helpOpen_) WinHelpA(hwnd(), helpFile_.c_str(), HELP_QUIT, 0);
     helpOpen_ = false;
     DestroyWindow(hwnd());
 }
 
 void MainWindow::DeleteJobFiles() {
-    DeleteFileA("Temp.cfg");
-    DeleteFileA("Temp.msg");
+    DeleteFileA(kJobFileName);
+    DeleteFileA(kMessageFileName);
 }
 
 void MainWindow::OnCommand(int id) {
@@ -239,7 +253,7 @@ LRESULT MainWindow::OnControlColor(UINT message, HDC dc, HWND control) {
     if (id == TextBox(3)) {
         SetTextColor(dc, bodyText_);
         SetBkColor(dc, bodyBack_);
-        return reinterpret_cast<LRESULT>(bodyBrush_ ? bodyBrush_ : GetSysColorBrush(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(bodyBrush_ ? bodyBrush_.get() : GetSysColorBrush(COLOR_WINDOW));
     }
     if (id == ctl::kAttachLabel) {
         int colour = attachPath_.empty() ? COLOR_BTNFACE : COLOR_WINDOW;
@@ -298,6 +312,34 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return Window::HandleMessage(message, wParam, lParam);
+}
+
+int RunMainWindow(MainWindow& window, const std::function<bool()>& start) {
+    std::string failure;
+    try {
+        if (!start()) return 1;
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (!window.HandleShortcut(message) && !IsDialogMessageA(window.hwnd(), &message)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+            win::RaiseKeptFailure();
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "Unknown error";
+    }
+    // Whatever failed while the report is up has no more to say.
+    try {
+        window.Dialogues().Message(failure, "Error", kIconStop);
+    } catch (...) {
+    }
+    window.Leave();
+    win::TakeKeptFailure();
+    return 1;
 }
 
 }  // namespace postvane

@@ -1,35 +1,29 @@
 // MainScr, the window in which the operator writes a message.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
+#include "core/mail_dispatch.h"
 #include "core/main_menu_win32.h"
 #include "core/startup.h"
-#include "core/window_win32.h"
 #include "editing/toolbar_win32.h"
+#include "editing/window_part.h"
 #include "settings/settings_store.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace postvane {
 
-// A part of the main window's behaviour kept in a file of its own (the sends, the editor
-// commands, ...). It sees each message of the window before the window does and says
-// whether it handled it.
-class WindowPart {
-public:
-    virtual ~WindowPart() = default;
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
-};
-
-class MainWindow : public win::Window, public StartupWindow {
+class MainWindow : public PartHost, public StartupWindow {
 public:
     static constexpr int kClientWidth = 605;
     static constexpr int kClientHeight = 384;
     static constexpr UINT kBlinkTimer = 1;
 
-    MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue);
+    // `runner` starts the board's runner for the sends and waits for it.
+    MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner);
     ~MainWindow() override;
 
     // Steps 2 to 4 of start-up: the window with its elements, the logo with open eyes, the
@@ -39,25 +33,28 @@ public:
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
     void AddPart(std::unique_ptr<WindowPart> part) { parts_.push_back(std::move(part)); }
 
-    // What the parts work with.
-    HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
-    HMENU Menu() const { return menu_.bar; }
-    SettingsBackend& Store() { return store_; }
-    MailerSettings& Settings() { return settings_; }
-    Dialogue& Dialogues() { return dialogue_; }
-    const std::string& AttachmentName() const { return attachName_; }
-    const std::string& AttachmentPath() const { return attachPath_; }
-    // Sets or clears (both empty) the attachment; AttachLabel shows the path.
-    void SetAttachment(const std::string& name, const std::string& path);
-    const std::string& HelpFile() const { return helpFile_; }
-    ToolbarStrip& Toolbar() { return strip_; }
-    void SetHelpOpen(bool open) { helpOpen_ = open; }
+    // PartHost
+    HMENU Menu() const override { return menu_.bar; }
+    SettingsBackend& Store() override { return store_; }
+    MailerSettings& Settings() override { return settings_; }
+    Dialogue& Dialogues() override { return dialogue_; }
+    ProcessRunner& Runner() { return runner_; }
+    const std::string& AttachmentName() const override { return attachName_; }
+    const std::string& AttachmentPath() const override { return attachPath_; }
+    void SetAttachment(const std::string& name, const std::string& path) override;
+    const std::string& HelpFile() const override { return helpFile_; }
+    ToolbarStrip& Toolbar() override { return strip_; }
+    void SetHelpOpen(bool open) override { helpOpen_ = open; }
+
+    // File > Exit: closes the help file if it is open and destroys the window, which deletes
+    // the job files and ends the message loop.
+    void Leave();
 
     // A key of the menu's shortcuts, pressed in this window: sends its command when the item
     // is enabled and returns true; a disabled item's key goes on to the element with the focus.
     bool HandleShortcut(const MSG& message);
 
-    // StartupWindow
+    // StartupWindow, and PartHost for the first two
     void OpenSetupDialog() override;
     void ShowRunMenu(bool shown) override;
     void FocusSubject() override;
@@ -75,24 +72,23 @@ private:
     void BlinkLogo();
     void NewMessage();
     void AskAndLeave();
-    void Leave();
     void DeleteJobFiles();
 
     SettingsBackend& store_;
     MailerSettings& settings_;
     Dialogue& dialogue_;
+    ProcessRunner& runner_;
 
     MenuBar menu_;
     bool runMenuShown_ = true;  // the bar is built with it
     ToolbarStrip strip_;
-    HFONT terminalFont_ = nullptr;
-    HICON logoOpen_ = nullptr;
-    HICON logoClosed_ = nullptr;
+    win::Font terminalFont_;
+    win::Icon logoOpen_;
+    win::Icon logoClosed_;
     int blinkPhase_ = 50;  // the picture the next tick shows
     COLORREF bodyText_ = RGB(0, 0, 0);
     COLORREF bodyBack_;
-    HBRUSH bodyBrush_ = nullptr;  // owned unless it is a system brush
-    bool ownsBodyBrush_ = false;
+    win::Brush bodyBrush_;  // empty while the body stands on the system's window colour
 
     std::string attachName_;  // bare name, at most 12 characters
     std::string attachPath_;  // what AttachLabel shows
@@ -101,5 +97,10 @@ private:
     HWND lastFocus_ = nullptr;
     std::vector<std::unique_ptr<WindowPart>> parts_;
 };
+
+// Runs `start` (the rest of start-up; false when it could not start) and then the program's
+// messages until the window has gone; the program's exit code. A failure that reaches this
+// loop is reported ("Error" with its text) and the program ends as File > Exit ends it.
+int RunMainWindow(MainWindow& window, const std::function<bool()>& start);
 
 }  // namespace postvane

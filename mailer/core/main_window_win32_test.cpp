@@ -1,16 +1,27 @@
 // The real main window, created hidden in the test process: its system menu, Run menu and
-// colour ticks as the system reports them.
+// colour ticks as the system reports them, a failure inside one of its dialogs, and a send
+// command that arrives while a send waits.
 #include "core/main_window_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "postvane_fakes.h"
+#include "settings/dialog_ids.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
 namespace postvane {
 namespace {
+
+struct NoRunner : ProcessRunner {
+    unsigned long RunAndWait(const std::string&, int, const std::string&) override { return 0; }
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -19,7 +30,8 @@ protected:
     testing::FakeSettingsBackend store;
     MailerSettings settings;
     testing::FakeDialogue dialogue;
-    MainWindow window{store, settings, dialogue};
+    NoRunner runner;
+    MainWindow window{store, settings, dialogue, runner};
 };
 
 TEST_F(MainWindowTest, SystemMenuOffersNoClose) {
@@ -57,6 +69,113 @@ TEST_F(MainWindowTest, ChoosingASchemeTicksOnlyItsItem) {
             EXPECT_EQ((state & MF_CHECKED) != 0, i == chosen) << chosen << " " << i;
         }
     }
+}
+
+namespace fs = std::filesystem;
+
+// A folder of its own as the current folder, where the job files go.
+class ScratchFolder {
+public:
+    ScratchFolder() : old_(fs::current_path()) {
+        path_ = fs::temp_directory_path() / ("postvane window test " + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(path_);
+        fs::current_path(path_);
+    }
+    ~ScratchFolder() {
+        fs::current_path(old_);
+        fs::remove_all(path_);
+    }
+    bool Has(const char* name) const { return fs::exists(path_ / name); }
+    void Write(const char* name) const { std::ofstream(path_ / name) << "left by a send\r\n"; }
+
+private:
+    fs::path old_;
+    fs::path path_;
+};
+
+// A store whose writes fail with what is not a run-time error of ours at all.
+struct BrokenStore : testing::FakeSettingsBackend {
+    void Put(const std::string&, const std::string&, const std::string&) override {
+        throw std::out_of_range("the store's index is out of range");
+    }
+};
+
+// Presses Save in the Setup dialog as soon as it is open, from inside the dialog's own loop.
+void CALLBACK PressSave(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND setup = FindWindowA(setup_scr::kClassName, nullptr);
+    if (!setup) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(setup, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(MainWindowFailure, AFailureInsideADialogIsReportedAndEndsTheProgramAsExitDoes) {
+    ScratchFolder folder;
+    folder.Write("Temp.cfg");
+    folder.Write("Temp.msg");
+    BrokenStore store;
+    store.values[{"Settings", "Default Login Name"}] = "Sysop";
+    store.values[{"Settings", "Default Login Password"}] = "SECRET";
+    store.values[{"Settings", "WcPath"}] = "C:\\WC5";
+    MailerSettings settings;
+    testing::FakeDialogue dialogue;
+    NoRunner runner;
+    MainWindow window(store, settings, dialogue, runner);
+
+    int code = RunMainWindow(window, [&] {
+        if (!window.Create()) return false;
+        PostMessageA(window.hwnd(), WM_COMMAND, cmd::mnu_Setup, 0);
+        SetTimer(nullptr, 0, 20, PressSave);
+        return true;
+    });
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(dialogue.shown, (std::vector<testing::FakeDialogue::Shown>{
+                                  {"the store's index is out of range", "Error", kIconStop}}));
+    EXPECT_EQ(window.hwnd(), nullptr);
+    EXPECT_EQ(FindWindowA(setup_scr::kClassName, nullptr), nullptr);
+    EXPECT_FALSE(folder.Has("Temp.cfg"));
+    EXPECT_FALSE(folder.Has("Temp.msg"));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// While it "waits", the window is sent the send commands again, by the menu and by the toolbar,
+// and handles them, as it does while the real runner runs.
+struct RunnerThatIsSentAgain : ProcessRunner {
+    HWND window = nullptr;
+    int started = 0;
+    unsigned long RunAndWait(const std::string&, int, const std::string&) override {
+        if (++started > 1) return 1;
+        PostMessageA(window, WM_COMMAND, cmd::mnu_SingleUser, 0);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(ctl::kSEC, BN_CLICKED), reinterpret_cast<LPARAM>(window));
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        return 1;
+    }
+};
+
+TEST(MainWindowSend, ASecondSendWhileTheRunnerRunsStartsNothing) {
+    ScratchFolder folder;
+    testing::FakeSettingsBackend store;
+    MailerSettings settings{"Sysop", "SECRET", "C:\\WC5", "", "0", "False"};
+    testing::FakeDialogue dialogue;
+    dialogue.replies = {"John Doe", "Jane Doe", "Sysops"};
+    RunnerThatIsSentAgain runner;
+    MainWindow window(store, settings, dialogue, runner);
+    ASSERT_TRUE(window.Create());
+    runner.window = window.hwnd();
+    SetWindowTextA(window.Item(ctl::TextBox(1)), "Board closed Sunday");
+    SetWindowTextA(window.Item(ctl::TextBox(3)), "The board is down for repairs.");
+
+    SendMessageA(window.hwnd(), WM_COMMAND, cmd::mnu_SingleUser, 0);
+
+    EXPECT_EQ(runner.started, 1);
+    using Shown = testing::FakeDialogue::Shown;
+    EXPECT_EQ(dialogue.shown, (std::vector<Shown>{
+                                  {"Enter a Users First and Last Name", "Send Message to a Single User",
+                                   testing::FakeDialogue::kPrompt},
+                                  {"Finished Sending Message", "Finished", kIconInformation}}));
+    EXPECT_TRUE(folder.Has("Temp.cfg"));
 }
 
 }  // namespace

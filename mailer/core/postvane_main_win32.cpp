@@ -1,6 +1,7 @@
 // Postvane's start: one instance only, the main window, the settings, then the messages.
-#include "core/dialogue_win32.h"
+#include "base/dialogue_win32.h"
 #include "core/main_window_win32.h"
+#include "core/run_and_wait_win32.h"
 #include "settings/settings_store_win32.h"
 
 #include <windows.h>
@@ -18,32 +19,25 @@ std::string ProgramFolder() {
 
 int Run() {
     // Another instance holds the mutex for as long as it runs.
-    HANDLE running = CreateMutexA(nullptr, FALSE, "Local\\Postvane.Running");
+    postvane::win::KernelHandle running(CreateMutexA(nullptr, FALSE, "Local\\Postvane.Running"));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         MessageBoxA(nullptr, " Postvane is already running!", "Error", MB_ICONSTOP);
-        if (running) CloseHandle(running);
         return 0;
     }
 
     postvane::RegistrySettings store;
     postvane::MailerSettings settings;
     postvane::Win32Dialogue dialogue;
-    postvane::MainWindow window(store, settings, dialogue);
-    if (!window.Create()) return 1;
-    dialogue.SetOwner(window.hwnd());
-    window.CentreOnScreen();
-    window.SetHelpFile(ProgramFolder() + "\\Postvane.hlp");
-    postvane::FinishStartup(store, settings, dialogue, window);
-
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (window.HandleShortcut(message)) continue;
-        if (IsDialogMessageA(window.hwnd(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    CloseHandle(running);
-    return 0;
+    postvane::Win32Runner runner;
+    postvane::MainWindow window(store, settings, dialogue, runner);
+    return postvane::RunMainWindow(window, [&] {
+        if (!window.Create()) return false;
+        dialogue.SetOwner(window.hwnd());
+        window.CentreOnScreen();
+        window.SetHelpFile(ProgramFolder() + "\\Postvane.hlp");
+        postvane::FinishStartup(store, settings, dialogue, window);
+        return true;
+    });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // RunAndWait with real processes.
 #include "core/run_and_wait_win32.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 
 #include <windows.h>
 

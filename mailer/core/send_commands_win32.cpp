@@ -1,11 +1,11 @@
 #include "core/send_commands_win32.h"
 
 #include "core/body_lines_win32.h"
-#include "core/commands.h"
-#include "core/files_win32.h"
+#include "base/commands.h"
+#include "base/files_win32.h"
 #include "core/mail_dispatch.h"
 #include "core/run_and_wait_win32.h"
-#include "core/text_case_win32.h"
+#include "base/text_case_win32.h"
 #include "settings/pickers_win32.h"
 #include "settings/setup_dialog_win32.h"
 
@@ -13,8 +13,8 @@ namespace postvane {
 
 namespace {
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+using ctl::TextBox;
+using ctl::ChkBox;
 
 // The message as the main window holds it.
 class MainWindowMessage : public MessageView {
@@ -67,13 +67,26 @@ private:
 
 void SendCommands::Send(void (*send)(SendServices&)) {
     sending_ = true;
+    struct Done {
+        bool& sending;
+        ~Done() { sending = false; }
+    } done{sending_};
     MainWindowMessage message(window_);
     CurrentFolder folder;
-    Win32Runner runner;
     UserListPickerWindow lists(window_, userList_);
-    SendServices services{window_.Dialogues(), message, folder, runner, lists, window_.Settings(), AnsiUpperCase};
+    SendServices services{window_.Dialogues(), message, folder, window_.Runner(), lists, window_.Settings(),
+                          AnsiUpperCase};
     send(services);
-    sending_ = false;
+}
+
+void SendCommands::OpenPreferences() {
+    SettingsBackend& store = window_.Store();
+    PrefScr preferences;
+    preferences.fields = postvane::OpenPreferences(store, window_.Settings());
+    bool saved = preferences.Run(window_.hwnd(), [&](const PreferenceFields& fields, Dialogue& boxes) {
+        return SavePreferences(fields, store, boxes);
+    });
+    if (saved) window_.ShowRunMenu(preferences.fields.runMenu);
 }
 
 void SendCommands::AttachFile() {
@@ -93,16 +106,13 @@ std::function<void()> SendCommands::CommandFor(int id) {
     case ctl::kLIST:
         return [this] { Send(SendToUserList); };
     case cmd::mnu_AttachFile:
-    case ctl::kCmd + 1:
+    case ctl::Cmd(1):
     case ctl::kATT:
         return [this] { AttachFile(); };
     case cmd::mnu_Setup:
         return [this] { window_.OpenSetupDialog(); };
     case cmd::mnu_Pref:
-        return [this] {
-            OpenPrefScr(window_.hwnd(), window_.Store(), window_.Settings(),
-                        [this](bool shown) { window_.ShowRunMenu(shown); });
-        };
+        return [this] { OpenPreferences(); };
     }
     return {};
 }

@@ -20,6 +20,7 @@ private:
     std::function<void()> CommandFor(int id);
     void Send(void (*send)(SendServices&));
     void AttachFile();
+    void OpenPreferences();
 
     MainWindow& window_;
     UserListChoice userList_;  // kept for the program's run

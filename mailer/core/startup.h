@@ -2,7 +2,7 @@
 // the stored colour scheme and Run-menu preference applied, the focus in the subject box.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 #include "editing/color_schemes.h"
 #include "settings/settings_store.h"
 

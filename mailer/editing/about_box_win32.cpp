@@ -1,6 +1,6 @@
 #include "editing/about_box_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "editing/help_menu.h"
 #include "resource.h"
 
@@ -73,17 +73,16 @@ LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
 
 // "MS Sans Serif" 18 point bold. Where the system has that face only in smaller sizes (Wine's
 // stops at 12 points), the nearest sans serif that has the size: "Tahoma".
-HFONT NameFont() {
+win::Font NameFont() {
     constexpr int kCharacterHeight = 24;  // 18 points at 96 dots per inch
-    HFONT font = win::CreatePointFont("MS Sans Serif", 18, true);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    win::Font font = win::CreatePointFont("MS Sans Serif", 18, true);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        win::WindowDc screen(nullptr);
+        win::Selection selected(screen.get(), font.get());
+        GetTextMetricsA(screen.get(), &metrics);
+    }
     if (metrics.tmHeight - metrics.tmInternalLeading >= kCharacterHeight) return font;
-    DeleteObject(font);
     return win::CreatePointFont("Tahoma", 18, true);
 }
 
@@ -93,12 +92,7 @@ AboutBox::AboutBox()
     : nameFont_(NameFont()),
       subtitleFont_(win::CreatePointFont("MS Sans Serif", 9.75)) {}
 
-AboutBox::~AboutBox() {
-    if (hwnd()) DestroyWindow(hwnd());
-    DeleteObject(nameFont_);
-    DeleteObject(subtitleFont_);
-    if (logo_) DestroyIcon(logo_);
-}
+AboutBox::~AboutBox() { DestroyUnheard(); }
 
 void AboutBox::Open(HWND owner) {
     if (hwnd()) {
@@ -113,12 +107,13 @@ void AboutBox::Open(HWND owner) {
     int y = over.top + (over.bottom - over.top - outer.cy) / 2;
     if (!CreateWindowFor(kClassName, "About...", kStyle, kExStyle, x, y, outer.cx, outer.cy, owner)) return;
     win::CreateElements(hwnd(), kElements, win::DefaultFont());
-    SendDlgItemMessageA(hwnd(), Label(2), WM_SETFONT, reinterpret_cast<WPARAM>(subtitleFont_), FALSE);
+    SendDlgItemMessageA(hwnd(), Label(2), WM_SETFONT, reinterpret_cast<WPARAM>(subtitleFont_.get()), FALSE);
 
     // As it opens: the logo and the version; the background is the button face of its class.
     if (!logo_)
-        logo_ = static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(IDI_LOGO_OPEN), IMAGE_ICON, 32, 32, 0));
-    SendDlgItemMessageA(hwnd(), kImage1, STM_SETICON, reinterpret_cast<WPARAM>(logo_), 0);
+        logo_.Reset(
+            static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(IDI_LOGO_OPEN), IMAGE_ICON, 32, 32, 0)));
+    SendDlgItemMessageA(hwnd(), kImage1, STM_SETICON, reinterpret_cast<WPARAM>(logo_.get()), 0);
     SetDlgItemTextA(hwnd(), Label(10), ProgramVersionText().c_str());
 
     HWND ok = GetDlgItem(hwnd(), kCmd0);
@@ -132,21 +127,21 @@ void AboutBox::OnPaint() {
     HDC dc = BeginPaint(hwnd(), &ps);
     RECT client;
     GetClientRect(hwnd(), &client);
-    HPEN grey = CreatePen(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
-    HGDIOBJ oldPen = SelectObject(dc, grey);
-    MoveToEx(dc, 0, kLine1Y, nullptr);
-    LineTo(dc, client.right, kLine1Y);
-    SelectObject(dc, oldPen);
-    DeleteObject(grey);
-
-    HGDIOBJ oldFont = SelectObject(dc, nameFont_);
-    SetBkMode(dc, TRANSPARENT);
-    for (const auto& label : kName) {
-        RECT r{label.x, label.y, label.x + label.width, label.y + label.height};
-        SetTextColor(dc, label.colour);
-        DrawTextA(dc, "Postvane", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    {
+        win::Pen grey(CreatePen(PS_SOLID, 1, RGB(0x80, 0x80, 0x80)));
+        win::Selection pen(dc, grey.get());
+        MoveToEx(dc, 0, kLine1Y, nullptr);
+        LineTo(dc, client.right, kLine1Y);
     }
-    SelectObject(dc, oldFont);
+    {
+        win::Selection font(dc, nameFont_.get());
+        SetBkMode(dc, TRANSPARENT);
+        for (const auto& label : kName) {
+            RECT r{label.x, label.y, label.x + label.width, label.y + label.height};
+            SetTextColor(dc, label.colour);
+            DrawTextA(dc, "Postvane", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
     EndPaint(hwnd(), &ps);
 }
 

@@ -2,7 +2,7 @@
 // main window.
 #pragma once
 
-#include "core/main_window_win32.h"
+#include "editing/window_part.h"
 
 namespace postvane {
 
@@ -19,18 +19,18 @@ protected:
 private:
     void OnPaint();
 
-    HFONT nameFont_;      // "MS Sans Serif" 18 point bold
-    HFONT subtitleFont_;  // "MS Sans Serif" 9.75 point
-    HICON logo_ = nullptr;
+    win::Font nameFont_;      // "MS Sans Serif" 18 point bold
+    win::Font subtitleFont_;  // "MS Sans Serif" 9.75 point
+    win::Icon logo_;
 };
 
 class AboutPart : public WindowPart {
 public:
-    explicit AboutPart(MainWindow& window) : window_(window) {}
+    explicit AboutPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    MainWindow& window_;
+    PartHost& window_;
     AboutBox box_;
 };
 

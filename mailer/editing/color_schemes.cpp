@@ -1,5 +1,7 @@
 #include "editing/color_schemes.h"
 
+#include "base/run_error.h"
+
 namespace postvane {
 
 std::optional<int> ColorSchemeIndex(const std::string& colors) {
@@ -20,7 +22,8 @@ void ChooseColorScheme(int index, ColorSchemeView& view, SettingsBackend& store)
     const ColorScheme& scheme = kColorSchemes.at(static_cast<size_t>(index));
     view.ShowBodyColors(scheme);
     view.TickColorItem(index);
-    WriteSetting(store, kPreferencesSection, kColorsKey, scheme.digit);
+    // The scheme is shown either way; a store that refuses only makes the next start forget it.
+    Attempt([&] { WriteSetting(store, kPreferencesSection, kColorsKey, scheme.digit); });
 }
 
 }  // namespace postvane

@@ -5,10 +5,13 @@ namespace postvane {
 std::vector<ItemChange> EditItemChanges(EditEvent event, const EditFacts& f) {
     using namespace edit_item;
     switch (event) {
+    // Entering a box also judges Select All, which the element left before may have greyed.
     case EditEvent::SubjectFocus:
-        return {{kInsert, true}, {kUndo, f.canUndo}, {kPaste, f.clipboardHasText}, {kFind, false}, {kFindNext, false}};
+        return {{kInsert, true},   {kUndo, f.canUndo},         {kPaste, f.clipboardHasText},
+                {kFind, false},    {kFindNext, false},         {kSelectAll, !f.empty}};
     case EditEvent::BodyFocus: {
-        std::vector<ItemChange> changes{{kInsert, true}, {kUndo, f.canUndo}, {kPaste, f.clipboardHasText}};
+        std::vector<ItemChange> changes{
+            {kInsert, true}, {kUndo, f.canUndo}, {kPaste, f.clipboardHasText}, {kSelectAll, !f.empty}};
         if (!f.empty) changes.insert(changes.end(), {{kFind, true}, {kFindNext, true}});
         return changes;
     }

@@ -34,14 +34,14 @@ TEST(EditItemChanges, EachEventSetsTheItemsItNamesAndLeavesTheOthers) {
         std::vector<ItemChange> changes;
     };
     const Case cases[] = {
-        {"subject focus, nothing to undo or paste", EditEvent::SubjectFocus, {},
-         {{kInsert, true}, {kUndo, false}, {kPaste, false}, {kFind, false}, {kFindNext, false}}},
+        {"subject focus, empty, nothing to undo or paste", EditEvent::SubjectFocus, {.empty = true},
+         {{kInsert, true}, {kUndo, false}, {kPaste, false}, {kFind, false}, {kFindNext, false}, {kSelectAll, false}}},
         {"subject focus, undo and clipboard text", EditEvent::SubjectFocus, {.canUndo = true, .clipboardHasText = true},
-         {{kInsert, true}, {kUndo, true}, {kPaste, true}, {kFind, false}, {kFindNext, false}}},
+         {{kInsert, true}, {kUndo, true}, {kPaste, true}, {kFind, false}, {kFindNext, false}, {kSelectAll, true}}},
         {"body focus, body not empty", EditEvent::BodyFocus, {.canUndo = true},
-         {{kInsert, true}, {kUndo, true}, {kPaste, false}, {kFind, true}, {kFindNext, true}}},
+         {{kInsert, true}, {kUndo, true}, {kPaste, false}, {kSelectAll, true}, {kFind, true}, {kFindNext, true}}},
         {"body focus, empty body leaves Find alone", EditEvent::BodyFocus, {.clipboardHasText = true, .empty = true},
-         {{kInsert, true}, {kUndo, false}, {kPaste, true}}},
+         {{kInsert, true}, {kUndo, false}, {kPaste, true}, {kSelectAll, false}}},
         {"conference focus", EditEvent::ConferenceFocus, {.canUndo = true, .clipboardHasText = true},
          {{kUndo, false}, {kCut, false}, {kCopy, false}, {kPaste, false}, {kDelete, false}, {kFind, false},
           {kFindNext, false}, {kSelectAll, false}, {kInsert, false}}},
@@ -76,10 +76,18 @@ TEST(EditItemChanges, WalkingThroughTheWindowGreysWhatDoesNotApply) {
     EXPECT_EQ(menu.enabled, menu.Only({}));
 
     // The subject, then a check box: Insert goes with the subject, Select All with the button.
-    menu.On(EditEvent::SubjectFocus, {.clipboardHasText = true}).On(EditEvent::SubjectChange, {.canUndo = true});
+    menu.On(EditEvent::SubjectFocus, {.clipboardHasText = true, .empty = true})
+        .On(EditEvent::SubjectChange, {.canUndo = true});
     EXPECT_EQ(menu.enabled, menu.Only({kUndo, kPaste, kSelectAll, kInsert}));
     menu.On(EditEvent::SubjectBlur).On(EditEvent::ButtonFocus);
     EXPECT_EQ(menu.enabled, menu.Only({kUndo, kPaste}));
+
+    // Back into the subject, which still holds its text, without typing: Select All again.
+    menu.On(EditEvent::SubjectFocus, {.canUndo = true});
+    EXPECT_EQ(menu.enabled, menu.Only({kUndo, kSelectAll, kInsert}));
+    // And from the conference box into the body with text.
+    menu.On(EditEvent::SubjectBlur).On(EditEvent::ConferenceFocus).On(EditEvent::BodyFocus);
+    EXPECT_EQ(menu.enabled, menu.Only({kFind, kFindNext, kSelectAll, kInsert}));
 }
 
 TEST(TimeText, HourWithoutLeadingZeroMinutesWithOne) {

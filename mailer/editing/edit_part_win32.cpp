@@ -1,6 +1,6 @@
 #include "editing/edit_part_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 
 namespace postvane {
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kEditMenuPosition = 1;
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+using ctl::TextBox;
 
 bool ClipboardHasText(HWND owner) {
     if (!IsClipboardFormatAvailable(CF_TEXT)) return false;
@@ -77,7 +77,7 @@ void EditPart::OnNotification(int id, int code, HWND control) {
         else if (code == EN_CHANGE) Apply(EditEvent::BodyChange, control);
     } else if (id == TextBox(0)) {
         if (code == EN_SETFOCUS) Apply(EditEvent::ConferenceFocus, control);
-    } else if (id == ctl::kCmd + 0 || id == ctl::kCmd + 1 || id == ctl::kChkBox + 0 || id == ctl::kChkBox + 1) {
+    } else if (id == ctl::Cmd(0) || id == ctl::Cmd(1) || id == ctl::ChkBox(0) || id == ctl::ChkBox(1)) {
         if (code == BN_SETFOCUS) Apply(EditEvent::ButtonFocus, control);
     }
 }
@@ -122,11 +122,7 @@ void EditPart::Apply(EditEvent event, HWND box) {
     HWND body = window_.Item(TextBox(3));
     if (event == EditEvent::MenuOpen) {
         facts.textBoxHasFocus = box && (box == subject || box == body);
-        if (facts.textBoxHasFocus) {
-            DWORD start = 0, end = 0;
-            SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            facts.hasSelection = end > start;
-        }
+        if (facts.textBoxHasFocus) facts.hasSelection = !win::SelectionOf(box).Empty();
     } else {
         facts.canUndo = SendMessageA(box, EM_CANUNDO, 0, 0) != 0;
         facts.empty = GetWindowTextLengthA(box) == 0;

@@ -2,14 +2,14 @@
 // enabling rules applied on the boxes' events and when the menu opens.
 #pragma once
 
-#include "core/main_window_win32.h"
+#include "editing/window_part.h"
 #include "editing/edit_menu.h"
 
 namespace postvane {
 
 class EditPart : public WindowPart {
 public:
-    explicit EditPart(MainWindow& window) : window_(window) {}
+    explicit EditPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
@@ -19,7 +19,7 @@ private:
     void Enable(int index, bool enabled);
     void Insert(const std::string& text);
 
-    MainWindow& window_;
+    PartHost& window_;
 };
 
 }  // namespace postvane

@@ -1,6 +1,5 @@
 #include "editing/editing_parts_win32.h"
 
-#include "core/main_window_win32.h"
 #include "editing/about_box_win32.h"
 #include "editing/edit_part_win32.h"
 #include "editing/find_win32.h"
@@ -16,25 +15,27 @@ namespace {
 // The pointer over the window outside the strip flattens every picture button.
 class ToolbarPart : public WindowPart {
 public:
-    explicit ToolbarPart(MainWindow& window) : window_(window) {}
+    explicit ToolbarPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
         if (message == WM_MOUSEMOVE) window_.Toolbar().Apply(LooksOnMoveElsewhere());
         return false;
     }
 
 private:
-    MainWindow& window_;
+    PartHost& window_;
 };
 
 }  // namespace
 
-void AddEditingParts(MainWindow& window) {
-    window.AddPart(std::make_unique<EditPart>(window));
-    window.AddPart(std::make_unique<FindPart>(window));
-    window.AddPart(std::make_unique<ToolbarPart>(window));
-    window.AddPart(std::make_unique<RunMenuPart>(window));
-    window.AddPart(std::make_unique<HelpPart>(window));
-    window.AddPart(std::make_unique<AboutPart>(window));
+std::vector<std::unique_ptr<WindowPart>> EditingParts(PartHost& window) {
+    std::vector<std::unique_ptr<WindowPart>> parts;
+    parts.push_back(std::make_unique<EditPart>(window));
+    parts.push_back(std::make_unique<FindPart>(window));
+    parts.push_back(std::make_unique<ToolbarPart>(window));
+    parts.push_back(std::make_unique<RunMenuPart>(window));
+    parts.push_back(std::make_unique<HelpPart>(window));
+    parts.push_back(std::make_unique<AboutPart>(window));
+    return parts;
 }
 
 }  // namespace postvane

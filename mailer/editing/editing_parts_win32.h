@@ -2,10 +2,13 @@
 // menu, help and the About box.
 #pragma once
 
+#include "editing/window_part.h"
+
+#include <memory>
+#include <vector>
+
 namespace postvane {
 
-class MainWindow;
-
-void AddEditingParts(MainWindow& window);
+std::vector<std::unique_ptr<WindowPart>> EditingParts(PartHost& window);
 
 }  // namespace postvane

@@ -1,8 +1,8 @@
 // Find and Find Next in the message body: the search state kept for the run and the search.
 #pragma once
 
-#include "core/dialogue.h"
-#include "core/text_case.h"
+#include "base/dialogue.h"
+#include "base/text_case.h"
 
 #include <cstddef>
 #include <optional>

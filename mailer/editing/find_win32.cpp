@@ -1,7 +1,7 @@
 #include "editing/find_win32.h"
 
-#include "core/commands.h"
-#include "core/text_case_win32.h"
+#include "base/commands.h"
+#include "base/text_case_win32.h"
 
 namespace postvane {
 
@@ -27,18 +27,14 @@ constexpr Element kElements[] = {
     {"cmdcancel", "BUTTON", kCmdCancel, 332, 56, 73, 25, "Cancel", BS_PUSHBUTTON | WS_TABSTOP},
 };
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
+using ctl::TextBox;
 
 // The body box, and the dialog while it is open.
 class BodyTarget : public SearchTarget {
 public:
     BodyTarget(HWND body, FindDialog& dialog) : body_(body), dialog_(dialog) {}
     std::string Text() override { return win::TextOf(body_); }
-    size_t SelectionStart() override {
-        DWORD start = 0;
-        SendMessageA(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-        return start;
-    }
+    size_t SelectionStart() override { return win::SelectionOf(body_).start; }
     void Select(size_t start, size_t length) override {
         SendMessageA(body_, EM_SETSEL, start, static_cast<LPARAM>(start + length));
         SendMessageA(body_, EM_SCROLLCARET, 0, 0);
@@ -58,11 +54,7 @@ FindDialog::FindDialog(FindState& state, std::function<void()> search)
       windowFont_(win::CreatePointFont("MS Sans Serif", 8.25, true)),
       elementFont_(win::CreatePointFont("MS Sans Serif", 8.25)) {}
 
-FindDialog::~FindDialog() {
-    if (hwnd()) DestroyWindow(hwnd());
-    DeleteObject(windowFont_);
-    DeleteObject(elementFont_);
-}
+FindDialog::~FindDialog() { DestroyUnheard(); }
 
 void FindDialog::Run(HWND owner, const std::string& text) {
     opening_ = text;
@@ -70,7 +62,7 @@ void FindDialog::Run(HWND owner, const std::string& text) {
 }
 
 void FindDialog::OnOpen() {
-    win::CreateElements(hwnd(), kElements, elementFont_);
+    win::CreateElements(hwnd(), kElements, elementFont_.get());
     EnableWindow(Item(kCmdFind), FALSE);
     CheckRadioButton(hwnd(), kOptDirection, kOptDirection + 1, kOptDirection + state_.FindDirection);
     SetWindowTextA(Item(kText1), opening_.c_str());
@@ -115,12 +107,12 @@ LRESULT FindDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(button, DC_HASDEFID);
     }
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(windowFont_);
+        return reinterpret_cast<LRESULT>(windowFont_.get());
     }
     return ModalWindow::HandleMessage(message, wParam, lParam);
 }
 
-FindPart::FindPart(MainWindow& window) : window_(window), dialog_(state_, [this] { Search(); }) {}
+FindPart::FindPart(PartHost& window) : window_(window), dialog_(state_, [this] { Search(); }) {}
 
 bool FindPart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
     if (message != WM_COMMAND || lParam) return false;
@@ -138,9 +130,9 @@ bool FindPart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
 
 void FindPart::OpenFind() {
     HWND body = window_.Item(TextBox(3));
-    DWORD start = 0, end = 0;
-    SendMessageA(body, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    std::string selected = end > start ? win::TextOf(body).substr(start, end - start) : std::string();
+    win::TextSelection selection = win::SelectionOf(body);
+    std::string selected =
+        selection.Empty() ? std::string() : win::TextOf(body).substr(selection.start, selection.end - selection.start);
     state_.FindFromDialog = true;
     dialog_.Run(window_.hwnd(), selected.empty() ? state_.LastFindText : selected);
     // Back in the body, so that F3 goes on from here at once.

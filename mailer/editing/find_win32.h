@@ -2,8 +2,8 @@
 // the search state for the run.
 #pragma once
 
-#include "core/main_window_win32.h"
-#include "core/modal_window_win32.h"
+#include "editing/window_part.h"
+#include "base/modal_window_win32.h"
 #include "editing/find.h"
 
 #include <functional>
@@ -35,20 +35,20 @@ private:
     FindState& state_;
     std::function<void()> search_;
     std::string opening_;  // what Text1 opens with
-    HFONT windowFont_;     // bold; nothing of the window's own is drawn with it
-    HFONT elementFont_;
+    win::Font windowFont_;  // bold; nothing of the window's own is drawn with it
+    win::Font elementFont_;
 };
 
 class FindPart : public WindowPart {
 public:
-    explicit FindPart(MainWindow& window);
+    explicit FindPart(PartHost& window);
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void OpenFind();
     void Search();
 
-    MainWindow& window_;
+    PartHost& window_;
     FindState state_;
     FindDialog dialog_;
 };

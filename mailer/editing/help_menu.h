@@ -2,7 +2,7 @@
 // version line of the About box.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 
 #include <string>
 

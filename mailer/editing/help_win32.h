@@ -1,7 +1,7 @@
 // The Help menu's two help commands: the help file shown by the system's help viewer.
 #pragma once
 
-#include "core/main_window_win32.h"
+#include "editing/window_part.h"
 #include "editing/help_menu.h"
 
 #include <string>
@@ -21,11 +21,11 @@ private:
 
 class HelpPart : public WindowPart {
 public:
-    explicit HelpPart(MainWindow& window) : window_(window) {}
+    explicit HelpPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    MainWindow& window_;
+    PartHost& window_;
 };
 
 }  // namespace postvane

@@ -1,6 +1,6 @@
 #include "editing/run_menu.h"
 
-#include "core/board_host.h"
+#include "base/board_host.h"
 
 namespace postvane {
 

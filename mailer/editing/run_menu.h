@@ -1,7 +1,7 @@
 // The Run menu: each item starts one of the board's programs from the board's home folder.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The Run menu's commands in the main window.
 #pragma once
 
-#include "core/main_window_win32.h"
+#include "editing/window_part.h"
 #include "editing/run_menu.h"
 
 namespace postvane {
@@ -14,11 +14,11 @@ public:
 
 class RunMenuPart : public WindowPart {
 public:
-    explicit RunMenuPart(MainWindow& window) : window_(window) {}
+    explicit RunMenuPart(PartHost& window) : window_(window) {}
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    MainWindow& window_;
+    PartHost& window_;
     Win32ProgramStarter starter_;
 };
 

@@ -1,6 +1,6 @@
 #include "editing/toolbar_win32.h"
 
-#include "core/commands.h"
+#include "base/commands.h"
 
 #include <string>
 
@@ -21,13 +21,14 @@ constexpr ButtonPlace kButtons[] = {
 };
 
 HBRUSH StripBrush() {
-    static HBRUSH grey = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
-    return grey;
+    static const win::Brush grey(CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0)));
+    return grey.get();
 }
 
-HBITMAP LoadLook(const char* button, const char* look) {
+win::Bitmap LoadLook(const char* button, const char* look) {
     std::string name = std::string(button) + look;
-    return static_cast<HBITMAP>(LoadImageA(win::Instance(), name.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    return win::Bitmap(
+        static_cast<HBITMAP>(LoadImageA(win::Instance(), name.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
 }
 
 }  // namespace
@@ -37,13 +38,13 @@ HWND PictureButton::Create(ToolbarStrip& strip, int index, int id, int x, const 
     strip_ = &strip;
     index_ = index;
     looks_ = {LoadLook(name, "default"), LoadLook(name, "up"), LoadLook(name, "down")};
-    shown_ = looks_[static_cast<size_t>(Look::Default)];
+    shown_ = looks_[static_cast<size_t>(Look::Default)].get();
     return CreateWindowFor(kPictureClass, name, WS_CHILD | WS_VISIBLE, 0, x, 0, ToolbarStrip::kButtonWidth,
                            ToolbarStrip::kButtonHeight, strip.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 void PictureButton::Show(Look look) {
-    HBITMAP picture = looks_[static_cast<size_t>(look)];
+    HBITMAP picture = looks_[static_cast<size_t>(look)].get();
     if (picture == shown_) return;
     shown_ = picture;
     InvalidateRect(hwnd(), nullptr, FALSE);
@@ -64,11 +65,9 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         RECT all;
         GetClientRect(hwnd(), &all);
         if (shown_) {
-            HDC memory = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(memory, shown_);
-            BitBlt(dc, 0, 0, all.right, all.bottom, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
+            win::MemoryDc memory(CreateCompatibleDC(dc));
+            win::Selection picture(memory.get(), shown_);
+            BitBlt(dc, 0, 0, all.right, all.bottom, memory.get(), 0, 0, SRCCOPY);
         } else {
             FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
         }
@@ -102,9 +101,7 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         pressed_ = false;
         return 0;
     case WM_NCDESTROY:
-        for (HBITMAP b : looks_)
-            if (b) DeleteObject(b);
-        looks_ = {};
+        for (auto& look : looks_) look.Reset();
         shown_ = nullptr;
         break;
     }

@@ -1,7 +1,7 @@
 // The toolbar strip Picture1 with its five picture buttons and the logo Cat.
 #pragma once
 
-#include "core/window_win32.h"
+#include "base/window_win32.h"
 #include "editing/toolbar_looks.h"
 
 #include <array>
@@ -25,7 +25,7 @@ private:
 
     ToolbarStrip* strip_ = nullptr;
     int index_ = 0;
-    std::array<HBITMAP, 3> looks_{};  // by Look
+    std::array<win::Bitmap, 3> looks_;  // by Look
     HBITMAP shown_ = nullptr;
     bool pressed_ = false;
 };

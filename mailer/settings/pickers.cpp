@@ -1,5 +1,7 @@
 #include "settings/pickers.h"
 
+#include "base/run_error.h"
+
 #include <cctype>
 
 namespace postvane {
@@ -129,8 +131,11 @@ void UserListPicker::Accept() {
         return;
     }
     choice_.path = JoinPath(Folder(), name);
-    WriteSetting(store_, kSettingsSection, kUserListKey, name);
-    WriteSetting(store_, kSettingsSection, kUserListFolderKey, Folder());
+    // The send goes on with the list either way; a store that refuses only makes the next
+    // opening forget where it was.
+    const Setting remembered[] = {{kSettingsSection, kUserListKey, name},
+                                  {kSettingsSection, kUserListFolderKey, Folder()}};
+    Attempt([&] { WriteSettings(store_, remembered); });
     view_.Close();
 }
 

@@ -3,7 +3,7 @@
 // PickerView what to show and reads the disk through Disk; the windows are thin.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
 #include "settings/settings_store.h"
 
 #include <cstddef>

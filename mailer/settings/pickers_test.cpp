@@ -110,7 +110,7 @@ TEST(AttachmentPicker, OpensInTheUploadFolderWithItsFilesCounted) {
     EXPECT_EQ(r.view.drives, (std::vector<std::string>{"a:", "c:", "z:"}));
     EXPECT_EQ(r.view.drive, "z:");
     EXPECT_EQ(r.view.tree.back().path, "Z:\\Up");
-    EXPECT_EQ(r.view.files.size(), 3u);
+    EXPECT_EQ(r.view.files, (std::vector<std::string>{"NEWS.ZIP", "TWELVE12.TXT", "THIRTEEN.TXT1"}));
     EXPECT_EQ(r.view.labels[0], " File Types : *.*");
     EXPECT_EQ(r.view.labels[1], " Available Files : 3");
     EXPECT_EQ(r.view.selectedText, "");
@@ -270,7 +270,9 @@ TEST(FolderPicker, StartsInTheCurrentFolderAndOkGivesTheOpenFolder) {
     EXPECT_EQ(view.labels[0], "C:\\Mail");
     picker.OpenTreeEntry(0);  // the root, a parent
     EXPECT_EQ(view.labels[0], "C:\\");
-    EXPECT_EQ(view.tree.size(), 3u);
+    const std::vector<TreeEntry> root = {
+        {"c:\\", "C:\\", 0, true}, {"Board", "C:\\Board", 1, false}, {"Mail", "C:\\Mail", 1, false}};
+    EXPECT_EQ(view.tree, root);
     picker.Accept();
     EXPECT_TRUE(view.closed);
     EXPECT_EQ(picker.Result(), "C:\\");

@@ -1,7 +1,7 @@
 #include "settings/pickers_win32.h"
 
-#include "core/files_win32.h"
-#include "core/modal_window_win32.h"
+#include "base/files_win32.h"
+#include "base/modal_window_win32.h"
 #include "settings/dialog_ids.h"
 
 #include <algorithm>
@@ -15,15 +15,9 @@ namespace postvane {
 namespace {
 
 // Reading an empty or missing drive fails quietly instead of asking the user to insert a disk.
-class QuietDriveErrors {
+class QuietDriveErrors : public win::ThreadErrorMode {
 public:
-    QuietDriveErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_); }
-    ~QuietDriveErrors() { SetThreadErrorMode(old_, nullptr); }
-    QuietDriveErrors(const QuietDriveErrors&) = delete;
-    QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-
-private:
-    DWORD old_ = 0;
+    QuietDriveErrors() : ThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX) {}
 };
 
 bool Hidden(const WIN32_FIND_DATAA& found) {
@@ -38,12 +32,12 @@ std::vector<std::string> Find(const std::string& pattern, Keep keep) {
     QuietDriveErrors quiet;
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    HANDLE first = FindFirstFileA(pattern.c_str(), &found);
+    if (first == INVALID_HANDLE_VALUE) return names;
+    win::FileSearch search(first);
     do {
         if (keep(found)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &found));
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
     return names;
@@ -79,12 +73,10 @@ std::optional<std::string> Win32Disk::ListableFolder(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(JoinPath(full, "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        // An empty root has not even "." in it, and can still be listed.
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
-    } else {
+    if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
-    }
+    else if (GetLastError() != ERROR_FILE_NOT_FOUND)  // an empty root has not even "." in it
+        return std::nullopt;
     return full;
 }
 
@@ -158,25 +150,21 @@ constexpr int kTreeIndent = 10;
 
 // A small folder in the tree, open (with its front folded down) or closed.
 void DrawFolder(HDC dc, int x, int y, bool open) {
-    HBRUSH body = CreateSolidBrush(RGB(0xF0, 0xD0, 0x60));
-    HPEN edge = CreatePen(PS_SOLID, 1, RGB(0x80, 0x60, 0x00));
-    HGDIOBJ oldBrush = SelectObject(dc, body);
-    HGDIOBJ oldPen = SelectObject(dc, edge);
-    const POINT tab[] = {{x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 6, y + 4}, {x, y + 4}};
-    Polygon(dc, tab, 5);
-    Rectangle(dc, x, y + 3, x + 14, y + 12);
+    win::Brush body(CreateSolidBrush(RGB(0xF0, 0xD0, 0x60)));
+    win::Pen edge(CreatePen(PS_SOLID, 1, RGB(0x80, 0x60, 0x00)));
+    win::Selection pen(dc, edge.get());
+    {
+        win::Selection brush(dc, body.get());
+        const POINT tab[] = {{x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 6, y + 4}, {x, y + 4}};
+        Polygon(dc, tab, 5);
+        Rectangle(dc, x, y + 3, x + 14, y + 12);
+    }
     if (open) {
-        HBRUSH front = CreateSolidBrush(RGB(0xFF, 0xF0, 0xA0));
-        SelectObject(dc, front);
+        win::Brush front(CreateSolidBrush(RGB(0xFF, 0xF0, 0xA0)));
+        win::Selection brush(dc, front.get());
         const POINT flap[] = {{x + 2, y + 6}, {x + 16, y + 6}, {x + 13, y + 11}, {x, y + 11}};
         Polygon(dc, flap, 4);
-        SelectObject(dc, body);
-        DeleteObject(front);
     }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(body);
-    DeleteObject(edge);
 }
 
 class PickerWindow : public win::ModalWindow, public PickerView {

@@ -1,7 +1,7 @@
 // The pickers' disk: real folders of the test run.
 #include "settings/pickers_win32.h"
 
-#include "core/files_win32.h"
+#include "base/files_win32.h"
 
 #include <windows.h>
 

@@ -1,6 +1,10 @@
 #include "settings/settings_store.h"
 
+#include "base/run_error.h"
+
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace postvane {
 
@@ -65,10 +69,10 @@ std::string SealSecret(SettingsBackend& store, const std::string& plain) {
 
 std::string OpenSecret(SettingsBackend& store, const std::string& stored) {
     if (stored.rfind(kSealedMarker, 0) != 0) return stored;
+    // Sealed for another user or machine, or damaged: no secret, and nothing of the raw text.
     auto bytes = Base64Decode(stored.substr(sizeof kSealedMarker - 1));
-    if (!bytes) return stored;
-    auto plain = store.Unprotect(*bytes);
-    return plain ? *plain : stored;
+    if (!bytes) return "";
+    return store.Unprotect(*bytes).value_or("");
 }
 
 std::string ReadSetting(SettingsBackend& store, const std::string& section, const std::string& key,
@@ -81,6 +85,29 @@ std::string ReadSetting(SettingsBackend& store, const std::string& section, cons
 void WriteSetting(SettingsBackend& store, const std::string& section, const std::string& key,
                   const std::string& value) {
     store.Put(section, key, IsPassword(section, key) ? SealSecret(store, value) : value);
+}
+
+void WriteSettings(SettingsBackend& store, std::span<const Setting> settings) {
+    std::vector<std::optional<std::string>> before;
+    for (const Setting& setting : settings) {
+        std::optional<std::string> held = store.Get(setting.section, setting.key);
+        try {
+            WriteSetting(store, setting.section, setting.key, setting.value);
+        } catch (const RunError&) {
+            // What was held is put back as it was stored (a password stays sealed).
+            for (size_t i = before.size(); i-- > 0;) {
+                const Setting& written = settings[i];
+                Attempt([&] {
+                    if (before[i])
+                        store.Put(written.section, written.key, *before[i]);
+                    else
+                        store.Remove(written.section, written.key);
+                });
+            }
+            throw;
+        }
+        before.push_back(std::move(held));
+    }
 }
 
 void LoadSettings(SettingsBackend& store, MailerSettings& s) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace postvane {
@@ -25,7 +26,10 @@ public:
     virtual ~SettingsBackend() = default;
     // Nothing when the key has never been written.
     virtual std::optional<std::string> Get(const std::string& section, const std::string& key) = 0;
+    // Stores the value, or throws RunError with the system's number and reason.
     virtual void Put(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // The key reads as never written afterwards; throws RunError when it cannot be removed.
+    virtual void Remove(const std::string& section, const std::string& key) = 0;
     // Bytes sealed for the current user, and opened again; nothing when that fails.
     virtual std::optional<std::string> Protect(const std::string& plain) = 0;
     virtual std::optional<std::string> Unprotect(const std::string& sealed) = 0;
@@ -44,14 +48,25 @@ struct MailerSettings {
 // The stored text, or `fallback` when the key has never been written. Never fails.
 std::string ReadSetting(SettingsBackend& store, const std::string& section, const std::string& key,
                         const std::string& fallback);
+// Throws RunError when the value cannot be stored.
 void WriteSetting(SettingsBackend& store, const std::string& section, const std::string& key,
                   const std::string& value);
+
+struct Setting {
+    const char* section;
+    const char* key;
+    std::string value;
+};
+// Writes the values in order, all or none: when one cannot be stored, the keys written before
+// it get back what they held (or read as never written again) and its RunError is raised.
+void WriteSettings(SettingsBackend& store, std::span<const Setting> settings);
 void LoadSettings(SettingsBackend& store, MailerSettings& settings);
 
 // The sealed text form: a marker, then the protected bytes in Base64.
 inline constexpr char kSealedMarker[] = "{sealed}";
 std::string SealSecret(SettingsBackend& store, const std::string& plain);
-// The plain text of a sealed value; a value not in the sealed form is the plain text itself.
+// The plain text of a sealed value, or "" when it cannot be opened; a value not in the
+// sealed form is the plain text itself.
 std::string OpenSecret(SettingsBackend& store, const std::string& stored);
 
 std::string Base64Encode(const std::string& bytes);

@@ -61,9 +61,23 @@ TEST(Password, IsStoredSealedAndReadBackPlain) {
 
 TEST(Password, APlainStoredValueIsTakenAsThePassword) {
     FakeSettingsBackend store;
-    for (const char* plain : {"PLAIN", "{sealed}not base64!", "{sealed}QUJD"}) {
+    for (const char* plain : {"PLAIN", "sealed}QUJD", " {sealed}QUJD"}) {
         store.values[{"Settings", "Default Login Password"}] = plain;
         EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", ""), plain);
+    }
+}
+
+TEST(Password, ASealedValueThatCannotBeOpenedIsNoPasswordAndStaysStored) {
+    FakeSettingsBackend store;
+    // Damaged Base64, bytes sealed elsewhere, and the marker alone.
+    for (const char* sealed : {"{sealed}not base64!", "{sealed}QUJD", "{sealed}"}) {
+        store.values[{"Settings", "Default Login Password"}] = sealed;
+        EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", "default"), "") << sealed;
+        MailerSettings s;
+        s.DefaultLoginPassword = "left over";
+        LoadSettings(store, s);
+        EXPECT_EQ(s.DefaultLoginPassword, "") << sealed;
+        EXPECT_EQ((store.values[{"Settings", "Default Login Password"}]), sealed);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "settings/settings_store_win32.h"
 
+#include "base/handles_win32.h"
+#include "base/system_error_win32.h"
+
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -37,9 +40,21 @@ std::optional<std::string> RegistrySettings::Get(const std::string& section, con
 }
 
 void RegistrySettings::Put(const std::string& section, const std::string& key, const std::string& value) {
-    std::string path = SectionKey(section);
-    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), key.c_str(), REG_SZ, value.c_str(),
-                    static_cast<DWORD>(value.size() + 1));
+    win::RegistryKey sectionKey;
+    LSTATUS result = RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                     nullptr, sectionKey.Out(), nullptr);
+    if (result == ERROR_SUCCESS)
+        result = RegSetValueExA(sectionKey.get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                static_cast<DWORD>(value.size() + 1));
+    if (result != ERROR_SUCCESS) throw SystemError(static_cast<unsigned long>(result));
+}
+
+void RegistrySettings::Remove(const std::string& section, const std::string& key) {
+    win::RegistryKey sectionKey;
+    LSTATUS result = RegOpenKeyExA(HKEY_CURRENT_USER, SectionKey(section).c_str(), 0, KEY_SET_VALUE, sectionKey.Out());
+    if (result == ERROR_SUCCESS) result = RegDeleteValueA(sectionKey.get(), key.c_str());
+    // A key that is not there reads as never written already.
+    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) throw SystemError(static_cast<unsigned long>(result));
 }
 
 std::optional<std::string> RegistrySettings::Protect(const std::string& plain) {

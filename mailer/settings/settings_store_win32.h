@@ -18,6 +18,7 @@ public:
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) override;
     void Put(const std::string& section, const std::string& key, const std::string& value) override;
+    void Remove(const std::string& section, const std::string& key) override;
     std::optional<std::string> Protect(const std::string& plain) override;
     std::optional<std::string> Unprotect(const std::string& sealed) override;
 

@@ -1,6 +1,8 @@
 // The real store: the registry of the test run's Wine prefix and the data-protection API.
 #include "settings/settings_store_win32.h"
 
+#include "base/run_error.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,22 @@ TEST_F(RegistryStore, PlainPasswordWrittenByHandIsReadAsItIs) {
     std::string path = kRoot + "\\Settings";
     RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), "Default Login Password", REG_SZ, "OLDPASS", 8);
     EXPECT_EQ(ReadSetting(store, "Settings", "Default Login Password", ""), "OLDPASS");
+}
+
+TEST_F(RegistryStore, AWriteTheSystemRefusesRaisesTheSystemsReasonAndStoresNothing) {
+    // The registry takes key names of at most 255 characters.
+    const std::string tooLong(300, 'k');
+    RegistrySettings refusing(kRoot + "\\" + tooLong);
+    try {
+        WriteSetting(refusing, "Settings", "WcPath", "C:\\WC5");
+        FAIL() << "stored under a key name of 300 characters";
+    } catch (const RunError& failure) {
+        // The system's code with the system's own text for it.
+        EXPECT_NE(failure.number(), 0);
+        EXPECT_NE(std::string(failure.what()), "");
+        EXPECT_NE(std::string(failure.what()), "Error " + std::to_string(failure.number()));
+    }
+    EXPECT_EQ(ReadSetting(refusing, "Settings", "WcPath", "<absent>"), "<absent>");
 }
 
 }  // namespace

@@ -23,6 +23,26 @@ bool CheckLogon(const std::string& loginName, const std::string& password, const
     return true;
 }
 
+void ReportNotSaved(const RunError& failure, Dialogue& dialogue) {
+    dialogue.Message(std::string("The settings could not be saved.\r") + failure.what(), "Settings Not Saved",
+                     kIconStop);
+}
+
+namespace {
+
+// Writes the values, all or none; false, with the refusal reported, when the store refused one.
+bool Store(SettingsBackend& store, std::span<const Setting> values, Dialogue& dialogue) {
+    try {
+        WriteSettings(store, values);
+        return true;
+    } catch (const RunError& failure) {
+        ReportNotSaved(failure, dialogue);
+        return false;
+    }
+}
+
+}  // namespace
+
 SetupFields OpenSetup(SettingsBackend& store, MailerSettings& settings) {
     settings.DefaultLoginName = ReadSetting(store, kSettingsSection, kDefaultLoginNameKey, "");
     settings.DefaultLoginPassword = ReadSetting(store, kSettingsSection, kDefaultLoginPasswordKey, "");
@@ -32,14 +52,15 @@ SetupFields OpenSetup(SettingsBackend& store, MailerSettings& settings) {
 
 bool SaveSetup(const SetupFields& fields, SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue,
                UpperCaseFn upperCase) {
-    bool complete = CheckLogon(fields.loginName, fields.password, fields.wcPath, dialogue);
-    if (complete) {
-        WriteSetting(store, kSettingsSection, kDefaultLoginNameKey, fields.loginName);
-        WriteSetting(store, kSettingsSection, kDefaultLoginPasswordKey, upperCase(fields.password));
-        WriteSetting(store, kSettingsSection, kWcPathKey, fields.wcPath);
+    bool saved = CheckLogon(fields.loginName, fields.password, fields.wcPath, dialogue);
+    if (saved) {
+        const Setting values[] = {{kSettingsSection, kDefaultLoginNameKey, fields.loginName},
+                                  {kSettingsSection, kDefaultLoginPasswordKey, upperCase(fields.password)},
+                                  {kSettingsSection, kWcPathKey, fields.wcPath}};
+        saved = Store(store, values, dialogue);
     }
     LoadSettings(store, settings);
-    return complete;
+    return saved;
 }
 
 bool CancelSetup(const SetupFields& fields, Dialogue& dialogue) {
@@ -52,11 +73,10 @@ PreferenceFields OpenPreferences(SettingsBackend& store, MailerSettings& setting
     return {settings.UploadFolderPath, settings.ViewRunMenu == "True"};
 }
 
-void SavePreferences(const PreferenceFields& fields, SettingsBackend& store,
-                     const std::function<void(bool shown)>& showRunMenu) {
-    showRunMenu(fields.runMenu);
-    WriteSetting(store, kPreferencesSection, kViewRunMenuKey, fields.runMenu ? "True" : "False");
-    WriteSetting(store, kPreferencesSection, kUploadFolderKey, fields.uploadFolder);
+bool SavePreferences(const PreferenceFields& fields, SettingsBackend& store, Dialogue& dialogue) {
+    const Setting values[] = {{kPreferencesSection, kViewRunMenuKey, fields.runMenu ? "True" : "False"},
+                              {kPreferencesSection, kUploadFolderKey, fields.uploadFolder}};
+    return Store(store, values, dialogue);
 }
 
 }  // namespace postvane

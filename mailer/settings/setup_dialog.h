@@ -2,11 +2,11 @@
 // open, the checks of Save and Cancel, and what Save writes.
 #pragma once
 
-#include "core/dialogue.h"
-#include "core/text_case.h"
+#include "base/dialogue.h"
+#include "base/run_error.h"
+#include "base/text_case.h"
 #include "settings/settings_store.h"
 
-#include <functional>
 #include <string>
 
 namespace postvane {
@@ -22,10 +22,15 @@ struct SetupFields {
     std::string wcPath;     // SetupTextBox(2)
 };
 
+// What a Save that could not be stored shows: "The settings could not be saved." and the
+// system's reason, with the stop icon.
+void ReportNotSaved(const RunError& failure, Dialogue& dialogue);
+
 // The fields from the store; the matching settings are refreshed with them.
 SetupFields OpenSetup(SettingsBackend& store, MailerSettings& settings);
-// Save: with all three filled, writes them (the password in upper case); the settings are
-// reloaded whether or not. True when the dialog closes.
+// Save: with all three filled, writes them (the password in upper case), all or none; the
+// settings are reloaded whether or not. True when the dialog closes; a write the store refused
+// is reported and keeps it open.
 bool SaveSetup(const SetupFields& fields, SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue,
                UpperCaseFn upperCase);
 // Cancel: closes, writing nothing, only when all three are filled.
@@ -37,8 +42,8 @@ struct PreferenceFields {
 };
 
 PreferenceFields OpenPreferences(SettingsBackend& store, MailerSettings& settings);
-// Shows or hides the Run menu at once and writes both preferences.
-void SavePreferences(const PreferenceFields& fields, SettingsBackend& store,
-                     const std::function<void(bool shown)>& showRunMenu);
+// Save: writes both preferences, all or none. True when the dialog closes (the caller then
+// shows or hides the Run menu); a write the store refused is reported and keeps it open.
+bool SavePreferences(const PreferenceFields& fields, SettingsBackend& store, Dialogue& dialogue);
 
 }  // namespace postvane

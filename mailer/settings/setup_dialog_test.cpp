@@ -114,16 +114,52 @@ TEST(PreferencesDialog, TicksTheBoxOnlyForTrue) {
     }
 }
 
-TEST(PreferencesDialog, SaveShowsOrHidesTheRunMenuAndWritesBothEvenAnEmptyFolder) {
+TEST(PreferencesDialog, SaveWritesBothEvenAnEmptyFolder) {
     for (bool shown : {true, false}) {
         RecordingBackend store;
-        std::vector<bool> menu;
-        SavePreferences({"", shown}, store, [&](bool s) { menu.push_back(s); });
-        EXPECT_EQ(menu, std::vector<bool>{shown});
+        FakeDialogue dialogue;
+        EXPECT_TRUE(SavePreferences({"", shown}, store, dialogue));
         const std::vector<std::string> order = {"Preferences/View Run Menu", "Preferences/Upload Folder"};
         EXPECT_EQ(store.written, order);
         EXPECT_EQ(ReadSetting(store, "Preferences", "View Run Menu", ""), shown ? "True" : "False");
         EXPECT_EQ(ReadSetting(store, "Preferences", "Upload Folder", "absent"), "");
+        EXPECT_TRUE(dialogue.shown.empty());
+    }
+}
+
+const Shown kNotSaved{"The settings could not be saved.\rAccess is denied.", "Settings Not Saved", 16};
+
+// A Save whose write the store refuses keeps the dialog open with the refusal reported, and
+// takes back what it wrote before: the store, and the settings read from it, are as they were.
+TEST(SetupDialog, AWriteTheStoreRefusesIsReportedAndTakesBackTheOthers) {
+    for (const char* refused : {"Default Login Name", "Default Login Password", "WcPath"}) {
+        FakeSettingsBackend store;
+        // The login name was never written; the other two were.
+        WriteSetting(store, "Settings", "Default Login Password", "OLD");
+        WriteSetting(store, "Settings", "WcPath", "C:\\OLD");
+        const auto before = store.values;
+        store.refused[refused] = "Access is denied.";
+        MailerSettings settings;
+        FakeDialogue dialogue;
+        EXPECT_FALSE(SaveSetup({"Sysop", "new", "C:\\WC5"}, store, settings, dialogue, AsciiUpperCase)) << refused;
+        EXPECT_EQ(dialogue.shown, std::vector<Shown>{kNotSaved}) << refused;
+        EXPECT_EQ(store.values, before) << refused;
+        EXPECT_EQ(settings.DefaultLoginName, "") << refused;
+        EXPECT_EQ(settings.DefaultLoginPassword, "OLD") << refused;
+        EXPECT_EQ(settings.WcPath, "C:\\OLD") << refused;
+    }
+}
+
+TEST(PreferencesDialog, AWriteTheStoreRefusesIsReportedAndTakesBackTheOther) {
+    for (const char* refused : {"View Run Menu", "Upload Folder"}) {
+        FakeSettingsBackend store;
+        WriteSetting(store, "Preferences", "Upload Folder", "C:\\Up");
+        const auto before = store.values;
+        store.refused[refused] = "Access is denied.";
+        FakeDialogue dialogue;
+        EXPECT_FALSE(SavePreferences({"C:\\New", true}, store, dialogue)) << refused;
+        EXPECT_EQ(dialogue.shown, std::vector<Shown>{kNotSaved}) << refused;
+        EXPECT_EQ(store.values, before) << refused;
     }
 }
 

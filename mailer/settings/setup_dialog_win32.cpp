@@ -1,10 +1,10 @@
 #include "settings/setup_dialog_win32.h"
 
-#include "core/modal_window_win32.h"
-#include "core/text_case_win32.h"
+#include "base/modal_window_win32.h"
 #include "settings/dialog_ids.h"
 #include "settings/pickers_win32.h"
-#include "settings/setup_dialog.h"
+
+#include <utility>
 
 namespace postvane {
 
@@ -43,24 +43,30 @@ constexpr Element kSetupElements[] = {
 
 class SetupWindow : public win::ModalWindow {
 public:
-    SetupWindow(SettingsBackend& store, MailerSettings& settings) : store_(store), settings_(settings) {}
+    SetupWindow(SetupScr& dialog, const SaveStep<SetupFields>& save) : dialog_(dialog), save_(save) {}
+    bool Saved() const { return saved_; }
 
 protected:
     void OnOpen() override {
         win::CreateElements(hwnd(), kSetupElements, win::DefaultFont());
         SendMessageA(Item(SetupTextBox(1)), EM_SETPASSWORDCHAR, '*', 0);
-        SetupFields fields = OpenSetup(store_, settings_);
-        SetWindowTextA(Item(SetupTextBox(0)), fields.loginName.c_str());
-        SetWindowTextA(Item(SetupTextBox(1)), fields.password.c_str());
-        SetWindowTextA(Item(SetupTextBox(2)), fields.wcPath.c_str());
+        const SetupFields& f = dialog_.fields;
+        const std::pair<int, const std::string&> texts[] = {
+            {SetupTextBox(0), f.loginName}, {SetupTextBox(1), f.password}, {SetupTextBox(2), f.wcPath}};
+        for (const auto& [id, text] : texts) SetWindowTextA(Item(id), text.c_str());
     }
     void OnCommand(int id, int notification, HWND) override {
         switch (id) {
         case IDOK:
-            if (SaveSetup(Fields(), store_, settings_, Boxes(), AnsiUpperCase)) Close();
+            dialog_.fields = Fields();
+            if (save_(dialog_.fields, Boxes())) {
+                saved_ = true;
+                Close();
+            }
             return;
         case IDCANCEL:
-            if (CancelSetup(Fields(), Boxes())) Close();
+            dialog_.fields = Fields();
+            if (CancelSetup(dialog_.fields, Boxes())) Close();
             return;
         case setup_scr::kCmd2:
             if (auto folder = BrowseFolders(hwnd())) SetWindowTextA(Item(SetupTextBox(2)), folder->c_str());
@@ -77,8 +83,9 @@ private:
                 win::TextOf(Item(SetupTextBox(2)))};
     }
 
-    SettingsBackend& store_;
-    MailerSettings& settings_;
+    SetupScr& dialog_;
+    const SaveStep<SetupFields>& save_;
+    bool saved_ = false;
 };
 
 // ---- PrefScr ------------------------------------------------------------------------------
@@ -100,23 +107,24 @@ constexpr Element kPrefElements[] = {
 
 class PrefWindow : public win::ModalWindow {
 public:
-    PrefWindow(SettingsBackend& store, MailerSettings& settings, const std::function<void(bool)>& showRunMenu)
-        : store_(store), settings_(settings), showRunMenu_(showRunMenu) {}
+    PrefWindow(PrefScr& dialog, const SaveStep<PreferenceFields>& save) : dialog_(dialog), save_(save) {}
+    bool Saved() const { return saved_; }
 
 protected:
     void OnOpen() override {
         win::CreateElements(hwnd(), kPrefElements, win::DefaultFont());
-        PreferenceFields fields = OpenPreferences(store_, settings_);
-        SetWindowTextA(Item(pref_scr::kTextBox0), fields.uploadFolder.c_str());
-        CheckDlgButton(hwnd(), pref_scr::kChkBox, fields.runMenu ? BST_CHECKED : BST_UNCHECKED);
+        SetWindowTextA(Item(pref_scr::kTextBox0), dialog_.fields.uploadFolder.c_str());
+        CheckDlgButton(hwnd(), pref_scr::kChkBox, dialog_.fields.runMenu ? BST_CHECKED : BST_UNCHECKED);
     }
     void OnCommand(int id, int, HWND) override {
         switch (id) {
         case IDOK:
-            SavePreferences({win::TextOf(Item(pref_scr::kTextBox0)),
-                             IsDlgButtonChecked(hwnd(), pref_scr::kChkBox) == BST_CHECKED},
-                            store_, showRunMenu_);
-            Close();
+            dialog_.fields = {win::TextOf(Item(pref_scr::kTextBox0)),
+                              IsDlgButtonChecked(hwnd(), pref_scr::kChkBox) == BST_CHECKED};
+            if (save_(dialog_.fields, Boxes())) {
+                saved_ = true;
+                Close();
+            }
             return;
         case IDCANCEL:
             Close();
@@ -128,22 +136,23 @@ protected:
     }
 
 private:
-    SettingsBackend& store_;
-    MailerSettings& settings_;
-    const std::function<void(bool)>& showRunMenu_;
+    PrefScr& dialog_;
+    const SaveStep<PreferenceFields>& save_;
+    bool saved_ = false;
 };
 
 }  // namespace
 
-void OpenSetupScr(HWND owner, SettingsBackend& store, MailerSettings& settings) {
-    SetupWindow window(store, settings);
+bool SetupScr::Run(HWND owner, const SaveStep<SetupFields>& save) {
+    SetupWindow window(*this, save);
     window.RunModal(owner, setup_scr::kClassName, "Postvane Setup", 421, 229);
+    return window.Saved();
 }
 
-void OpenPrefScr(HWND owner, SettingsBackend& store, MailerSettings& settings,
-                 const std::function<void(bool shown)>& showRunMenu) {
-    PrefWindow window(store, settings, showRunMenu);
+bool PrefScr::Run(HWND owner, const SaveStep<PreferenceFields>& save) {
+    PrefWindow window(*this, save);
     window.RunModal(owner, pref_scr::kClassName, "Preferences...", 393, 188);
+    return window.Saved();
 }
 
 }  // namespace postvane

@@ -75,16 +75,21 @@ std::string ProgramsFolder() {
     return path;
 }
 
-// A name below the programs folder: relative, with no drive and no ".." step out of it.
-bool StaysInside(const std::string& name) {
-    if (name.find(':') != std::string::npos || name.rfind('\\', 0) == 0 || name.rfind('/', 0) == 0) return false;
-    size_t start = 0;
-    for (;;) {
-        size_t end = name.find_first_of("\\/", start);
-        if (name.substr(start, end - start) == "..") return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
+// A folder or caption as one entry of the programs folder: each character that a file name
+// cannot hold becomes "_" and trailing dots and blanks go, as the file system would drop them;
+// a name of dots and blanks alone (".", "..") becomes one "_" a character. So no name reaches
+// outside its place or names the folder itself.
+std::string SafeName(const std::string& name) {
+    std::string safe = name;
+    for (char& ch : safe)
+        if (static_cast<unsigned char>(ch) < 32 || std::strchr("<>:\"/\\|?*", ch)) ch = '_';
+    size_t end = safe.find_last_not_of(". ");
+    return end == std::string::npos ? std::string(safe.size(), '_') : safe.substr(0, end + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::wstring Wide(const std::string& text) {
@@ -118,6 +123,18 @@ OSVERSIONINFOA Version() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExA(&version);
+    // RWKIT32_PLATFORM=WIN95 reports Windows 95, =NT3 Windows NT without the new shell.
+    char wanted[16] = {};
+    GetEnvironmentVariableA("RWKIT32_PLATFORM", wanted, sizeof wanted);
+    if (lstrcmpiA(wanted, "WIN95") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+        version.dwMajorVersion = 4;
+        version.dwMinorVersion = 0;
+    } else if (lstrcmpiA(wanted, "NT3") == 0) {
+        version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+        version.dwMajorVersion = 3;
+        version.dwMinorVersion = 51;
+    }
     return version;
 }
 
@@ -147,7 +164,13 @@ int32_t WINAPI NewAction(const char* key, const char* data) {
     g_log.inAction = true;
     g_log.key = Text(key);
     g_log.data = Text(data);
-    return Record("ACTION" + CurrentAction());
+    int32_t result = Record("ACTION" + CurrentAction());
+    // RWKIT32_SLOW_ACTION=<text>: an action whose data holds the text takes 3 s once logged.
+    char slow[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("RWKIT32_SLOW_ACTION", slow, sizeof slow) && *slow &&
+        g_log.data.find(slow) != std::string::npos)
+        Sleep(3000);
+    return result;
 }
 
 int32_t WINAPI CommitAction() {
@@ -219,19 +242,19 @@ int32_t WINAPI SyncShell(const char* commandLine, int32_t showMode) {
 int32_t WINAPI fCreateShellFolder(const char* folder) {
     std::string name = Text(folder);
     std::string programs = ProgramsFolder();
-    if (name.empty() || programs.empty() || !StaysInside(name)) return 0;
-    int made = SHCreateDirectoryExA(nullptr, (programs + "\\" + name).c_str(), nullptr);
-    return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS ? 1 : 0;
+    if (name.empty() || programs.empty()) return 0;
+    // A folder that is there already is what was asked for.
+    std::string path = programs + "\\" + SafeName(name);
+    CreateDirectoryA(path.c_str(), nullptr);
+    return IsDirectory(path) ? 1 : 0;
 }
 
 int32_t WINAPI fCreateShellLink(const char* folder, const char* caption, const char* target, const char* arguments) {
     std::string group = Text(folder);
     std::string name = Text(caption);
     std::string programs = ProgramsFolder();
-    if (programs.empty() || !StaysInside(group) || name.empty() || name == ".." ||
-        name.find_first_of("\\/:") != std::string::npos)
-        return 0;
-    std::string file = programs + "\\" + (group.empty() ? "" : group + "\\") + name + ".lnk";
+    if (programs.empty() || name.empty()) return 0;
+    std::string file = programs + "\\" + (group.empty() ? "" : SafeName(group) + "\\") + SafeName(name) + ".lnk";
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     bool saved = SaveLink(file, Text(target), Text(arguments));
     if (SUCCEEDED(init)) CoUninitialize();

@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -59,6 +61,13 @@ std::optional<DWORD> Process::WaitExit(Millis wait) const {
     DWORD code = 0;
     GetExitCodeProcess(process_, &code);
     return code;
+}
+
+int Process::Started() const {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+    if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
+        return -1;
+    return static_cast<int>(info.TotalProcesses) - 1;
 }
 
 void Process::Kill() {
@@ -128,6 +137,42 @@ bool WaitGone(HWND window, Millis wait) {
 bool Sync(HWND window, Millis wait) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(wait.count()), &result) != 0;
+}
+
+namespace {
+
+struct ThreadWindow {
+    HWND found;
+};
+
+BOOL CALLBACK FirstVisible(HWND w, LPARAM param) {
+    if (!IsWindowVisible(w) || IsIconic(w)) return TRUE;
+    reinterpret_cast<ThreadWindow*>(param)->found = w;
+    return FALSE;
+}
+
+}  // namespace
+
+bool Settle(HWND window, Millis wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    auto left = [&] {
+        return std::max(Millis{1}, std::chrono::duration_cast<Millis>(end - std::chrono::steady_clock::now()));
+    };
+    // A thread is sent WM_PAINT only when no posted message and no input is waiting for it.
+    // So one small spot of one of its shown windows is made invalid, and once the thread has
+    // painted it, everything that came before has been taken from its queue. A last round
+    // trip then waits for the painting to end.
+    HWND top = GetAncestor(window, GA_ROOT);
+    if (!top || !IsWindowVisible(top) || IsIconic(top)) {
+        ThreadWindow search{nullptr};
+        EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), FirstVisible, reinterpret_cast<LPARAM>(&search));
+        top = search.found;
+    }
+    if (!top || !Sync(top, left())) return false;
+    RECT spot{0, 0, 1, 1};
+    RedrawWindow(top, &spot, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+    if (!WaitFor([&] { return !IsWindow(top) || !GetUpdateRect(top, nullptr, FALSE); }, left())) return false;
+    return IsWindow(top) && Sync(top, left());
 }
 
 // ---- Controls --------------------------------------------------------------------------
@@ -300,10 +345,10 @@ void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
 void Command(HWND window, int commandId) { PostMessageA(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0); }
 
-void Activate(HWND window) {
+bool Activate(HWND window) {
     SetForegroundWindow(window);
-    WaitFor([&] { return GetForegroundWindow() == window; }, Millis{2000});
-    Sync(window);
+    bool front = WaitFor([&] { return GetForegroundWindow() == window; }, Millis{2000});
+    return Sync(window) && front;
 }
 
 namespace {
@@ -459,7 +504,7 @@ void MessageBoxInfo::Press(const std::string& button) const {
     for (const auto& c : Controls(hwnd)) {
         if (c.className == "Button" && WithoutAmpersand(c.text) == WithoutAmpersand(button)) {
             Click(c.hwnd);
-            WaitGone(hwnd);
+            if (!WaitGone(hwnd)) throw std::runtime_error("message box stays open after " + button);
             return;
         }
     }
@@ -470,19 +515,21 @@ namespace {
 
 struct BoxSearch {
     DWORD pid;
+    bool hiddenToo;
     HWND found;
 };
 
 BOOL CALLBACK FindBox(HWND w, LPARAM param) {
     auto* s = reinterpret_cast<BoxSearch*>(param);
-    if (!IsWindowVisible(w) || ClassOf(w) != "#32770" || !GetDlgItem(w, 0xFFFF)) return TRUE;
+    if ((!s->hiddenToo && !IsWindowVisible(w)) || ClassOf(w) != "#32770" || !GetDlgItem(w, 0xFFFF)) return TRUE;
     if (s->pid && ProcessOf(w) != s->pid) return TRUE;
     s->found = w;
     return FALSE;
 }
 
-HWND FindMessageBox(DWORD pid) {
-    BoxSearch s{pid, nullptr};
+// A message box is made hidden and shown once its own loop finds the queue empty.
+HWND FindMessageBox(DWORD pid, bool hiddenToo = false) {
+    BoxSearch s{pid, hiddenToo, nullptr};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
@@ -495,8 +542,8 @@ std::optional<MessageBoxInfo> WaitMessageBox(DWORD processId, Millis wait) {
     return ReadMessageBox(found);
 }
 
-bool NoMessageBox(DWORD processId, Millis wait) {
-    return !WaitFor([&] { return FindMessageBox(processId) != nullptr; }, wait);
+bool NoMessageBox(HWND window) {
+    return Settle(window) && !FindMessageBox(ProcessOf(window), true);
 }
 
 // ---- Pictures --------------------------------------------------------------------------
@@ -766,6 +813,28 @@ std::string ReadFile(const std::filesystem::path& file) {
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file) {
+    std::optional<Shortcut> read;
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkA* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* persist = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+            if (SUCCEEDED(persist->Load(file.wstring().c_str(), STGM_READ))) {
+                char target[MAX_PATH] = {}, arguments[1024] = {};
+                link->GetPath(target, MAX_PATH, nullptr, 0);
+                link->GetArguments(arguments, sizeof arguments);
+                read = Shortcut{target, arguments};
+            }
+            persist->Release();
+        }
+        link->Release();
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return read;
 }
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     DWORD Id() const { return id_; }
     bool Running() const;
+    // How many processes it has started so far, those that have ended included.
+    int Started() const;
     // The exit code once the process has ended, or nothing when it is still running after `wait`.
     std::optional<DWORD> WaitExit(Millis wait = kWait) const;
     void Kill();
@@ -53,6 +56,11 @@ bool WaitGone(HWND window, Millis wait = kWait);
 // Waits until the window's thread has handled every message sent to it before. Posted
 // messages and input may still be waiting: wait for their effect with WaitFor.
 bool Sync(HWND window, Millis wait = kWait);
+// Waits until the thread of `window` has handled every message posted and all the input
+// given to it before, and whatever they made it post in turn: its queue has run dry and it
+// waits for more. False when that did not come in time. After it, "nothing happened" can be
+// judged at once.
+bool Settle(HWND window, Millis wait = kWait);
 // Waits until `condition` holds, checking every few milliseconds.
 template <class F>
 bool WaitFor(F condition, Millis wait = kWait) {
@@ -101,7 +109,7 @@ void SetText(HWND control, const std::string& text);
 void Type(HWND control, const std::string& text);
 void Click(HWND button);                   // posts a button click
 void Command(HWND window, int commandId);  // posts a menu or accelerator command
-void Activate(HWND window);                // brings it to the front with the keyboard focus
+bool Activate(HWND window);                // brings it to the front; false when it did not come
 // Presses a key with the real keyboard input path (accelerators see it), e.g. Key(VK_F3),
 // Key('F', VK_CONTROL). The key goes to the window that has the keyboard focus.
 void Key(WORD vk, WORD modifier = 0);
@@ -126,13 +134,15 @@ struct MessageBoxInfo {
     Icon icon = Icon::None;
     std::vector<std::string> buttons;  // captions left to right, "&" kept
     bool topmost = false;              // kept in front of all windows (system modal)
-    // Presses the button with this caption ("OK", "&Yes", ...: compared without "&").
+    // Presses the button with this caption ("OK", "&Yes", ...: compared without "&") and
+    // waits for the box to close; throws when it has no such button or stays open.
     void Press(const std::string& button) const;
 };
 std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog);
 std::optional<MessageBoxInfo> WaitMessageBox(DWORD processId = 0, Millis wait = kWait);
-// True when no message box of the process is shown during `wait`.
-bool NoMessageBox(DWORD processId, Millis wait);
+// True when, once the thread of `window` has settled, its process has no message box, shown
+// or still being opened.
+bool NoMessageBox(HWND window);
 
 // Pictures.
 struct Image {
@@ -168,5 +178,16 @@ void SetClipboardPicture();
 // Files.
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+// A shortcut (.lnk) as the shell reads it back; nothing when it cannot be read.
+struct Shortcut {
+    std::string target;
+    std::string arguments;
+    bool operator==(const Shortcut&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Shortcut& s) {
+        return out << "{" << s.target << " | " << s.arguments << "}";
+    }
+};
+std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file);
 
 }  // namespace e2e

@@ -53,4 +53,44 @@ TEST(Screenshot, WritesAPngOfTheScreen) {
     std::filesystem::remove(file);
 }
 
+// A window that takes its time over what it is given (see fixture_app.cpp).
+class SlowProgram : public ::testing::Test {
+protected:
+    static constexpr UINT kSlowText = WM_APP + 1;
+    static constexpr UINT kStartChild = WM_APP + 3;
+    void SetUp() override {
+        app = e2e::Process::Start("\"" + kFixture + "\" slow", ".");
+        window = e2e::WaitWindow("Slow fixture", app.Id());
+        ASSERT_TRUE(window);
+    }
+    e2e::Process app;
+    HWND window = nullptr;
+};
+
+TEST_F(SlowProgram, SettlingWaitsForPostedMessagesAndThoseTheyPost) {
+    PostMessageA(window, kSlowText, 0, 0);
+    ASSERT_TRUE(e2e::Settle(window));
+    // Read without a message, which would wait for the window itself.
+    char caption[32] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    EXPECT_STREQ(caption, "chained");
+}
+
+TEST_F(SlowProgram, NoMessageBoxWaitsForWhatAKeyLeadsTo) {
+    ASSERT_TRUE(e2e::Activate(window));
+    EXPECT_TRUE(e2e::NoMessageBox(window));
+    e2e::Key('K');
+    EXPECT_FALSE(e2e::NoMessageBox(window));
+    auto box = e2e::WaitMessageBox(app.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "after K");
+}
+
+TEST_F(SlowProgram, CountsTheProcessesItStartedAlsoThoseThatEnded) {
+    EXPECT_EQ(app.Started(), 0);
+    PostMessageA(window, kStartChild, 0, 0);
+    ASSERT_TRUE(e2e::Settle(window));
+    EXPECT_EQ(app.Started(), 1);
+}
+
 }  // namespace

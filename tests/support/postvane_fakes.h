@@ -1,7 +1,8 @@
 // Fakes of the mailer's platform interfaces for unit tests.
 #pragma once
 
-#include "core/dialogue.h"
+#include "base/dialogue.h"
+#include "base/run_error.h"
 #include "settings/settings_store.h"
 
 #include <cctype>
@@ -19,6 +20,8 @@ class FakeSettingsBackend : public SettingsBackend {
 public:
     std::map<std::pair<std::string, std::string>, std::string> values;
     bool protectionWorks = true;
+    // Keys the store refuses to write, each with the system's reason.
+    std::map<std::string, std::string> refused;
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) override {
         auto it = values.find({section, key});
@@ -26,8 +29,10 @@ public:
         return it->second;
     }
     void Put(const std::string& section, const std::string& key, const std::string& value) override {
+        if (auto it = refused.find(key); it != refused.end()) throw RunError(5, it->second);
         values[{section, key}] = value;
     }
+    void Remove(const std::string& section, const std::string& key) override { values.erase({section, key}); }
     std::optional<std::string> Protect(const std::string& plain) override {
         if (!protectionWorks) return std::nullopt;
         return "P!" + std::string(plain.rbegin(), plain.rend());

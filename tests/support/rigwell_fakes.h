@@ -3,11 +3,14 @@
 
 #include "core/run.h"
 #include "core/run_error.h"
+#include "core/text.h"
 #include "resources/text_table.h"
-#include "system/registry.h"
+#include "core/system_registry.h"
+#include "core/versions.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -40,6 +43,9 @@ public:
     std::vector<Shown> shown;
     std::deque<int16_t> answers;
     std::function<void(const Shown&)> onShow;
+    int beeps = 0;
+
+    void Beep() override { ++beeps; }
 
     int16_t Message(const std::string& text, int16_t style, const std::string& title) override {
         shown.push_back({text, style, title});
@@ -120,6 +126,48 @@ public:
         loaded[Form::frmMessage];
         statuses.push_back(text);
     }
+    // What the user does in frmRemoteServerDetails: fills in the details; returning is Continue.
+    std::function<void(RemoteServerDetails&)> onRemoteServerDetails;
+    std::vector<RemoteServerDetails> remoteDetails;  // as each was shown
+    std::vector<Form> repainted;
+    std::set<std::string> applications;  // titles of the top-level windows there are
+    std::vector<std::string> activated;
+    void ShowRemoteServerDetails(RemoteServerDetails& details) override {
+        remoteDetails.push_back(details);
+        loaded[Form::frmRemoteServerDetails];
+        if (onRemoteServerDetails) onRemoteServerDetails(details);
+    }
+    void Repaint(Form form) override { repainted.push_back(form); }
+    void ActivateApplication(const std::string& title) override {
+        if (!applications.count(title)) throw RunError(kErrInvalidArgument);
+        activated.push_back(title);
+    }
+
+    // frmCopy: the files it showed and each drawing of its bar.
+    std::vector<std::string> copyFiles;
+    struct Bar {
+        double fraction;
+        std::string text;
+    };
+    std::vector<Bar> bars;
+    int copies = 0;
+    // Each pass through waiting events runs this: what the user does meanwhile.
+    std::function<void()> onEvents;
+    int events = 0;
+    void ShowCopy() override {
+        ++copies;
+        loaded[Form::frmCopy];
+    }
+    void ShowCopyFile(const std::string& path) override {
+        if (loaded.count(Form::frmCopy)) copyFiles.push_back(path);
+    }
+    void DrawCopyBar(double fraction, const std::string& text) override {
+        if (loaded.count(Form::frmCopy)) bars.push_back({fraction, text});
+    }
+    void DoEvents() override {
+        ++events;
+        if (onEvents) onEvents();
+    }
 };
 
 // Paths are compared without regard to case, as the system does.
@@ -142,7 +190,7 @@ public:
     std::string currentDirectory = "C:\\WORK";
     int16_t nextNumber = 1;
     std::map<int16_t, std::string> open;
-    std::map<std::string, int64_t> lengths;  // of files; 0 when absent
+    std::map<std::string, int64_t> lengths;  // of files; else what they hold, 0 when nothing
     // Drives ("C:") and shares ("\\\\SERVER\\SHARE") that can be listed; each listing of one
     // of the others fails with the error set for it (error 3 when none is set).
     PathSet readyDrives = {"C:"};
@@ -186,13 +234,16 @@ public:
     int64_t FileLength(const std::string& path) override {
         if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = lengths.find(path);
-        return it == lengths.end() ? 0 : it->second;
+        if (it != lengths.end()) return it->second;
+        auto held = contents.find(path);
+        return held == contents.end() ? 0 : static_cast<int64_t>(held->second.size());
     }
     void MakeDirectory(const std::string& path) override {
         std::string dir = path + "\\";
         if (unmakeable.count(dir) || !existingDirs.count(dir.substr(0, dir.rfind('\\', dir.size() - 2) + 1)))
             throw RunError(75, "Path/File access error");
         existingDirs.insert(dir);
+        writableDirs.insert(dir);
         made.push_back(path);
     }
     void ChangeDirectory(const std::string& path) override {
@@ -219,8 +270,10 @@ public:
         return !fullPath.empty();
     }
     int16_t OpenForOutput(const std::string& path) override {
+        if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
         if (!writableDirs.count(path.substr(0, path.rfind('\\') + 1))) throw RunError(75, "Path/File access error");
         files.insert(path);
+        contents[path].clear();
         open[nextNumber] = path;
         return nextNumber++;
     }
@@ -229,9 +282,97 @@ public:
     }
     void Delete(const std::string& path) override {
         if (!files.erase(path)) throw RunError(kErrFileNotFound);
+        contents.erase(path);
         deleted.push_back(path);
     }
     std::string CurrentDirectory() override { return currentDirectory; }
+    // What files hold, where it matters (a file opened for output starts empty here), and
+    // copies made.
+    std::map<std::string, std::string, NoCase> contents;
+    std::vector<std::pair<std::string, std::string>> copies;
+    PathSet uncopyable;  // destinations
+    void Copy(const std::string& source, const std::string& destination) override {
+        if (!files.count(source)) throw RunError(kErrFileNotFound);
+        if (uncopyable.count(destination)) throw RunError(75, "Path/File access error");
+        files.insert(destination);
+        if (contents.count(source)) contents[destination] = contents[source];
+        copies.emplace_back(source, destination);
+    }
+    std::vector<std::string> ReadLines(const std::string& path) override {
+        auto it = contents.find(path);
+        if (it == contents.end()) throw RunError(kErrFileNotFound);
+        return SplitLines(it->second);
+    }
+
+    std::map<int16_t, size_t> places;  // of files open for reading
+    // Every block read, as (file, size); a block larger than `memoryFor` is error 14.
+    std::vector<std::pair<std::string, size_t>> reads;
+    size_t memoryFor = SIZE_MAX;
+    // Files whose opening, reading or writing fails with the error set for them.
+    std::map<std::string, RunError> openErrors;
+    std::map<std::string, RunError> readErrors;
+    std::map<std::string, RunError> writeErrors;
+    std::map<std::string, LocalTime> times;  // of files; error 53 when absent
+    std::vector<std::pair<std::string, std::string>> renamed;
+
+    int16_t OpenForInput(const std::string& path) override {
+        if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
+        open[nextNumber] = path;
+        places[nextNumber] = 0;
+        return nextNumber++;
+    }
+    bool ReadLine(int16_t number, std::string& line) override {
+        const std::string& text = contents[OpenFile(number)];
+        size_t& at = places[number];
+        if (at >= text.size()) return false;
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size() && text[at] == '\r') ++at;
+        if (at < text.size() && text[at] == '\n') ++at;
+        return true;
+    }
+    void Read(int16_t number, std::string& block) override {
+        const std::string& path = OpenFile(number);
+        reads.push_back({path, block.size()});
+        if (block.size() > memoryFor) throw RunError(kErrOutOfMemory, "Out of string space");
+        if (auto it = readErrors.find(path); it != readErrors.end()) throw it->second;
+        const std::string& text = contents[path];
+        size_t& at = places[number];
+        if (at + block.size() > text.size()) throw RunError(62, "Input past end of file");
+        block = text.substr(at, block.size());
+        at += block.size();
+    }
+    void Write(int16_t number, const std::string& block) override {
+        const std::string& path = OpenFile(number);
+        if (auto it = writeErrors.find(path); it != writeErrors.end()) throw it->second;
+        contents[path] += block;
+    }
+    void CloseAll() override { open.clear(); }
+    void Rename(const std::string& from, const std::string& to) override {
+        if (!files.count(from)) throw RunError(kErrFileNotFound);
+        files.erase(from);
+        files.insert(to);
+        if (contents.count(from)) {
+            contents[to] = contents[from];
+            contents.erase(from);
+        }
+        renamed.push_back({from, to});
+    }
+    LocalTime ModifiedTime(const std::string& path) override {
+        auto it = times.find(path);
+        if (it == times.end() || !files.count(path)) throw RunError(kErrFileNotFound);
+        return it->second;
+    }
+
+private:
+    const std::string& OpenFile(int16_t number) {
+        auto it = open.find(number);
+        if (it == open.end()) throw RunError(52, "Bad file name or number");
+        return it->second;
+    }
 };
 
 class FakeProcesses : public Processes {
@@ -304,6 +445,7 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, int32_t> results;
     bool libraryMissing = false;
+    std::set<std::string> raising;  // routines that raise a run-time error
     bool actionOpen = false;
     bool abortCloses = true;
     int32_t platform = 1;
@@ -360,8 +502,19 @@ public:
     // the routine's result.
     int32_t DISKSPACEFREE() override { return OfDrive("DISKSPACEFREE", freeSpace, 0); }
     int32_t AllocUnit() override { return OfDrive("AllocUnit", allocUnits, 4096); }
-    int32_t lmemcpy(void*, const void*, int32_t count) override { return Call("lmemcpy", {}, count); }
+    int32_t lmemcpy(void* destination, const void* source, int32_t count) override {
+        int32_t copied = Call("lmemcpy", {std::to_string(count)}, count);
+        if (copied > 0) std::memmove(destination, source, static_cast<size_t>(copied));
+        return copied;
+    }
 
+    // The logged actions opened, committed and aborted, in order.
+    std::vector<std::string> Actions() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind("NewAction(", 0) == 0 || c == "CommitAction()" || c == "AbortAction()") out.push_back(c);
+        return out;
+    }
     // The calls of one routine, with their arguments.
     std::vector<std::string> CallsOf(const std::string& routine) const {
         std::vector<std::string> out;
@@ -379,6 +532,10 @@ private:
     int32_t Call(const std::string& routine, const std::vector<std::string>& args, int32_t fallback = 0) {
         if (libraryMissing) throw RunError(126, "The specified module could not be found.");
         std::string line = routine + "(";
+        if (raising.count(routine)) {
+            calls.push_back(line + "raised)");
+            throw RunError(5, "Invalid procedure call or argument");
+        }
         for (size_t i = 0; i < args.size(); ++i) line += (i ? "|" : "") + args[i];
         calls.push_back(line + ")");
         auto it = results.find(routine);
@@ -397,12 +554,20 @@ public:
     };
     std::map<std::string, std::map<std::string, Value, NoCase>, NoCase> keys;
     PathSet failing;
+    PathSet readOnly;  // keys that open but take no values
     std::map<RegKey, std::string> handles;  // open handles and their paths
     RegKey nextHandle = 0x100;
     std::vector<std::string> calls;
 
     // A value as the system stores it.
     static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
+    // The calls of one routine.
+    std::vector<std::string> CallsOf(const std::string& routine) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(routine + "(", 0) == 0) out.push_back(c);
+        return out;
+    }
 
     long CreateKey(RegKey parent, const std::string& subkey, RegKey& key) override {
         std::string path = PathBelow(parent, subkey);
@@ -459,7 +624,7 @@ public:
     long SetValue(RegKey key, const std::string& name, uint32_t type, const std::string& data) override {
         std::string path = PathOf(key);
         calls.push_back("SetValue(" + path + "|" + name + ")");
-        if (path.empty() || failing.count(path)) return 5;
+        if (path.empty() || failing.count(path) || readOnly.count(path)) return 5;
         keys[path][name] = {type, data};
         return 0;
     }
@@ -483,6 +648,144 @@ private:
     }
 };
 
+// Records every call as a line such as "LinkExecute([CreateGroup(G)])". With `answering`
+// false no application answers the link; a command in `refused` is refused.
+class FakeDde : public DdeLink {
+public:
+    std::vector<std::string> calls;
+    bool answering = true;
+    std::set<std::string> refused;
+    std::map<std::string, std::string> items;  // answers to requests
+    bool open = false;
+
+    void SetLinkTopic(const std::string& topic) override {
+        calls.push_back("SetLinkTopic(" + topic + ")");
+        if (open) throw RunError(285, "The link is open");
+    }
+    void OpenManualLink() override {
+        calls.push_back("OpenManualLink()");
+        if (!answering) throw RunError(282, "No foreign application responded to a DDE initiate");
+        open = true;
+    }
+    void SetLinkTimeout(int32_t tenths) override { calls.push_back("SetLinkTimeout(" + std::to_string(tenths) + ")"); }
+    void LinkExecute(const std::string& command) override {
+        calls.push_back("LinkExecute(" + command + ")");
+        if (!open) throw RunError(293, "DDE method invoked with no channel open");
+        if (refused.count(command)) throw RunError(285, "Foreign application won't perform DDE method or operation");
+    }
+    std::string LinkRequest(const std::string& item) override {
+        calls.push_back("LinkRequest(" + item + ")");
+        if (!open || !items.count(item))
+            throw RunError(285, "Foreign application won't perform DDE method or operation");
+        return items[item];
+    }
+    void CloseLink() override {
+        calls.push_back("CloseLink()");
+        open = false;
+    }
+    void DoEvents() override { calls.push_back("DoEvents()"); }
+    size_t Count(const std::string& call) const {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+    // The commands executed, in order.
+    std::vector<std::string> Executed() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind("LinkExecute(", 0) == 0) out.push_back(c.substr(12, c.size() - 13));
+        return out;
+    }
+};
+
+// The RPC run time's answer for each sequence (0, supported, when none is set); with
+// `missing` the routine cannot be called.
+class FakeRpc : public RpcRuntime {
+public:
+    std::map<std::string, int32_t> status;
+    bool missing = false;
+    std::vector<std::string> asked;
+    int32_t NetworkIsProtseqValid(const std::string& sequence) override {
+        if (missing) throw RunError(127, "The specified procedure could not be found.");
+        asked.push_back(sequence);
+        auto it = status.find(sequence);
+        return it == status.end() ? kRpcOk : it->second;
+    }
+};
+
+// The file's name joined to a directory, with one backslash between them.
+inline std::string Joined(const std::string& dir, const std::string& name) {
+    return !dir.empty() && dir.back() == '\\' ? dir + name : dir + "\\" + name;
+}
+
+// Version resources by file, and the install call answered from a script: each call takes
+// the next result (0 when they run out). A result of 0 puts the source into the destination;
+// one with kVifTempFile leaves `tempName` (with its leading backslash, as the system writes
+// it) in the buffer and the temporary file in the destination directory.
+class FakeVersions : public VersionLibrary {
+public:
+    std::map<std::string, std::vector<uint8_t>, NoCase> resources;  // the root block's bytes
+    struct Install {
+        uint32_t flags;
+        std::string sourceName, destName, sourceDir, destDir;
+        bool operator==(const Install&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Install& i) {
+            return out << "{" << i.flags << ", " << i.sourceName << ", " << i.destName << ", " << i.sourceDir << ", "
+                       << i.destDir << "}";
+        }
+    };
+    std::vector<Install> installs;
+    std::deque<uint32_t> results;
+    std::function<void(const Install&)> onInstall;
+    std::string tempName = "\\VER3F2A.TMP";
+    bool missing = false;
+    FakeFiles* files = nullptr;
+
+    int32_t VersionInfoSize(const std::string& path, uint32_t& handle) override {
+        handle = 0;
+        auto it = resources.find(path);
+        return it == resources.end() || !files->files.count(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
+    }
+    bool ReadVersionInfo(const std::string& path, uint32_t, std::vector<uint8_t>& data) override {
+        auto it = resources.find(path);
+        if (it == resources.end()) return false;
+        std::fill(data.begin(), data.end(), 0);
+        std::copy(it->second.begin(), it->second.end(), data.begin() + 16);
+        rootLength = static_cast<uint32_t>(it->second.size());
+        return true;
+    }
+    bool QueryRootBlock(const std::vector<uint8_t>& data, const void*& block, uint32_t& length) override {
+        if (data.size() < 16 + rootLength) return false;
+        block = data.data() + 16;
+        length = rootLength;
+        return true;
+    }
+    uint32_t InstallFile(uint32_t flags, const std::string& sourceName, const std::string& destName,
+                            const std::string& sourceDir, const std::string& destDir, std::string& tempBuffer,
+                            uint32_t& tempLength) override {
+        if (missing) throw RunError(126, "The specified module could not be found.");
+        installs.push_back({flags, sourceName, destName, sourceDir, destDir});
+        if (onInstall) onInstall(installs.back());
+        uint32_t result = 0;
+        if (!results.empty()) {
+            result = results.front();
+            results.pop_front();
+        }
+        if (result == 0) {
+            std::string dest = Joined(destDir, destName);
+            files->files.insert(dest);
+            files->contents[dest] = files->contents[Joined(sourceDir, sourceName)];
+        }
+        if (result & kVifTempFile) {
+            FillBuffer(tempBuffer, tempName);
+            tempLength = static_cast<uint32_t>(tempName.size() + 1);
+            files->files.insert(Joined(destDir, tempName.substr(1)));
+        }
+        return result;
+    }
+
+private:
+    uint32_t rootLength = 0;
+};
+
 // A text table with no texts at all.
 class EmptyTexts : public TextTable {
 public:
@@ -500,9 +803,13 @@ struct FakeWorld {
     FakeToolkit toolkit;
     BuiltInTexts texts;
     FakeRegistry registry;
-    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry}};
+    FakeDde dde;
+    FakeRpc rpc;
+    FakeVersions versions;
+    Run run{Services{dialogue, screen, files, processes, system, profile, toolkit, texts, registry, dde, rpc, versions}};
 
     FakeWorld() {
+        versions.files = &files;
         run.g.LF = "\n";
         run.g.LF2 = "\n\n";
         toolkit.currentDrive = [this] {

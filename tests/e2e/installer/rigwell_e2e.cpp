@@ -1,6 +1,7 @@
 // Rigwell started as a first stage starts it, or with a bad command line; every message box
-// of the run read and answered, the exit code, and how the removal utility was started.
-#include "driver.h"
+// of the run read and answered, the exit code, how the removal utility was started, and what
+// it said when it had undone the run.
+#include "rigwell_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,117 +10,11 @@
 #include <deque>
 #include <filesystem>
 
-// GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
-
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kBuiltKit = fs::path(E2E_BUILD_DIR) / "installer";
-
-struct Box {
-    std::string caption;
-    std::string text;
-    std::string icon;
-    std::vector<std::string> buttons;
-    bool operator==(const Box&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& b) {
-        out << "{\"" << b.caption << "\", \"" << b.text << "\", " << b.icon << ",";
-        for (const auto& button : b.buttons) out << " [" << button << "]";
-        return out << "}";
-    }
-};
-
-// The box that a style gives: its icon and its buttons.
-Box Expected(const std::string& title, const std::string& text, int style) {
-    std::vector<std::string> buttons;
-    switch (style & 7) {
-    case 1: buttons = {"OK", "Cancel"}; break;
-    case 4: buttons = {"&Yes", "&No"}; break;
-    case 5: buttons = {"&Retry", "Cancel"}; break;
-    default: buttons = {"OK"}; break;
-    }
-    const char* icon = "none";
-    switch (style & 0xF0) {
-    case 16: icon = "stop"; break;
-    case 32: icon = "question"; break;
-    case 48: icon = "exclamation"; break;
-    case 64: icon = "information"; break;
-    }
-    return {title, text, icon, buttons};
-}
-
-std::string Long(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
-    return buffer;
-}
-
-DWORD ProcessOf(HWND window) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    return id;
-}
-
-// A fresh installation disk: the program, the library and the stand-ins in a folder whose
-// name has a blank, and a package folder beside them.
-class Rigwell : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kit = fs::path("C:\\Rigwell Kit") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(kit);
-        fs::create_directories(kit / "disk1");
-        for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe"})
-            fs::copy_file(kBuiltKit / file, kit / file);
-        log = (kit / "RWSETUP.LOG").string();
-        e2e::WriteFile(log, "");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(kit, ignored);
-    }
-
-    void Package(const std::string& setupList) const { e2e::WriteFile(kit / "disk1" / "SETUP.LST", setupList); }
-    std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
-
-    // Reads each box until `process` ends, answering with the next of `answers` (OK when
-    // they run out). `rigwell` gets the id of the process that showed the boxes.
-    std::vector<Box> Dialogue(const e2e::Process& process, std::deque<std::string> answers = {}) {
-        std::vector<Box> shown;
-        while (process.Running() && shown.size() < 12) {
-            auto box = e2e::WaitMessageBox(0, e2e::Millis{500});
-            if (!box) continue;
-            rigwell = ProcessOf(box->hwnd);
-            shown.push_back({box->caption, box->text, e2e::IconName(box->icon), box->buttons});
-            std::string answer = answers.empty() ? box->buttons.front() : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            box->Press(answer);
-        }
-        return shown;
-    }
-
-    // The removal utility's record: its command line, then how its wait ended.
-    std::vector<std::string> Removal() const {
-        fs::path record = kit / "RWUNINST.REC";
-        std::string text;
-        e2e::WaitFor([&] {
-            text = e2e::ReadFile(record);
-            return text.find("ended") != std::string::npos || text.find("running") != std::string::npos;
-        }, e2e::Millis{5000});
-        std::vector<std::string> lines;
-        for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
-    }
-
-    fs::path kit;
-    std::string log;
-    DWORD rigwell = 0;
-};
+using namespace rigwell_kit;
 
 const char kFailedNoTitle[] = " Setup was not completed successfully.";
-const char kAnnounce[] = "Setup will now start the application removal utility to remove temporary installation files.";
 
 TEST_F(Rigwell, BadCommandLinesAreRefused) {
     const std::string start = Quoted(kit / "Rigwell.exe") + " " + Quoted(kit / "disk1") + " " + Quoted(log);
@@ -154,17 +49,6 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
     EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
 }
 
-// Started by the first stage: SETUP.LST in the Windows directory, the log in the temporary folder.
-class FirstStage : public Rigwell {
-protected:
-    e2e::Process StartFirstStage() { return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(kit / "disk1"), kit); }
-    std::string StageLog() const { return Long((fs::temp_directory_path() / "RWSETUP.LOG").string()); }
-    std::string RemovalCommand(int mode) const {
-        return Quoted(kit / "RWUNINST.EXE") + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
-               std::to_string(rigwell);
-    }
-};
-
 TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
     for (const char* list : {"[Setup]\r\nAppExe=SAMPLE.EXE\r\n", ""}) {
         SCOPED_TRACE(*list ? "no Title" : "no SETUP.LST");
@@ -181,23 +65,21 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
                                        Expected(" Setup", kAnnounce, 64),
                                    }));
         EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
+}
+
+// The boxes after the user has chosen to leave.
+std::vector<Box> Interrupted() {
+    return {Expected("Sample App Setup",
+                     "Sample App Setup was interrupted before your new software was fully installed.\n\nYou can run "
+                     "Sample App Setup in its entirety at a later time to complete the installation.",
+                     16),
+            Expected("Sample App Setup", kAnnounce, 64)};
 }
 
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
 const char kBeginText[] = "Begin the installation by clicking the button below.";
-
-// A visible dialog of the process with this caption that holds a control with this text.
-HWND WaitDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
-    HWND found = nullptr;
-    e2e::WaitFor([&] {
-        HWND top = e2e::FindTopWindow(caption, process, "#32770");
-        found = top && e2e::ControlByText(top, holding) ? top : nullptr;
-        return found != nullptr;
-    });
-    return found;
-}
 
 // The begin dialog's picture button: its only bitmap.
 HWND PictureOf(HWND begin) {
@@ -210,11 +92,6 @@ RECT ScreenRect(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     return r;
-}
-
-void Shot(const std::string& name) {
-    fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
-    EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
 }
 
 std::string WindowsList() {
@@ -239,11 +116,48 @@ int64_t Rounded(int64_t size, const std::string& root) {
 
 std::string Kilobytes(int64_t bytes) { return std::to_string(std::llround(static_cast<double>(bytes) / 1024)) + " K"; }
 
+// The status window (frmMessage) of the process is on the screen with its text.
+bool StatusWindowShown(DWORD process) {
+    struct Search {
+        DWORD process;
+        bool shown = false;
+    } search{process};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (ProcessOf(window) == s.process && IsWindowVisible(window) &&
+                e2e::ControlByText(window, "Setup is checking for necessary disk space..."))
+                s.shown = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+}
+
+// The system's text for an error code, as a run-time error carries it.
+std::string SystemText(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+bool ShowsPrefixes(HWND label) { return !(GetWindowLongA(label, GWL_STYLE) & SS_NOPREFIX); }
+
 class Destination : public FirstStage {
 protected:
+    void SetUp() override {
+        FirstStage::SetUp();
+        ForgetInstallations();
+    }
     void TearDown() override {
+        ForgetInstallations();
         std::error_code ignored;
         fs::remove_all(fs::path("C:\\Rigwell Dest") / Name(), ignored);
+        fs::remove_all("C:\\Program Files\\Sample", ignored);
         FirstStage::TearDown();
     }
     static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
@@ -257,14 +171,13 @@ protected:
         e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
         return WaitDialog("Sample App Setup", kBeginText, rigwell);
     }
-    // The failure at the end of a run that got past the space check, and the removal utility.
-    void EndsAsFailure() {
-        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
-                                       Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                                       Expected("Sample App Setup", kAnnounce, 64),
-                                   }));
-        EXPECT_EQ(setup.WaitExit(), 5u);
-        EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    // The end of a run that got past the space check: the package installed, the removal
+    // utility not started.
+    void EndsInSuccess() {
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", 0)}));
+        EXPECT_EQ(setup.WaitExit(), 6u);
+        EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
     Box NextBox() {
         auto box = e2e::WaitMessageBox(rigwell);
@@ -298,7 +211,7 @@ TEST_F(Destination, TheBeginDialogShowsTheDefaultAndItsPictureStartsTheInstallat
     e2e::MouseMove(center);
     e2e::MouseDown(center);
     e2e::MouseUp(center);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
@@ -319,18 +232,18 @@ TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     e2e::MouseMove(outside);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::MouseUp(outside);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Space, then Escape before its release: raised again, and nothing starts.
-    e2e::Activate(begin);
+    ASSERT_TRUE(e2e::Activate(begin));
     ASSERT_EQ(e2e::Focused(begin), picture);
     e2e::KeyDown(VK_SPACE);
     EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
     e2e::Key(VK_ESCAPE);
     EXPECT_TRUE(e2e::WaitFor(isRaised, e2e::Millis{2000}));
     e2e::KeyUp(VK_SPACE);
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{500}));
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     // Down, out, back in and up: that is a click.
@@ -341,7 +254,7 @@ TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     e2e::MouseMove(center);
     EXPECT_TRUE(e2e::WaitFor(pressed, e2e::Millis{2000}));
     e2e::MouseUp(center);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
@@ -372,8 +285,9 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     e2e::Click(exit);
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
@@ -431,7 +345,10 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     ASSERT_FALSE(dirItems.empty());
     EXPECT_EQ(dirItems[0], "Z:\\");
     e2e::Key('C');
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(dirs).at(0) == "C:\\"; }, e2e::Millis{3000}));
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        auto items = e2e::ListItems(dirs);
+        return !items.empty() && items[0] == "C:\\";
+    }, e2e::Millis{3000}));
 
     // A new directory is asked about; No keeps the dialog, Yes takes it.
     const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
@@ -444,8 +361,10 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     e2e::Click(ok);
     EXPECT_EQ(NextBox(), ask);
     last.Press("No");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
-    EXPECT_EQ(e2e::Focused(path), typed);
+    // The focus comes back once the box has gone.
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
     e2e::Click(ok);
     EXPECT_EQ(NextBox(), ask);
     last.Press("Yes");
@@ -456,7 +375,7 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EXPECT_FALSE(fs::exists(chosen)) << "made only when copying";
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
-    EndsAsFailure();
+    EndsInSuccess();
 }
 
 TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
@@ -473,6 +392,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Key(VK_SPACE);
     EXPECT_EQ(NextBox(), refused(inside + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
     e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
@@ -489,6 +409,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     last.Press("Yes");
     EXPECT_EQ(NextBox(), refused(other + "\\"));
     last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(path));
     EXPECT_TRUE(e2e::Visible(path));
 
     // Cancel goes back to the begin dialog with the destination unchanged.
@@ -498,8 +419,9 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
     EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
     last.Press("Yes");
-    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
@@ -548,7 +470,15 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
             e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
         }
     }
-    EndsAsFailure();
+    // The package holds neither file: each is asked for, and ignored.
+    for (const char* file : {"A.DAT", "B.DAT"}) {
+        EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
+                                  "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
+        last.Press("Ignore");
+    }
+    EndsInSuccess();
+    std::error_code ignored;
+    fs::remove_all(dest, ignored);
 }
 
 // The texts of frmDskSpace's rows: every visible label between the headings and the buttons,
@@ -618,7 +548,7 @@ TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
                                    Expected("Sample App Setup", kAnnounce, 64),
                                }));
     EXPECT_EQ(setup.WaitExit(), 5u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     EXPECT_FALSE(fs::exists(dest)) << "nothing made";
 }
 
@@ -628,15 +558,18 @@ TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
     ASSERT_TRUE(begin);
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
-    EXPECT_EQ(Dialogue(setup),
-              (std::vector<Box>{
-                  Expected("Sample App Setup",
-                           WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line, 16),
-                  Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                  Expected("Sample App Setup", kAnnounce, 64),
-              }));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
+                                  WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line,
+                                  16));
+    last.Press("OK");
+    // The status window of the disk-space pass has gone before the final message.
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16));
+    EXPECT_FALSE(StatusWindowShown(rigwell));
+    Shot("rigwell-invalid-line-final");
+    last.Press("OK");
+    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, 64)}));
     EXPECT_EQ(setup.WaitExit(), 5u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), "ended " + std::to_string(rigwell)}));
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
 }
 
 TEST_F(FirstStage, ShowsTheBackdropAndWelcome) {
@@ -683,21 +616,142 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
     ASSERT_TRUE(box);
     EXPECT_EQ((Box{box->caption, box->text, e2e::IconName(box->icon), box->buttons}), confirm);
     box->Press("No");
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
     EXPECT_TRUE(e2e::Visible(welcome));
-    EXPECT_TRUE(e2e::NoMessageBox(rigwell, e2e::Millis{300}));
 
     // Closing the dialog asks the same; Yes leaves.
     PostMessageA(welcome, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Dialogue(setup, {"Yes"}),
-              (std::vector<Box>{confirm,
+    std::vector<Box> expected{confirm};
+    for (const Box& b : Interrupted()) expected.push_back(b);
+    EXPECT_EQ(Dialogue(setup, {"Yes"}), expected);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
+}
+
+TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
+    const std::string dir = "C:\\Rigwell Dest\\" + Name() + "\\Tom & Jerry";
+    Package("[Setup]\r\nTitle=Tom & Jerry\r\nDefaultDir=" + dir + "\r\n");
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Tom & Jerry Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    HWND greeting = e2e::ControlByText(welcome, "Welcome to the Tom & Jerry installation program.");
+    ASSERT_TRUE(greeting);
+    EXPECT_FALSE(ShowsPrefixes(greeting));
+    e2e::Sync(welcome);
+    Sleep(200);
+    Shot("rigwell-welcome-ampersand");
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+
+    HWND begin = WaitDialog("Tom & Jerry Setup", kBeginText, rigwell);
+    ASSERT_TRUE(begin);
+    const std::string install =
+        "Click this button to install Tom & Jerry software to the specified destination directory.";
+    for (const std::string& text : {install, dir + "\\"}) {
+        HWND label = e2e::ControlByText(begin, text);
+        ASSERT_TRUE(label) << text;
+        EXPECT_FALSE(ShowsPrefixes(label)) << text;
+    }
+    e2e::Sync(begin);
+    Sleep(200);
+    Shot("rigwell-begin-ampersand");
+
+    // The directory dialog's labels keep their keys.
+    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    for (const char* label : {"&Path:", "&Directories:", "Dri&ves:"}) {
+        ASSERT_TRUE(e2e::ControlByText(path, label)) << label;
+        EXPECT_TRUE(ShowsPrefixes(e2e::ControlByText(path, label))) << label;
+    }
+    e2e::Click(e2e::ControlByText(path, "Cancel", "Button"));
+    ASSERT_TRUE(e2e::WaitGone(path));
+    e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    EXPECT_EQ(NextBox(), Expected("Tom & Jerry Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+}
+
+// The test session maps S: to an empty folder.
+constexpr char kEmptyDrive[] = "S:\\";
+
+TEST_F(Destination, TheRootOfAnEmptyDriveIsTakenWithoutAskingToCreateIt) {
+    WIN32_FIND_DATAA found;
+    ASSERT_EQ(FindFirstFileA("S:\\*.*", &found), INVALID_HANDLE_VALUE);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << "S: is not an empty drive";
+    HWND begin = StartToBegin(kSample);
+    ASSERT_TRUE(begin);
+    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    HWND typed = nullptr;
+    for (const auto& c : e2e::Controls(path))
+        if (c.className == "Edit") typed = c.hwnd;
+    ASSERT_TRUE(typed);
+    HWND ok = e2e::ControlByText(path, "OK", "Button");
+
+    // A directory that is missing on it is still asked about.
+    e2e::SetText(typed, "S:\\New App");
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
+                                  "The destination directory:\n\nS:\\New App\\\n\ndoes not exist.  Do you want the "
+                                  "directory to be created?",
+                                  36));
+    last.Press("No");
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
+
+    e2e::SetText(typed, kEmptyDrive);
+    e2e::Click(ok);
+    EXPECT_TRUE(e2e::NoMessageBox(begin));
+    ASSERT_TRUE(e2e::WaitGone(path));
+    EXPECT_TRUE(e2e::ControlByText(begin, kEmptyDrive));
+    e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+}
+
+TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
+    fs::remove(kit / "RWKIT32.dll");
+    Package(kSample);
+    auto setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+
+    // No to leaving: the welcome stays as it was.
+    e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+    auto box = e2e::WaitMessageBox(rigwell);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Are you sure you want to Exit?");
+    box->Press("No");
+    EXPECT_TRUE(e2e::NoMessageBox(welcome));
+    EXPECT_TRUE(e2e::Visible(welcome));
+
+    // The default destination needs the library: Cancel after the error, and No to quitting
+    // runs the failing statement again; Yes then ends the run.
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    const std::string missing = SystemText(ERROR_MOD_NOT_FOUND);
+    const Box unexpected = Expected("Sample App Setup", missing + "\n\nAn unexpected setup error has occurred!", 53);
+    const Box quit = Expected("Setup Message",
+                              "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                              "installed.\n\nQuit the setup of this product?",
+                              292);
+    EXPECT_EQ(Dialogue(setup, {"Cancel", "No", "Cancel", "Yes"}),
+              (std::vector<Box>{unexpected, quit, unexpected, quit,
                                 Expected("Sample App Setup",
                                          "Sample App Setup was interrupted before your new software was fully "
                                          "installed.\n\nYou can run Sample App Setup in its entirety at a later time "
                                          "to complete the installation.",
                                          16),
-                                Expected("Sample App Setup", kAnnounce, 64)}));
-    EXPECT_EQ(setup.WaitExit(), 3u);
-    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), "ended " + std::to_string(rigwell)}));
+                                Expected("Sample App Setup", kAnnounce, 64),
+                                Expected("Sample App Setup",
+                                         missing + "\n\nError attempting to run the application removal program to "
+                                                   "remove temporary installation files.",
+                                         48)}));
+    EXPECT_EQ(setup.WaitExit(), 4u);
 }
 
 }  // namespace

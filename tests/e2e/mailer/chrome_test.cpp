@@ -4,6 +4,11 @@
 
 #include "editing/help_menu.h"
 
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <ostream>
+#include <thread>
 #include <vector>
 
 namespace postvane::e2e_test {
@@ -97,7 +102,7 @@ TEST_F(Toolbar, PressedAndHeldTheButtonSinksOnlyWhileThePointerIsOverIt) {
     e2e::MouseMove(off);
     e2e::MouseUp(off);
     EXPECT_TRUE(LooksBecome({"default", "default", "default", "default", "default"}));
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
 
     // Released over it, it rises and its command runs: the send, which wants a subject first.
     e2e::MouseMove(sec);
@@ -136,8 +141,15 @@ TEST_F(RunMenu, WcRepairAnsweredNoStartsNothingAndYesStartsIt) {
         EXPECT_EQ(ask->buttons, (std::vector<std::string>{"&Yes", "&No"}));
         if (!yes) Shot("postvane-wcrepair-question");
         ask->Press(yes ? "Yes" : "No");
-        if (yes) EXPECT_TRUE(e2e::WaitFor([&] { return Started() == Line("WcRepair.exe"); })) << Started();
-        else EXPECT_TRUE(Stays([&] { return !fs::exists(board / "started.txt"); }, 1s));
+        if (yes) {
+            EXPECT_TRUE(e2e::WaitFor([&] { return Started() == Line("WcRepair.exe"); })) << Started();
+            EXPECT_EQ(app.Started(), 1);
+        } else {
+            // A program it starts is started before it takes the next message.
+            ASSERT_TRUE(e2e::Settle(main));
+            EXPECT_EQ(app.Started(), 0);
+            EXPECT_FALSE(fs::exists(board / "started.txt"));
+        }
     }
 }
 
@@ -153,7 +165,7 @@ TEST_F(RunMenu, TheOtherItemsStartTheirProgramsAtOnceAndAMissingOneIsPassedOver)
         if (std::string(tool) != "WcNode.exe") expected += Line(tool);
         EXPECT_TRUE(e2e::WaitFor([&] { return Started() == expected; })) << tool << '\n' << Started();
     }
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
 }
 
 // ---- Help -------------------------------------------------------------------------------
@@ -185,14 +197,108 @@ TEST_F(Help, F1OpensTheContentsAndLeavingClosesTheHelp) {
     EXPECT_NE(Shown().find("Technical support"), std::string::npos);
     Shot("postvane-help-contents");
 
-    // The support topic goes to the viewer as a pop-up; nothing is reported.
-    e2e::Activate(main);
-    ChooseFromMenu('H', "T");
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
-
     e2e::Command(main, cmd::mnu_Exit);
     EXPECT_TRUE(app.WaitExit());
     EXPECT_TRUE(e2e::WaitFor([] { return FindWindowA("MS_WINHELP", nullptr) == nullptr; }));
+}
+
+// The help viewer played by this process: a window of the viewer's class, which the
+// program's help calls find and hand their requests to (as WM_COPYDATA, as Wine's do).
+class StandInViewer {
+public:
+    struct Request {
+        UINT command;
+        DWORD data;
+        std::string file;
+        bool operator==(const Request&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Request& r) {
+            return out << "{" << r.command << ", " << r.data << ", \"" << r.file << "\"}";
+        }
+    };
+    StandInViewer() {
+        thread_ = std::thread([this] { Run(); });
+        e2e::WaitFor([&] { return ready_.load(); });
+    }
+    ~StandInViewer() {
+        if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    bool Running() const { return window_ != nullptr; }
+    std::vector<Request> Requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<StandInViewer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (message == WM_COPYDATA && self) {
+            // The request: size, command (16 bits each), data (32 bits), 32 bits unused, the
+            // offsets of the file name and of any further data (16 bits each).
+            const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const auto* bytes = static_cast<const unsigned char*>(copied->lpData);
+            if (copied->cbData < 16) return FALSE;
+            WORD command, fileAt;
+            DWORD data;
+            memcpy(&command, bytes + 2, 2);
+            memcpy(&data, bytes + 4, 4);
+            memcpy(&fileAt, bytes + 12, 2);
+            std::string file;
+            if (fileAt && fileAt < copied->cbData) {
+                const char* name = reinterpret_cast<const char*>(bytes + fileAt);
+                file.assign(name, strnlen(name, copied->cbData - fileAt));
+            }
+            std::lock_guard lock(self->mutex_);
+            self->requests_.push_back({command, data, file});
+            return TRUE;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    void Run() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MS_WINHELP";
+        RegisterClassA(&wc);
+        HWND hwnd = CreateWindowA("MS_WINHELP", "Stand-in help", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+        if (hwnd) SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        window_ = hwnd;
+        ready_ = true;
+        MSG message;
+        while (hwnd && GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        UnregisterClassA("MS_WINHELP", wc.hInstance);
+        window_ = nullptr;
+    }
+
+    std::thread thread_;
+    std::atomic<bool> ready_{false};
+    std::atomic<HWND> window_{nullptr};
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+};
+
+TEST_F(Help, TechnicalSupportAsksTheViewerForItsTopicAsAPopUpAndLeavingClosesIt) {
+    // Not checked: the pop-up itself, which Wine's viewer does not show. Seen here instead:
+    // the menu item ran, the viewer got the request, and no error was reported.
+    ASSERT_FALSE(FindWindowA("MS_WINHELP", nullptr));
+    StandInViewer viewer;
+    ASSERT_TRUE(viewer.Running());
+    ASSERT_TRUE(StartReady());
+    EXPECT_EQ(ChooseFromMenu('H', "T"), Menu::Closed);
+    const StandInViewer::Request popup{HELP_CONTEXTPOPUP, kTechnicalSupportTopic, HelpFile()};
+    EXPECT_TRUE(e2e::WaitFor([&] { return !viewer.Requests().empty(); }));
+    EXPECT_EQ(viewer.Requests(), std::vector<StandInViewer::Request>{popup});
+    EXPECT_TRUE(e2e::NoMessageBox(main));
+
+    e2e::Command(main, cmd::mnu_Exit);
+    EXPECT_EQ(app.WaitExit(), 0u);
+    EXPECT_EQ(viewer.Requests(), (std::vector<StandInViewer::Request>{popup, {HELP_QUIT, 0, HelpFile()}}));
 }
 
 TEST_F(Help, TopicTwoHundredOfTheHelpFileIsTechnicalSupport) {

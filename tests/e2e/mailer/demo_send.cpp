@@ -4,8 +4,8 @@
 //   postvane_demo_send SCREENSHOT.png [MESSAGE.txt]
 //
 // The message file's first line is the subject, the rest the body (the sample by default).
-#include "core/commands.h"
-#include "core/prompt_win32.h"
+#include "base/commands.h"
+#include "base/prompt_win32.h"
 #include "driver.h"
 
 #include <windows.h>

@@ -25,16 +25,18 @@ TEST_F(EditMenu, WithTheFocusInTheConferenceBoxEveryItemIsGrey) {
     // Date and Login Name through the submenu, which does not open.
     for (const char* items : {"U", "T", "C", "P", "D", "A", "IT", "ID", "IL", "F", "N"}) {
         e2e::Select(conference, 0, 1);
-        ChooseFromMenu('E', items);
-        EXPECT_TRUE(Stays(unchanged)) << items << ": \"" << e2e::Text(conference) << '"';
+        EXPECT_NE(ChooseFromMenu('E', items), Menu::NotOpened) << items;
+        EXPECT_TRUE(Settled(unchanged)) << items << ": \"" << e2e::Text(conference) << '"';
     }
     // And the keys of the items that the edit box does not handle itself.
+    ASSERT_EQ(GetForegroundWindow(), main);
+    ASSERT_EQ(FocusedId(), TextBox(0));
     for (WORD k : {VK_F5, VK_F6, VK_F7, VK_F3}) {
         e2e::Key(k);
-        EXPECT_TRUE(Stays(unchanged)) << k;
+        EXPECT_TRUE(Settled(unchanged)) << k;
     }
     e2e::Key('F', VK_CONTROL);
-    EXPECT_TRUE(Stays(unchanged));
+    EXPECT_TRUE(Settled(unchanged));
 }
 
 TEST_F(EditMenu, OpeningItOverAOneCharacterSelectionEnablesCutCopyAndDelete) {
@@ -45,19 +47,61 @@ TEST_F(EditMenu, OpeningItOverAOneCharacterSelectionEnablesCutCopyAndDelete) {
     e2e::ClearClipboard();
 
     e2e::Select(body, 1, 2);
-    ChooseFromMenu('E', "C");
+    ASSERT_EQ(ChooseFromMenu('E', "C"), Menu::Closed);
     EXPECT_TRUE(e2e::WaitFor([] { return e2e::ClipboardText() == "b"; }));
 
     e2e::SetClipboardText("-");
     e2e::Select(body, 2, 3);
-    ChooseFromMenu('E', "T");
+    ASSERT_EQ(ChooseFromMenu('E', "T"), Menu::Closed);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(body) == "ab"; }));
     EXPECT_EQ(e2e::ClipboardText(), "c");
 
     e2e::Select(body, 0, 1);
-    ChooseFromMenu('E', "D");
+    ASSERT_EQ(ChooseFromMenu('E', "D"), Menu::Closed);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(body) == "b"; }));
     EXPECT_EQ(e2e::ClipboardText(), "c");
+}
+
+TEST_F(EditMenu, DelDeletesAfterTheCaretAlsoOnceTheMenuHasEnabledDelete) {
+    ASSERT_TRUE(StartReady());
+    HWND body = Element(TextBox(3));
+    struct Case {
+        const char* text;
+        int start, end;  // the selection Del is pressed on
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abcdef", 3, 3, "abcef"},
+        {"abcdef", 0, 0, "bcdef"},
+        {"abcdef", 6, 6, "abcdef"},
+        {"ab\r\ncd", 2, 2, "abcd"},  // a line break goes as one, as the box itself deletes it
+        {"abcdef", 1, 4, "aef"},
+    };
+    for (const auto& c : cases) {
+        e2e::SetText(body, c.text);
+        ASSERT_TRUE(ClickInto(TextBox(3)));
+        // Opened over a selection, the menu enables Delete and leaves it so.
+        e2e::Select(body, 0, 1);
+        ChooseFromMenu('E', "");
+        e2e::Select(body, c.start, c.end);
+        e2e::Key(VK_DELETE);
+        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(body) == c.after; }, 2s))
+            << c.text << " at " << c.start << "-" << c.end << ": \"" << e2e::Text(body) << '"';
+    }
+}
+
+TEST_F(EditMenu, SelectAllComesBackWithTheFocusToABoxThatHoldsText) {
+    ASSERT_TRUE(StartReady());
+    HWND body = Element(TextBox(3));
+    e2e::Type(body, "abcdef");
+    // Away to a check box or the conference box, and back without typing.
+    for (int away : {ChkBox(0), TextBox(0)}) {
+        ASSERT_TRUE(ClickInto(away));
+        ASSERT_TRUE(ClickInto(TextBox(3)));
+        e2e::Select(body, 2, 2);
+        ChooseFromMenu('E', "A");
+        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Selection(body) == std::pair{0, 6}; }, 2s)) << away;
+    }
 }
 
 TEST_F(EditMenu, PasteIsGreyWhenTheClipboardHeldNoTextAsTheBoxWasEntered) {
@@ -72,12 +116,12 @@ TEST_F(EditMenu, PasteIsGreyWhenTheClipboardHeldNoTextAsTheBoxWasEntered) {
         ASSERT_TRUE(ClickInto(TextBox(1)));
         // Text arriving later does not enable Paste until the box is entered again.
         e2e::SetClipboardText("pasted");
-        ChooseFromMenu('E', "P");
-        EXPECT_TRUE(Stays([&] { return e2e::Text(subject).empty(); }));
+        EXPECT_NE(ChooseFromMenu('E', "P"), Menu::NotOpened);
+        EXPECT_TRUE(Settled([&] { return e2e::Text(subject).empty(); }));
 
         ASSERT_TRUE(ClickInto(TextBox(3)));
         ASSERT_TRUE(ClickInto(TextBox(1)));
-        ChooseFromMenu('E', "P");
+        EXPECT_EQ(ChooseFromMenu('E', "P"), Menu::Closed);
         EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(subject) == "pasted"; }));
     }
 }
@@ -117,7 +161,7 @@ TEST_F(EditMenu, InsertPutsTimeDateAndLoginNameAtTheCaret) {
     e2e::SetText(body, "From XX with love");
     ASSERT_TRUE(ClickInto(TextBox(3)));
     e2e::Select(body, 5, 7);
-    ChooseFromMenu('E', "IL");
+    EXPECT_EQ(ChooseFromMenu('E', "IL"), Menu::Closed);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(body) == "From Sysop with love"; })) << e2e::Text(body);
 }
 
@@ -125,10 +169,11 @@ TEST_F(EditMenu, FindWorksOnlyWhileTheBodyHasTheFocusAndText) {
     ASSERT_TRUE(StartReady());
     auto noFind = [&] { return !e2e::FindTopWindow("Find", app.Id()); };
     e2e::SetText(Element(TextBox(3)), "text");
+    ASSERT_EQ(GetForegroundWindow(), main);
     e2e::Key('F', VK_CONTROL);  // in the subject
-    EXPECT_TRUE(Stays(noFind));
+    EXPECT_TRUE(Settled(noFind));
     e2e::Key(VK_F3);
-    EXPECT_TRUE(Stays(noFind));
+    EXPECT_TRUE(Settled(noFind));
 
     ASSERT_TRUE(ClickInto(TextBox(3)));
     e2e::Key('F', VK_CONTROL);
@@ -143,9 +188,9 @@ TEST_F(EditMenu, FindWorksOnlyWhileTheBodyHasTheFocusAndText) {
     e2e::Key(VK_DELETE);
     ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(TextBox(3))).empty(); }));
     e2e::Key('F', VK_CONTROL);
-    EXPECT_TRUE(Stays(noFind));
+    EXPECT_TRUE(Settled(noFind));
     e2e::Key(VK_F3);
-    EXPECT_TRUE(Stays(noFind));
+    EXPECT_TRUE(Settled(noFind));
 }
 
 uint32_t Pixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
@@ -173,7 +218,7 @@ TEST_F(EditMenu, EachSchemeColoursOnlyTheBodyIsStoredAtOnceAndComesBack) {
                               {"MD", "0", window, 0x000000},
                               {"MG", "1", 0x000000, 0x00FF00}};
     for (const auto& s : schemes) {
-        ChooseFromMenu('O', s.keys);
+        EXPECT_EQ(ChooseFromMenu('O', s.keys), Menu::Closed) << s.keys;
         EXPECT_TRUE(e2e::WaitFor([&] { return BodyShows(body, s.background, s.text); })) << s.keys;
         EXPECT_EQ(Stored("Preferences", "Colors"), s.digit) << s.keys;
         // The subject keeps the window's colours.
@@ -183,7 +228,7 @@ TEST_F(EditMenu, EachSchemeColoursOnlyTheBodyIsStoredAtOnceAndComesBack) {
     // The menu with its tick, for a person to look at.
     e2e::Key('O', VK_MENU);
     e2e::Key('M');
-    e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; });
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }));
     Shot("postvane-message-color-menu");
     e2e::Key(VK_ESCAPE);
     e2e::Key(VK_ESCAPE);

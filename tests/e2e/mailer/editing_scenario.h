@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace postvane::e2e_test {
@@ -18,8 +19,7 @@ protected:
     // Started with a logon saved, in front, the focus in the subject box.
     bool StartReady() {
         if (!MailScenario::StartReady()) return false;
-        e2e::Activate(main);
-        return e2e::WaitFor([&] { return FocusedId() == TextBox(1); });
+        return e2e::Activate(main) && e2e::WaitFor([&] { return FocusedId() == TextBox(1); });
     }
 
     bool ClickInto(int id) {
@@ -29,24 +29,34 @@ protected:
         return e2e::WaitFor([&] { return FocusedId() == id; });
     }
 
-    // Opens a menu of the bar with Alt and its letter and presses an item's letter; returns
-    // once the menu has closed.
-    void ChooseFromMenu(char menu, const std::string& items) {
-        e2e::Key(static_cast<WORD>(menu), VK_MENU);
-        e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }, 2s);
-        for (char item : items) e2e::Key(static_cast<WORD>(item));
-        // A greyed submenu does not open and leaves its menu open.
-        if (!e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) == nullptr; }, 500ms)) {
-            e2e::Key(VK_ESCAPE);
-            e2e::Key(VK_ESCAPE);
-            e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) == nullptr; }, 2s);
-        }
+    // How a choice from the menu bar went.
+    enum class Menu {
+        NotOpened,  // the menu did not open: nothing was chosen
+        Closed,     // the menu closed on the item's letter
+        LeftOpen,   // it stayed open (a greyed submenu does not open) and was closed with Esc
+    };
+    friend std::ostream& operator<<(std::ostream& out, Menu m) {
+        return out << (m == Menu::NotOpened ? "not opened" : m == Menu::Closed ? "closed" : "left open");
     }
 
-    // True when `holds` stays true for a while: for effects that must not come.
+    // Opens a menu of the bar with Alt and its letter and presses the letters of `items` (a
+    // submenu's, then its item's); returns once the menu has closed.
+    Menu ChooseFromMenu(char menu, const std::string& items) {
+        e2e::Key(static_cast<WORD>(menu), VK_MENU);
+        if (!e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }, 2s)) return Menu::NotOpened;
+        for (char item : items) e2e::Key(static_cast<WORD>(item));
+        if (e2e::Settle(main) && !e2e::OpenPopupMenu(app.Id())) return Menu::Closed;
+        e2e::Key(VK_ESCAPE);
+        e2e::Key(VK_ESCAPE);
+        e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) == nullptr; }, 2s);
+        return Menu::LeftOpen;
+    }
+
+    // True when `holds` is true once the program has handled everything it was given: for
+    // effects that must not come.
     template <class F>
-    static bool Stays(F holds, e2e::Millis wait = 300ms) {
-        return !e2e::WaitFor([&] { return !holds(); }, wait);
+    bool Settled(F holds) {
+        return e2e::Settle(main) && holds();
     }
 
     void ShotOf(HWND window, const std::string& name) const {

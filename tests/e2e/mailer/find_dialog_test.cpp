@@ -24,10 +24,11 @@ protected:
     }
     HWND Part(int id) const { return e2e::ControlById(dialog, id); }
     bool Checked(int id) const { return SendMessageA(Part(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void ClickAndWait(int id) {
+    // Clicks a check box or option button; false when its tick did not change.
+    bool ClickAndWait(int id) {
         bool was = Checked(id);
         e2e::Click(Part(id));
-        e2e::WaitFor([&] { return Checked(id) != was; });
+        return e2e::WaitFor([&] { return Checked(id) != was; });
     }
     // Closes the dialog with Enter (Find) or Esc (Cancel); the focus is then in the body.
     bool Close(WORD key) {
@@ -71,7 +72,7 @@ TEST_F(Find, TheDialogStandsAtItsPlacesOpensWithUpAndLaterWithTheLastDirection) 
     e2e::SetText(Part(kText1), "");
     EXPECT_FALSE(e2e::Enabled(Part(kCmdFind)));
 
-    ClickAndWait(kOptDirection + 1);
+    ASSERT_TRUE(ClickAndWait(kOptDirection + 1));
     ASSERT_TRUE(Close(VK_ESCAPE));
     ASSERT_TRUE(OpenFind());
     EXPECT_FALSE(Checked(kOptDirection + 0));
@@ -87,14 +88,14 @@ TEST_F(Find, WithNothingSearchedFindNextOpensTheDialog) {
     EXPECT_FALSE(e2e::Enabled(Part(kCmdFind)));
     // Enter on the grey button does nothing.
     e2e::Key(VK_RETURN);
-    EXPECT_TRUE(Stays([&] { return e2e::Visible(dialog); }));
+    EXPECT_TRUE(Settled([&] { return e2e::Visible(dialog); }));
     ASSERT_TRUE(Close(VK_ESCAPE));
 }
 
 TEST_F(Find, IgnoringCaseFindsTheCapitalsAndMatchingCaseMissesThem) {
     ASSERT_TRUE(BodyWith("Hello WORLD, hello world", 0));
     ASSERT_TRUE(OpenFind());
-    ClickAndWait(kOptDirection + 1);
+    ASSERT_TRUE(ClickAndWait(kOptDirection + 1));
     e2e::Type(Part(kText1), "world");
     ASSERT_TRUE(Close(VK_RETURN));
     EXPECT_TRUE(SelectionBecomes({6, 11}));
@@ -104,7 +105,7 @@ TEST_F(Find, IgnoringCaseFindsTheCapitalsAndMatchingCaseMissesThem) {
     ASSERT_TRUE(OpenFind());
     EXPECT_EQ(e2e::Text(Part(kText1)), "WORLD");
     e2e::SetText(Part(kText1), "World");
-    ClickAndWait(kChkCase);
+    ASSERT_TRUE(ClickAndWait(kChkCase));
     e2e::Key(VK_RETURN);
     ExpectNotFound("Finished Searching to the End\r\" World \" was Not Found");
     ASSERT_TRUE(e2e::WaitGone(dialog));
@@ -114,7 +115,7 @@ TEST_F(Find, IgnoringCaseFindsTheCapitalsAndMatchingCaseMissesThem) {
 TEST_F(Find, FindNextWalksEveryOccurrenceDownToTheEnd) {
     ASSERT_TRUE(BodyWith("ab xab\r\nab ab", 0));
     ASSERT_TRUE(OpenFind());
-    ClickAndWait(kOptDirection + 1);
+    ASSERT_TRUE(ClickAndWait(kOptDirection + 1));
     e2e::Type(Part(kText1), "ab");
     ASSERT_TRUE(Close(VK_RETURN));
     // Found at the very start, the caret having been there; F3 then works at once.
@@ -150,9 +151,9 @@ TEST_F(Find, SearchingUpFromTheStartReachesTheTop) {
 TEST_F(Find, CancelKeepsTheTextAndTheCaseForFindNext) {
     ASSERT_TRUE(BodyWith("ab Ab", 0));
     ASSERT_TRUE(OpenFind());
-    ClickAndWait(kOptDirection + 1);
+    ASSERT_TRUE(ClickAndWait(kOptDirection + 1));
     e2e::Type(Part(kText1), "Ab");
-    ClickAndWait(kChkCase);
+    ASSERT_TRUE(ClickAndWait(kChkCase));
     ASSERT_TRUE(Close(VK_ESCAPE));
     EXPECT_EQ(Selected(), std::pair(0, 0));
     e2e::Key(VK_F3);

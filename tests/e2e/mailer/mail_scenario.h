@@ -2,7 +2,7 @@
 // reading what the stand-in runner received.
 #pragma once
 
-#include "core/prompt_win32.h"
+#include "base/prompt_win32.h"
 #include "postvane_scenario.h"
 #include "settings/dialog_ids.h"
 
@@ -14,8 +14,8 @@
 
 namespace postvane::e2e_test {
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
+using ctl::TextBox;
+using ctl::ChkBox;
 
 // An element's place in its window's client area, and its text where one is given.
 struct Place {

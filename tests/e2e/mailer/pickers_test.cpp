@@ -68,7 +68,7 @@ TEST_F(Pickers, TheFilePickerStandsAtItsPlacesAndAnUnreadableDriveFallsBackToC) 
     EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kFrame)), " Selected File ");
     EXPECT_EQ(e2e::Text(e2e::ControlById(picker, IDCANCEL)), "&Cancel");
     HWND drives = e2e::ControlById(picker, picker::kDrvBox);
-    EXPECT_EQ(e2e::Text(drives), "z:");
+    ASSERT_EQ(e2e::Text(drives), "z:");
 
     ChooseDeadDrive(picker);
     ExpectDeviceNotReady();
@@ -76,7 +76,9 @@ TEST_F(Pickers, TheFilePickerStandsAtItsPlacesAndAnUnreadableDriveFallsBackToC) 
     // The selected-file box shows the folder now open on drive C.
     std::string shown = e2e::Text(e2e::ControlById(picker, picker::kTextBox));
     EXPECT_TRUE(shown.starts_with("C:\\")) << shown;
-    EXPECT_EQ(e2e::ListItems(e2e::ControlById(picker, picker::kDirBox)).front(), "c:\\");
+    auto tree = e2e::ListItems(e2e::ControlById(picker, picker::kDirBox));
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(tree.front(), "c:\\");
     e2e::Click(e2e::ControlById(picker, IDCANCEL));
     EXPECT_TRUE(e2e::WaitGone(picker));
 }
@@ -98,10 +100,13 @@ TEST_F(Pickers, TheFolderPickerStandsAtItsPlacesAndShowsDriveCsFolderAfterAnUnre
                           {IDOK, {203, 207, 268, 230}},
                           {IDCANCEL, {284, 206, 349, 229}}});
     EXPECT_EQ(e2e::ClientRectIn(e2e::ControlById(picker, picker::kDrvBox), picker).left, 94);
+    // It opens away from drive C, where the unreadable drive is to lead.
+    HWND open = e2e::ControlById(picker, picker::kLabel + 0);
+    ASSERT_FALSE(e2e::Text(open).starts_with("C:\\")) << e2e::Text(open);
+    ASSERT_EQ(e2e::Text(e2e::ControlById(picker, picker::kDrvBox)), "z:");
 
     ChooseDeadDrive(picker);
     ExpectDeviceNotReady();
-    HWND open = e2e::ControlById(picker, picker::kLabel + 0);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(open).starts_with("C:\\"); })) << e2e::Text(open);
     EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kDrvBox)), "c:");
     e2e::Click(e2e::ControlById(picker, IDOK));

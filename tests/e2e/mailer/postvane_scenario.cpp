@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 namespace postvane::e2e_test {
 
 namespace fs = std::filesystem;
@@ -69,6 +71,19 @@ e2e::Process& PostvaneScenario::Start() {
 bool PostvaneScenario::WaitMain() {
     main = e2e::WaitWindow("Postvane", app.Id(), e2e::kWait, "PostvaneMainScr");
     return main && e2e::Sync(main);
+}
+
+bool PostvaneScenario::RunMenuOpens(const std::string& shot) {
+    if (!e2e::Activate(main)) throw std::runtime_error("the main window does not come to the front");
+    e2e::Key('R', VK_MENU);
+    if (!e2e::Settle(main)) throw std::runtime_error("the program does not settle");
+    bool opened = e2e::OpenPopupMenu(app.Id()) != nullptr;
+    if (opened && !shot.empty()) Shot(shot);
+    e2e::Key(VK_ESCAPE);
+    e2e::Key(VK_ESCAPE);
+    if (!e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) == nullptr; }))
+        throw std::runtime_error("the menu does not close");
+    return opened;
 }
 
 void PostvaneScenario::Shot(const std::string& name) const {

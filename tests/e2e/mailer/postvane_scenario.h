@@ -2,7 +2,7 @@
 // stand-in runner and tools, and an empty settings store; the program driven from outside.
 #pragma once
 
-#include "core/commands.h"
+#include "base/commands.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,11 @@ protected:
     // message box comes first (first run, second instance), `main` stays empty.
     e2e::Process& Start();
     bool WaitMain();
+
+    // Whether Alt+R opens the Run menu, which it does only while the menu is in the bar;
+    // judged once the program has handled the keys. A screenshot of the open menu goes to
+    // `shot` when one is named. Throws when the window cannot be brought to the front.
+    bool RunMenuOpens(const std::string& shot = "");
 
     HWND Element(int id) const { return e2e::ControlById(main, id); }
     int FocusedId() const { return GetDlgCtrlID(e2e::Focused(main)); }

@@ -55,7 +55,7 @@ TEST_F(Sending, RefusalsComeInOrderAndOnlyTheFirstMissingItemIsReported) {
             e2e::Command(main, c.command);
         }
         ExpectBox(c.text, c.title, e2e::Icon::Exclamation);
-        EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+        EXPECT_TRUE(e2e::NoMessageBox(main));
         EXPECT_FALSE(e2e::FindTopWindow("Browse for List of Users", app.Id()));
         EXPECT_TRUE(e2e::Visible(main));
         EXPECT_FALSE(fs::exists(work / "Temp.msg"));
@@ -131,6 +131,7 @@ TEST_F(Sending, CancellingTheSingleUserPromptSaysSo) {
     ASSERT_TRUE(prompt);
     e2e::Click(e2e::ControlById(prompt, IDCANCEL));
     ExpectBox("You did not enter a Users name to send message to.", "No User Name", e2e::Icon::Exclamation);
+    ASSERT_TRUE(e2e::Settle(main));
     EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
     EXPECT_FALSE(RunnerStarted());
 }
@@ -175,6 +176,7 @@ TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
     ASSERT_TRUE(picker);
     HWND tree = e2e::ControlById(picker, picker::kDirBox);
     // It opens in the current folder, the files listed and counted.
+    ASSERT_FALSE(e2e::ListItems(tree).empty());
     EXPECT_EQ(e2e::ListItems(tree).back(), "Lists");
     EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kLabel + 0)), " File Types : *.*");
     e2e::ClickListItem(tree, e2e::ListIndexOf(tree, "Lists"), true);
@@ -206,10 +208,12 @@ TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
     picker = WaitDialog("Browse for List of Users", picker::kClassName);
     ASSERT_TRUE(picker);
     EXPECT_EQ(e2e::Text(e2e::ControlById(picker, picker::kTextBox)), "Users.lst");
-    EXPECT_EQ(e2e::ListItems(e2e::ControlById(picker, picker::kDirBox)).back(), "Lists");
+    auto folders = e2e::ListItems(e2e::ControlById(picker, picker::kDirBox));
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.back(), "Lists");
     e2e::Click(e2e::ControlById(picker, IDCANCEL));
     ASSERT_TRUE(e2e::WaitGone(picker));
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
 }
 
 TEST_F(Sending, ACancelledListPickerEndsTheSendSilently) {
@@ -223,7 +227,7 @@ TEST_F(Sending, ACancelledListPickerEndsTheSendSilently) {
     ASSERT_TRUE(picker);
     e2e::Click(e2e::ControlById(picker, IDCANCEL));
     ASSERT_TRUE(e2e::WaitGone(picker));
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
     EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
     EXPECT_FALSE(RunnerStarted());
     EXPECT_TRUE(e2e::Visible(main));
@@ -270,6 +274,7 @@ TEST_F(Sending, AnAttachmentIsChosenInItsPickerAndANameOfThirteenIsRefused) {
     ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "THIRTEEN.TXT1"; }));
     e2e::Click(e2e::ControlById(picker, IDOK));
     ExpectBox("You can only attach files with \"Short FileNames\"", "FileName Too Long", e2e::Icon::Information);
+    ASSERT_TRUE(e2e::Settle(main));
     EXPECT_TRUE(e2e::Visible(picker));  // still open, nothing changed
 
     e2e::ClickListItem(files, 0);

@@ -20,15 +20,6 @@ protected:
         e2e::Click(e2e::ControlById(dialog, button));
         return WaitDialog(caption, picker::kClassName);
     }
-    // The Run menu opens with Alt+R only while it is in the menu bar.
-    bool RunMenuOpens() {
-        e2e::Activate(main);
-        e2e::Key('R', VK_MENU);
-        bool opened = e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }, 1500ms);
-        e2e::Key(VK_ESCAPE);
-        e2e::Key(VK_ESCAPE);
-        return opened;
-    }
 };
 
 TEST_F(Dialogs, TheFirstRunLeadsIntoSetupWhichStaysOpenUntilAllThreeAreFilled) {
@@ -66,6 +57,7 @@ TEST_F(Dialogs, TheFirstRunLeadsIntoSetupWhichStaysOpenUntilAllThreeAreFilled) {
 
     e2e::Click(e2e::ControlById(setup, IDCANCEL));
     ExpectBox("You have not saved a Default Login Name.", "No Default Login Name", e2e::Icon::Exclamation);
+    ASSERT_TRUE(e2e::Settle(setup));
     EXPECT_TRUE(e2e::Visible(setup));
 
     // The board folder through the picker: it opens in the current folder, and a folder that
@@ -100,6 +92,10 @@ TEST_F(Dialogs, TheFirstRunLeadsIntoSetupWhichStaysOpenUntilAllThreeAreFilled) {
     ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
     e2e::Type(password, "secret");
     Shot("postvane-setup");
+    // All three are filled before Cancel, so that nothing saved comes from Cancel.
+    ASSERT_EQ(e2e::Text(e2e::ControlById(setup, SetupTextBox(0))), "Sysop");
+    ASSERT_EQ(SendMessageA(password, WM_GETTEXTLENGTH, 0, 0), 6);
+    ASSERT_EQ(e2e::Text(e2e::ControlById(setup, SetupTextBox(2))), board.string());
     e2e::Click(e2e::ControlById(setup, IDCANCEL));
     ASSERT_TRUE(e2e::WaitGone(setup));
 
@@ -140,6 +136,43 @@ TEST_F(Dialogs, SetupSavesThePasswordInUpperCaseAndTheJobCarriesIt) {
     ASSERT_EQ(job.size(), 13u);
     EXPECT_EQ(job[6], "Operator");
     EXPECT_EQ(job[7], "NEW PASS");
+}
+
+TEST_F(Dialogs, APasswordSealedElsewhereIsAskedForAgainAndNeverSent) {
+    // Sealed for another user or machine: it cannot be opened here.
+    const std::string foreign = "{sealed}AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAAKk3x9Q==";
+    Store("Settings", "Default Login Name", "Sysop");
+    Store("Settings", "Default Login Password", foreign);
+    Store("Settings", "WcPath", board.string());
+    Start();
+    ASSERT_TRUE(WaitMain());  // no first-run reminders: the name and the folder are there
+
+    Write("Subject", "Body");
+    e2e::Command(main, cmd::mnu_SingleUser);
+    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
+    EXPECT_FALSE(e2e::WaitWindow("Send Message to a Single User", app.Id(), 500ms, prompt::kClassName));
+    EXPECT_FALSE(RunnerStarted());
+
+    // Setup shows no password and cannot be left without one; the stored value stays.
+    e2e::Command(main, cmd::mnu_Setup);
+    HWND setup = WaitDialog("Postvane Setup", setup_scr::kClassName);
+    ASSERT_TRUE(setup);
+    HWND password = e2e::ControlById(setup, SetupTextBox(1));
+    EXPECT_EQ(e2e::Text(password), "");
+    e2e::Click(e2e::ControlById(setup, IDCANCEL));
+    ExpectBox("You have not saved a Default Login Password.", "No Default Login Password", e2e::Icon::Exclamation);
+    EXPECT_EQ(Stored("Settings", "Default Login Password"), foreign);
+
+    e2e::Type(password, "fresh");
+    e2e::Click(e2e::ControlById(setup, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(setup));
+    auto sealed = Stored("Settings", "Default Login Password");
+    ASSERT_TRUE(sealed);
+    EXPECT_NE(*sealed, foreign);
+    ASSERT_TRUE(SendToUser("John Doe"));
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[7], "FRESH");
 }
 
 TEST_F(Dialogs, PreferencesShowAndHideTheRunMenuAtOnce) {
@@ -187,6 +220,8 @@ TEST_F(Dialogs, PreferencesShowAndHideTheRunMenuAtOnce) {
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
     e2e::Click(check);
     e2e::SetText(e2e::ControlById(prefs, pref_scr::kTextBox0), "");
+    ASSERT_TRUE(e2e::WaitFor([&] { return SendMessageA(check, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    ASSERT_EQ(e2e::Text(e2e::ControlById(prefs, pref_scr::kTextBox0)), "");
     e2e::Click(e2e::ControlById(prefs, IDCANCEL));
     ASSERT_TRUE(e2e::WaitGone(prefs));
     EXPECT_TRUE(RunMenuOpens());

@@ -1,7 +1,5 @@
 // Postvane starts, remembers and ends: the main window, start-up and leaving.
-#include "postvane_scenario.h"
-
-#include "settings/dialog_ids.h"
+#include "mail_scenario.h"
 
 #include <windows.h>
 
@@ -14,10 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr int TextBox(int i) { return ctl::kTextBox + i; }
-constexpr int ChkBox(int i) { return ctl::kChkBox + i; }
-
-using Startup = PostvaneScenario;
+using Startup = MailScenario;
 
 TEST_F(Startup, FirstStartRemindsTwiceInOrderThenTakesInput) {
     Start();
@@ -46,7 +41,7 @@ TEST_F(Startup, FirstStartRemindsTwiceInOrderThenTakesInput) {
     ASSERT_TRUE(e2e::WaitGone(setup));
 
     ASSERT_TRUE(WaitMain());
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
     EXPECT_EQ(FocusedId(), TextBox(1));
     // The default scheme was applied like a menu choice, so it was written back.
     EXPECT_EQ(Stored("Preferences", "Colors"), "0");
@@ -76,7 +71,7 @@ TEST_F(Startup, OnlyTheLoginNameSetMeansNoReminders) {
     Store("Settings", "Default Login Name", "Sysop");
     Start();
     ASSERT_TRUE(WaitMain());
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 500ms));
+    EXPECT_TRUE(e2e::NoMessageBox(main));
 }
 
 TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
@@ -180,26 +175,14 @@ TEST_F(Startup, AnUnknownSchemeLeavesTheBodyAsItIs) {
     EXPECT_EQ(Stored("Preferences", "Colors"), "9");
 }
 
-class RunMenuAtStart : public PostvaneScenario, public ::testing::WithParamInterface<std::pair<const char*, bool>> {
-protected:
-    // The Run menu opens with Alt+R only while it is in the menu bar.
-    bool RunMenuOpens() {
-        e2e::Activate(main);
-        e2e::Key('R', VK_MENU);
-        bool opened = e2e::WaitFor([&] { return e2e::OpenPopupMenu(app.Id()) != nullptr; }, 1500ms);
-        if (opened) Shot("postvane-run-menu");
-        e2e::Key(VK_ESCAPE);
-        e2e::Key(VK_ESCAPE);
-        return opened;
-    }
-};
+class RunMenuAtStart : public PostvaneScenario, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
 
 TEST_P(RunMenuAtStart, IsShownOnlyForTrue) {
     StoreLogon();
     if (GetParam().first) Store("Preferences", "View Run Menu", GetParam().first);
     Start();
     ASSERT_TRUE(WaitMain());
-    EXPECT_EQ(RunMenuOpens(), GetParam().second);
+    EXPECT_EQ(RunMenuOpens("postvane-run-menu"), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RunMenuAtStart,
@@ -225,6 +208,9 @@ TEST_F(Startup, SubjectTakesAtMostThirtySevenCharactersTypedOrPasted) {
 }
 
 TEST_F(Startup, NewMessageClearsTheMessageAndKeepsTheConference) {
+    fs::create_directories(work / "Up");
+    e2e::WriteFile(work / "Up" / "NOTE.TXT", "x");
+    Store("Preferences", "Upload Folder", (work / "Up").string());
     StoreLogon();
     Start();
     ASSERT_TRUE(WaitMain());
@@ -233,6 +219,21 @@ TEST_F(Startup, NewMessageClearsTheMessageAndKeepsTheConference) {
     e2e::SetText(Element(TextBox(0)), "7");
     e2e::Click(Element(ChkBox(0)));
     e2e::Click(Element(ChkBox(1)));
+    e2e::Click(Element(ctl::kCmd + 1));  // "&Attachment"
+    HWND picker = WaitDialog("Browse Files", picker::kClassName);
+    ASSERT_TRUE(picker);
+    e2e::ClickListItem(e2e::ControlById(picker, picker::kFileListBox), 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "NOTE.TXT"; }));
+    e2e::Click(e2e::ControlById(picker, IDOK));
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    // Everything that New is to clear is there before it.
+    const std::string attached = (work / "Up" / "NOTE.TXT").string();
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(ctl::kAttachLabel)) == attached; }));
+    ASSERT_EQ(e2e::Text(Element(TextBox(1))), "Subject");
+    ASSERT_EQ(e2e::Text(Element(TextBox(3))), "Body");
+    ASSERT_EQ(SendMessageA(Element(ChkBox(0)), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_EQ(SendMessageA(Element(ChkBox(1)), BM_GETCHECK, 0, 0), BST_CHECKED);
+
     e2e::Command(main, cmd::mnu_New);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(TextBox(1))).empty(); }));
     EXPECT_EQ(e2e::Text(Element(TextBox(3))), "");
@@ -241,6 +242,17 @@ TEST_F(Startup, NewMessageClearsTheMessageAndKeepsTheConference) {
     EXPECT_EQ(SendMessageA(Element(ChkBox(0)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageA(Element(ChkBox(1)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(FocusedId(), TextBox(1));
+
+    // The message sent next has neither the attachment nor the flags.
+    Write("Next", "Text");
+    ASSERT_TRUE(SendToUser("John Doe"));
+    auto job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[8], "");
+    EXPECT_EQ(job[9], "");
+    EXPECT_EQ(job[10], "False");
+    EXPECT_EQ(job[11], "False");
+    EXPECT_EQ(job[12], "7");
 }
 
 TEST_F(Startup, ExitDeletesTheJobFilesWithoutAsking) {
@@ -250,6 +262,8 @@ TEST_F(Startup, ExitDeletesTheJobFilesWithoutAsking) {
     e2e::WriteFile(work / "Other.txt", "kept");
     Start();
     ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(fs::exists(work / "Temp.cfg"));
+    ASSERT_TRUE(fs::exists(work / "Temp.msg"));
     e2e::Command(main, cmd::mnu_Exit);
     EXPECT_EQ(app.WaitExit(), 0u);
     EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
@@ -263,6 +277,8 @@ TEST_F(Startup, LoggingOffDeletesTheJobFiles) {
     e2e::WriteFile(work / "Temp.msg", "message");
     Start();
     ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(fs::exists(work / "Temp.cfg"));
+    ASSERT_TRUE(fs::exists(work / "Temp.msg"));
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
     EXPECT_TRUE(answer);
@@ -276,7 +292,7 @@ TEST_F(Startup, ExitWithoutJobFilesReportsNothing) {
     Start();
     ASSERT_TRUE(WaitMain());
     e2e::Command(main, cmd::mnu_Exit);
-    EXPECT_TRUE(e2e::NoMessageBox(app.Id(), 300ms));
+    // A message box would keep it from ending.
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
@@ -319,7 +335,8 @@ TEST_F(Startup, TheWindowOffersNoClose) {
     ASSERT_TRUE(WaitMain());
     PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(app.WaitExit(500ms));
+    ASSERT_TRUE(e2e::Settle(main));
+    EXPECT_TRUE(app.Running());
     EXPECT_TRUE(e2e::Visible(main));
 }
 

@@ -1,0 +1,15 @@
+#include "core/setup_key.h"
+
+#include "core/paths.h"
+#include "core/text.h"
+
+namespace rigwell {
+
+std::string ReadSetupKey(Run& run, const std::string& file, const std::string& section, const std::string& key) {
+    constexpr size_t kValueBuffer = 255;
+    std::string buffer(kValueBuffer, '\0');
+    if (run.os.profile.GetString(section, key, "", buffer, file) <= 0) return "";
+    return TrimTrailingBlanks(CutAtNull(buffer));
+}
+
+}  // namespace rigwell

@@ -1,0 +1,60 @@
+// Reads an installation log as the setup-toolkit library writes it: records of one line
+// each (a tag, then fields after tabs, with "%XX" escapes), in stretches from BEGIN to END.
+// What comes out is the list of committed actions and every line or action that was passed
+// over, with the reason; nothing is guessed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigwell::removal {
+
+// Why a line of the log, or an action recorded in it, is passed over.
+enum class Damage {
+    // Lines that cannot be read.
+    TruncatedLine,   // the last line has no line end: the writer was stopped in it
+    BadCharacter,    // a control character other than the tab between fields
+    BadEscape,       // a "%" not followed by two upper-case hexadecimal digits
+    UnknownTag,
+    WrongFields,     // a known tag with the wrong number of fields
+    OutsideStretch,  // a record before BEGIN or after END
+    NoOpenAction,    // COMMIT, ABORT or ACTIONNOTE while no action is open
+    OtherAction,     // COMMIT, ABORT or ACTIONNOTE of another action than the open one
+    // Actions that are not undone.
+    NotCompleted,   // an ACTION never committed or aborted
+    DamagedInside,  // a committed action whose record holds a damaged line
+    UnknownKey,     // an action key this program does not know
+    BadData,        // data that does not name what its key needs
+    NotUndoable,    // a remote registration: its removal form is not known here
+};
+
+struct LogProblem {
+    size_t line = 0;  // from 1
+    Damage damage = Damage::TruncatedLine;
+    // What the line or the action holds, for showing: control characters as blanks, shortened.
+    std::string text;
+    bool operator==(const LogProblem&) const = default;
+};
+
+struct LoggedAction {
+    size_t line = 0;  // the line of its ACTION record
+    std::string key;
+    std::string data;
+    std::vector<std::string> notes;
+    bool operator==(const LoggedAction&) const = default;
+};
+
+struct LogReading {
+    std::vector<LoggedAction> committed;  // in the order of the log
+    std::vector<LogProblem> problems;     // in the order of their lines
+};
+
+LogReading ReadInstallLog(std::string_view log);
+
+// A text fit to be shown in one line: control characters as blanks, at most `limit`
+// characters (the rest as "...").
+std::string Showable(std::string_view text, size_t limit = 100);
+
+}  // namespace rigwell::removal

@@ -1,0 +1,388 @@
+#include "removal/removal.h"
+
+#include "core/install_log.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+#include "core/text_to_number.h"
+#include "removal/log_reader.h"
+#include "removal/program_manager.h"
+#include "removal/removal_command.h"
+#include "removal/removal_texts.h"
+#include "removal/undo_plan.h"
+
+#include <map>
+
+namespace rigwell::removal {
+
+namespace {
+
+constexpr uint32_t kRegDword = 4;
+constexpr uint32_t kRegBinary = 3;
+constexpr uint32_t kRegSz = 1;
+constexpr uint32_t kRegExpandSz = 2;
+
+std::string Folded(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return out;
+}
+
+std::string TextOf(const RemovalSystem::Value& value) { return value.data.substr(0, value.data.find('\0')); }
+
+// A shared file's count as the installer reads it: a number, four bytes, or a text.
+std::optional<int64_t> CountOf(const RemovalSystem::Value& value) {
+    auto bytes = [&] {
+        const auto* b = reinterpret_cast<const unsigned char*>(value.data.data());
+        return static_cast<int64_t>(static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
+    };
+    if ((value.type == kRegDword || value.type == kRegBinary) && value.data.size() == 4) return bytes();
+    if (value.type == kRegSz) {
+        std::optional<int64_t> count;
+        IgnoreErrors([&] { count = ToInt32(TextToNumber(TextOf(value))); });
+        return count;
+    }
+    return std::nullopt;
+}
+
+struct Entry {
+    std::string key;
+    std::string displayName;
+};
+
+// What the first pass settles for each shared file.
+enum class Fate {
+    None,       // not a shared file
+    Lower,      // others still use it: the count goes down
+    Remove,     // the file goes, and then its count
+    DropCount,  // the count goes; the file stays (it was there before, or the user keeps it)
+    Unknown,    // its count cannot be read: everything stays
+    Handled,    // an earlier action on the same file already took its count to zero
+};
+
+struct Decision {
+    Fate fate = Fate::None;
+    std::string valueName;
+    int64_t count = 0;
+};
+
+class Removal {
+public:
+    explicit Removal(const RemovalServices& os) : os_(os), dde_(os.programManager, os.system) {}
+
+    int Run(const std::string& arguments) {
+        std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
+        if (!command) {
+            os_.dialogue.Message(BadCommandLineText(TrimBlanks(arguments)), kIconExclamation, kTitle);
+            return 1;
+        }
+        command_ = *command;
+        failedInstall_ = command_.AfterFailedInstall();
+        if (command_.waitFor) {
+            os_.screen.ShowProgress(kTitle, WaitingText(*command_.waitFor));
+            bool ended = os_.system.WaitForProcess(*command_.waitFor, kSetupWaitMs);
+            os_.screen.CloseProgress();
+            if (!ended) {
+                os_.dialogue.Message(WaitTimeoutText(*command_.waitFor), kIconExclamation, kTitle);
+                return 1;
+            }
+        }
+        std::string log, error;
+        if (!os_.system.ReadFile(command_.log, log, error)) {
+            os_.dialogue.Message(LogUnreadableText(command_.log, error), kIconExclamation, kTitle);
+            return 1;
+        }
+        plan_ = PlanUndo(ReadInstallLog(log));
+        FindEntries();
+        std::string product = entries_.empty() || entries_.front().displayName.empty() ? FileNamePart(command_.log)
+                                                                                      : entries_.front().displayName;
+        caption_ = failedInstall_ ? std::string(kTitle) : RemoveCaption(product);
+        if (!failedInstall_ &&
+            os_.dialogue.Message(ConfirmText(product), kStyleYesNo + kIconQuestion, caption_) != kAnswerYes)
+            return 1;
+
+        os_.screen.ShowProgress(caption_, failedInstall_ ? std::string(kUndoingHeading) : RemovingHeading(product));
+        Undo();
+        os_.screen.CloseProgress();
+
+        Summary summary;
+        summary.product = failedInstall_ ? "" : product;
+        for (const LogProblem& problem : plan_.passedOver) summary.failures.push_back(ProblemText(problem));
+        summary.failures.insert(summary.failures.end(), failures_.begin(), failures_.end());
+        summary.kept = Kept();
+        if (!logDeleted_) summary.keptLog = command_.log;
+        bool complete = summary.failures.empty();
+        os_.dialogue.Message(SummaryText(summary), complete ? kIconInformation : kIconExclamation, caption_);
+        return complete ? 0 : 1;
+    }
+
+private:
+    void Undo() {
+        const std::vector<UndoStep>& steps = plan_.steps;
+        results_.assign(steps.size(), {});
+        Decide();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            os_.screen.SetProgress(i, steps.size(), Describe(steps[i]));
+            UndoOne(i);
+        }
+        // Files in use get one more try once the rest is done.
+        for (size_t i : inUse_) {
+            os_.screen.SetProgress(steps.size(), steps.size(), Describe(steps[i]));
+            Result r = os_.system.RemoveFile(FileOf(steps[i]));
+            FileDeleted(i, r, true);
+        }
+        if (!failedInstall_ || (plan_.passedOver.empty() && failures_.empty())) RemoveRecords();
+        Sweep();
+        // The counts' key goes with the last count, as it came with the first.
+        if (countRemoved_) os_.system.DeleteKey(kSharedDllsKey, false);
+        os_.screen.SetProgress(steps.size(), steps.size(), "");
+    }
+
+    // The uninstall entries that name the log, and the log itself.
+    void RemoveRecords() {
+        for (const Entry& entry : entries_) {
+            Result r = os_.system.DeleteKey(entry.key, true);
+            if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(entry.key, r);
+        }
+        Result r = os_.system.RemoveFile(command_.log);
+        logDeleted_ = r.outcome == Outcome::Done || r.outcome == Outcome::Missing;
+        if (!logDeleted_) Fail(command_.log, r);
+    }
+
+    // Shared files, in the order of removal: which go, with the user's answer where asked.
+    void Decide() {
+        decisions_.assign(plan_.steps.size(), {});
+        std::map<std::string, int64_t> counts;  // by folded value name: the count once the earlier actions are undone
+        bool all = false, none = false;
+        for (size_t i = 0; i < plan_.steps.size(); ++i) {
+            const UndoStep& step = plan_.steps[i];
+            if (step.kind != UndoKind::SharedFile) continue;
+            Decision& d = decisions_[i];
+            d.valueName = os_.system.LongPath(step.target);
+            auto known = counts.find(Folded(d.valueName));
+            std::optional<int64_t> count;
+            if (known != counts.end()) {
+                count = known->second;
+            } else if (auto value = os_.system.QueryValue(kSharedDllsKey, d.valueName)) {
+                count = CountOf(*value);
+            }
+            if (!count || (*count < 1 && known == counts.end())) {
+                d.fate = Fate::Unknown;
+                continue;
+            }
+            if (*count < 1) {
+                d.fate = Fate::Handled;
+                continue;
+            }
+            d.count = *count - 1;
+            counts[Folded(d.valueName)] = d.count;
+            if (d.count > 0) {
+                d.fate = Fate::Lower;
+            } else if (step.wasThere || none) {
+                d.fate = Fate::DropCount;
+            } else if (failedInstall_ || all) {
+                d.fate = Fate::Remove;
+            } else {
+                os_.screen.SetProgress(0, plan_.steps.size(), step.target);
+                SharedAnswer answer = os_.screen.AskSharedFile(kSharedFileTitle, SharedFileText(step.target));
+                all = answer == SharedAnswer::YesToAll;
+                none = answer == SharedAnswer::NoToAll;
+                d.fate = answer == SharedAnswer::Yes || all ? Fate::Remove : Fate::DropCount;
+            }
+        }
+    }
+
+    // Whether the file of a step goes.
+    bool FileGoes(size_t i) const {
+        const UndoStep& step = plan_.steps[i];
+        if (step.kind == UndoKind::RemoveFile) return true;
+        return step.kind == UndoKind::SharedFile && decisions_[i].fate == Fate::Remove;
+    }
+
+    void UndoOne(size_t i) {
+        const UndoStep& step = plan_.steps[i];
+        RemovalSystem& sys = os_.system;
+        switch (step.kind) {
+        case UndoKind::RemoveFile:
+            FileDeleted(i, sys.RemoveFile(step.target), false);
+            break;
+        case UndoKind::SharedFile: SharedFile(i); break;
+        case UndoKind::UnregisterLibrary:
+            if (step.file && FileGoes(*step.file)) {
+                int result = sys.UnregisterLibrary(step.target);
+                if (result != 0) failures_.push_back(step.target + ": " + UnregisterLibraryReason(result));
+            }
+            break;
+        case UndoKind::UnregisterProgram:
+            if (step.file && FileGoes(*step.file)) {
+                std::string error;
+                switch (sys.RunAndWait(QuoteIfNeeded(step.target) + " /UNREGSERVER", kUnregisterWaitMs, error)) {
+                case RemovalSystem::Run::Ended: break;
+                case RemovalSystem::Run::NotStarted:
+                    failures_.push_back(step.target + ": " + UnregisterProgramNotStarted(error));
+                    break;
+                case RemovalSystem::Run::StillRunning:
+                    failures_.push_back(step.target + ": " + kReasonUnregisterNotEnded);
+                    break;
+                }
+            }
+            break;
+        case UndoKind::DeleteValue: Check(i, sys.DeleteValue(step.target, step.name)); break;
+        case UndoKind::DeleteKey: Check(i, sys.DeleteKey(step.target, false)); break;
+        case UndoKind::DeleteLink:
+            if (sys.ProgramsFolder().empty())
+                Check(i, {Outcome::Failed, kReasonNoProgramsFolder});
+            else
+                FileDeleted(i, sys.RemoveFile(FileOf(step)), false);
+            break;
+        case UndoKind::RemoveFolder:
+            if (sys.ProgramsFolder().empty())
+                Check(i, {Outcome::Failed, kReasonNoProgramsFolder});
+            else
+                Check(i, sys.RemoveEmptyDirectory(FileOf(step)));
+            break;
+        case UndoKind::DeleteItem: Check(i, dde_.DeleteItem(step.target, step.name)); break;
+        case UndoKind::DeleteGroup: Check(i, dde_.DeleteGroup(step.target)); break;
+        case UndoKind::RemoveDir: Check(i, sys.RemoveEmptyDirectory(step.target)); break;
+        }
+    }
+
+    void SharedFile(size_t i) {
+        const UndoStep& step = plan_.steps[i];
+        const Decision& d = decisions_[i];
+        switch (d.fate) {
+        case Fate::Unknown: failures_.push_back(step.target + ": " + kReasonCountMissing); break;
+        case Fate::Lower:
+            CountResult(d, os_.system.SetNumber(kSharedDllsKey, d.valueName, static_cast<uint32_t>(d.count)));
+            break;
+        case Fate::DropCount: DropCount(d); break;
+        case Fate::Remove: FileDeleted(i, os_.system.RemoveFile(step.target), false); break;
+        case Fate::None:
+        case Fate::Handled: break;
+        }
+    }
+
+    void DropCount(const Decision& d) {
+        Result r = os_.system.DeleteValue(kSharedDllsKey, d.valueName);
+        countRemoved_ = countRemoved_ || r.outcome == Outcome::Done;
+        CountResult(d, r);
+    }
+
+    void CountResult(const Decision& d, const Result& r) {
+        if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(ValueName(kSharedDllsKey, d.valueName), r);
+    }
+
+    // A file, link or shared file deleted (or not): a file in use waits for its retry.
+    void FileDeleted(size_t i, const Result& r, bool retried) {
+        const UndoStep& step = plan_.steps[i];
+        const bool shared = step.kind == UndoKind::SharedFile;
+        if (r.outcome == Outcome::InUse && !retried) {
+            inUse_.push_back(i);
+            return;
+        }
+        if (r.outcome == Outcome::Done || r.outcome == Outcome::Missing) {
+            if (shared) DropCount(decisions_[i]);
+            return;
+        }
+        Fail(FileOf(step), r);
+        // The file stays, unused by any program.
+        if (shared) CountResult(decisions_[i], os_.system.SetNumber(kSharedDllsKey, decisions_[i].valueName, 0));
+    }
+
+    // Directories, folders, groups and keys that still hold something are tried again at the end.
+    void Check(size_t i, const Result& r) {
+        results_[i] = r;
+        if (r.outcome == Outcome::NotEmpty || r.outcome == Outcome::Done || r.outcome == Outcome::Missing) return;
+        Fail(Describe(plan_.steps[i]), r);
+    }
+
+    void Sweep() {
+        for (bool removed = true; removed;) {
+            removed = false;
+            for (size_t i = 0; i < plan_.steps.size(); ++i) {
+                if (results_[i].outcome != Outcome::NotEmpty) continue;
+                const UndoStep& step = plan_.steps[i];
+                Result r;
+                switch (step.kind) {
+                case UndoKind::DeleteKey: r = os_.system.DeleteKey(step.target, false); break;
+                case UndoKind::RemoveFolder: r = os_.system.RemoveEmptyDirectory(FileOf(step)); break;
+                case UndoKind::DeleteGroup: r = dde_.DeleteGroup(step.target); break;
+                default: r = os_.system.RemoveEmptyDirectory(step.target); break;
+                }
+                if (r.outcome == Outcome::NotEmpty) continue;
+                removed = true;
+                Check(i, r);
+            }
+        }
+    }
+
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < plan_.steps.size(); ++i)
+            if (results_[i].outcome == Outcome::NotEmpty) kept.push_back(Describe(plan_.steps[i]));
+        return kept;
+    }
+
+    void Fail(const std::string& what, const Result& r) {
+        std::string why = r.outcome == Outcome::InUse    ? std::string(kReasonInUse)
+                          : r.outcome == Outcome::Denied ? std::string(kReasonDenied)
+                                                         : r.text;
+        failures_.push_back(what + ": " + why);
+    }
+
+    // The full path of a step's file or folder.
+    std::string FileOf(const UndoStep& step) const {
+        if (step.kind != UndoKind::DeleteLink && step.kind != UndoKind::RemoveFolder) return step.target;
+        std::string path = os_.system.ProgramsFolder();
+        if (!step.target.empty()) path += "\\" + step.target;
+        if (step.kind == UndoKind::DeleteLink) path += "\\" + step.name;
+        return path;
+    }
+
+    std::string Describe(const UndoStep& step) const {
+        switch (step.kind) {
+        case UndoKind::DeleteValue: return ValueName(step.target, step.name);
+        case UndoKind::DeleteItem: return ItemName(step.target, step.name);
+        case UndoKind::DeleteGroup: return GroupName(step.target);
+        default: return FileOf(step);
+        }
+    }
+
+    void FindEntries() {
+        for (const std::string& subkey : os_.system.Subkeys(kUninstallKey)) {
+            if (FindNoCase(subkey, kEntryPrefix) != 0) continue;
+            std::string key = std::string(kUninstallKey) + "\\" + subkey;
+            auto value = os_.system.QueryValue(key, "UninstallString");
+            if (!value || (value->type != kRegSz && value->type != kRegExpandSz)) continue;
+            std::optional<RemovalCommand> named = ParseRemovalCommandLine(TextOf(*value));
+            if (!named || !SamePath(named->log, command_.log)) continue;
+            auto display = os_.system.QueryValue(key, "DisplayName");
+            entries_.push_back({key, display && display->type == kRegSz ? TextOf(*display) : ""});
+        }
+    }
+
+    bool SamePath(const std::string& a, const std::string& b) {
+        return EqualNoCase(a, b) || EqualNoCase(os_.system.LongPath(a), os_.system.LongPath(b));
+    }
+
+    const RemovalServices& os_;
+    ProgramManagerSession dde_;
+    RemovalCommand command_;
+    bool failedInstall_ = false;
+    std::string caption_;
+    UndoPlan plan_;
+    std::vector<Entry> entries_;
+    std::vector<Decision> decisions_;
+    std::vector<Result> results_;
+    std::vector<size_t> inUse_;
+    std::vector<std::string> failures_;
+    bool logDeleted_ = false;
+    bool countRemoved_ = false;
+};
+
+}  // namespace
+
+int RunRemoval(const RemovalServices& os, const std::string& arguments) { return Removal(os).Run(arguments); }
+
+}  // namespace rigwell::removal

@@ -1,0 +1,112 @@
+#include "removal/removal_texts.h"
+
+namespace rigwell::removal {
+
+namespace {
+
+constexpr size_t kListedAtMost = 20;
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+void List(std::string& text, const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) text += "\n" + lines[i];
+    if (lines.size() > kListedAtMost) text += "\n... and " + std::to_string(lines.size() - kListedAtMost) + " more.";
+}
+
+}  // namespace
+
+std::string RemoveCaption(const std::string& product) { return "Remove " + product; }
+
+std::string ConfirmText(const std::string& product) {
+    return "Are you sure you want to remove " + Quote(product) + " and all of its components from your computer?";
+}
+
+std::string SharedFileText(const std::string& path) {
+    return "No program on this computer is recorded as using this shared file any more:\n\n" + path +
+           "\n\nA program that uses it without having recorded so may stop working when it is gone.  Remove the file?";
+}
+
+std::string RemovingHeading(const std::string& product) { return "Removing " + Quote(product) + " from your computer."; }
+
+std::string WaitingText(uint32_t process) {
+    return "Waiting for Setup (process " + std::to_string(process) + ") to end...";
+}
+
+std::string WaitTimeoutText(uint32_t process) {
+    return "The program that started the removal (process " + std::to_string(process) +
+           ") has not ended within two minutes.\n\nNothing was removed.";
+}
+
+std::string BadCommandLineText(const std::string& arguments) {
+    return "The removal utility cannot run with this command line:\n\n" + arguments +
+           "\n\nIt is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process]\n\nNothing was removed.";
+}
+
+std::string LogUnreadableText(const std::string& log, const std::string& error) {
+    return "The installation log\n\n" + log + "\n\ncannot be read: " + error + "\n\nNothing was removed.";
+}
+
+std::string UnregisterLibraryReason(int result) {
+    switch (result) {
+    case 2: return "its registration could not be undone: OLE could not be initialised";
+    case 3: return "its registration could not be undone: the library could not be loaded";
+    case 4: return "its registration could not be undone: it has no DllUnregisterServer";
+    case 5: return "its registration could not be undone: DllUnregisterServer returned failure";
+    default: return "its registration could not be undone: unexpected error " + std::to_string(result);
+    }
+}
+
+std::string UnregisterProgramNotStarted(const std::string& error) {
+    return "it could not be started with /UNREGSERVER: " + error;
+}
+
+std::string ProblemText(const LogProblem& p) {
+    const char* why = "";
+    switch (p.damage) {
+    case Damage::TruncatedLine: why = "the line is cut off"; break;
+    case Damage::BadCharacter: why = "the line holds a control character"; break;
+    case Damage::BadEscape: why = "a field holds a broken % escape"; break;
+    case Damage::UnknownTag: why = "unknown record"; break;
+    case Damage::WrongFields: why = "wrong number of fields"; break;
+    case Damage::OutsideStretch: why = "the record lies outside BEGIN and END"; break;
+    case Damage::NoOpenAction: why = "no action is open"; break;
+    case Damage::OtherAction: why = "it names another action than the open one"; break;
+    case Damage::NotCompleted: why = "the action was never committed or aborted, so it was left as it is"; break;
+    case Damage::DamagedInside: why = "the action's record holds a damaged line, so it was left as it is"; break;
+    case Damage::UnknownKey: why = "unknown action, left as it is"; break;
+    case Damage::BadData: why = "its data cannot be read, so it was left as it is"; break;
+    case Damage::NotUndoable: why = "a remote registration, which this program cannot undo"; break;
+    }
+    return "Line " + std::to_string(p.line) + " of the log (" + why + "): " + p.text;
+}
+
+std::string ValueName(const std::string& key, const std::string& name) {
+    return key + (name.empty() ? ", default value" : ", value " + Quote(name));
+}
+
+std::string ItemName(const std::string& group, const std::string& item) {
+    return "Program Manager item " + Quote(item) + " of group " + Quote(group);
+}
+
+std::string GroupName(const std::string& group) { return "Program Manager group " + Quote(group); }
+
+std::string SummaryText(const Summary& s) {
+    const bool failed = s.product.empty();
+    std::string text;
+    if (s.failures.empty()) {
+        text = failed ? "The incomplete installation was undone: every change recorded in its log was taken back."
+                      : Quote(s.product) + " was removed: every change recorded in its installation log was taken back.";
+    } else {
+        text = failed ? "The incomplete installation was undone, except for these:"
+                      : Quote(s.product) + " was removed, except for these:";
+        List(text, s.failures);
+    }
+    if (!s.kept.empty()) {
+        text += "\n\nThese stay because they are not empty:";
+        List(text, s.kept);
+    }
+    if (!s.keptLog.empty()) text += "\n\nThe log stays, so that the removal can be run on it again:\n" + s.keptLog;
+    return text;
+}
+
+}  // namespace rigwell::removal

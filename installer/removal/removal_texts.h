@@ -1,0 +1,61 @@
+// The removal utility's texts: its questions, the progress window, the final message and the
+// reasons it gives for what it could not remove.
+#pragma once
+
+#include "removal/log_reader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rigwell::removal {
+
+inline constexpr char kTitle[] = "Application Removal";
+inline constexpr char kSharedFileTitle[] = "Remove Shared File?";
+inline constexpr char kUndoingHeading[] = "Undoing the incomplete installation.";
+// The buttons of the shared-file question, left to right.
+inline constexpr const char* kSharedButtons[] = {"&Yes", "&No", "Yes to &All", "No to A&ll"};
+
+// Reasons, each following the item it is about.
+inline constexpr char kReasonInUse[] = "it is in use by another program";
+inline constexpr char kReasonDenied[] = "access to it was denied";
+inline constexpr char kReasonCountMissing[] =
+    "its count of users under SharedDLLs is missing or unreadable, so it was kept in case other programs use it";
+inline constexpr char kReasonNoProgramsFolder[] = "the Start-menu programs folder could not be found";
+inline constexpr char kReasonNoProgramManager[] = "Program Manager does not answer";
+inline constexpr char kReasonProgramManagerRefused[] = "Program Manager did not remove it";
+inline constexpr char kReasonGroupNotListed[] =
+    "Program Manager cannot say whether the group is empty, so it was kept";
+inline constexpr char kReasonCannotSendName[] = "its name cannot be sent to Program Manager";
+inline constexpr char kReasonUnregisterNotEnded[] = "it was started with /UNREGSERVER and did not end within a minute";
+
+std::string RemoveCaption(const std::string& product);
+std::string ConfirmText(const std::string& product);
+std::string SharedFileText(const std::string& path);
+std::string RemovingHeading(const std::string& product);
+std::string WaitingText(uint32_t process);
+std::string WaitTimeoutText(uint32_t process);
+std::string BadCommandLineText(const std::string& arguments);
+std::string LogUnreadableText(const std::string& log, const std::string& error);
+
+// Why a registration could not be undone: the result of DllUnregisterServer's call.
+std::string UnregisterLibraryReason(int result);
+std::string UnregisterProgramNotStarted(const std::string& error);
+// A line or action of the log that was passed over.
+std::string ProblemText(const LogProblem& problem);
+
+// What the progress window and the final message call the things they remove.
+std::string ValueName(const std::string& key, const std::string& name);
+std::string ItemName(const std::string& group, const std::string& item);
+std::string GroupName(const std::string& group);
+
+struct Summary {
+    std::string product;          // empty after a failed installation
+    std::vector<std::string> failures;  // "item: reason", and the log's problems
+    std::vector<std::string> kept;      // containers still holding what others put there
+    std::string keptLog;               // the log, when it stays after a failed installation
+};
+// The final message.
+std::string SummaryText(const Summary& summary);
+
+}  // namespace rigwell::removal

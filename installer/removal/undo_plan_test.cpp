@@ -1,0 +1,209 @@
+#include "removal/undo_plan.h"
+
+#include <gtest/gtest.h>
+
+namespace rigwell::removal {
+
+void PrintTo(const UndoStep& s, std::ostream* out) {
+    *out << "{" << static_cast<int>(s.kind) << ", " << s.line << ", \"" << s.target << "\", \"" << s.name << "\"";
+    if (s.wasThere) *out << ", was there";
+    if (s.file) *out << ", file " << *s.file;
+    *out << "}";
+}
+void PrintTo(const LogProblem& p, std::ostream* out) {
+    *out << "{" << p.line << ", " << static_cast<int>(p.damage) << ", \"" << p.text << "\"}";
+}
+
+namespace {
+
+using K = UndoKind;
+
+const char kUpToDate[] = "File currently on disk was already up to date";
+const char kCopied[] = "File was not found or was an older version -- new file copied";
+
+LogReading Committed(std::vector<LoggedAction> actions) { return {std::move(actions), {}}; }
+
+UndoStep Step(K kind, size_t line, std::string target, std::string name = "") {
+    UndoStep s;
+    s.kind = kind;
+    s.line = line;
+    s.target = std::move(target);
+    s.name = std::move(name);
+    return s;
+}
+
+struct ActionCase {
+    const char* name;
+    LoggedAction action;
+    std::vector<UndoStep> steps;  // empty with a damage: passed over
+    std::optional<Damage> damage = std::nullopt;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+class OneAction : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(OneAction, BecomesItsUndoStepOrIsPassedOver) {
+    const ActionCase& c = GetParam();
+    UndoPlan plan = PlanUndo(Committed({c.action}));
+    EXPECT_EQ(plan.steps, c.steps);
+    if (c.damage) {
+        ASSERT_EQ(plan.passedOver.size(), 1u);
+        EXPECT_EQ(plan.passedOver[0], (LogProblem{c.action.line, *c.damage, Showable(c.action.key + " " + c.action.data)}));
+    } else {
+        EXPECT_TRUE(plan.passedOver.empty());
+    }
+}
+
+UndoStep WasThere(UndoStep s) {
+    s.wasThere = true;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneAction,
+    ::testing::Values(
+        ActionCase{"PrivateFileCopied",
+                   {4, "PrivateFile", "\"C:\\Program Files\\A, B\\My App.exe\"", {kCopied}},
+                   {Step(K::RemoveFile, 4, "C:\\Program Files\\A, B\\My App.exe")}},
+        ActionCase{"PrivateFileWithoutNote", {4, "PrivateFile", "\"C:\\A.EXE\"", {}}, {Step(K::RemoveFile, 4, "C:\\A.EXE")}},
+        ActionCase{"PrivateFileAlreadyThereStays", {4, "PrivateFile", "\"C:\\A.EXE\"", {kUpToDate}}, {}},
+        ActionCase{"SystemFileStays", {4, "SystemFile", "\"C:\\WINDOWS\\SYSTEM\\X.DLL\"", {kCopied}}, {}},
+        ActionCase{"SharedFile", {4, "SharedFile", "\"C:\\Common\\S.DLL\"", {kCopied}}, {Step(K::SharedFile, 4, "C:\\Common\\S.DLL")}},
+        ActionCase{"SharedFileAlreadyThere",
+                   {4, "SharedFile", "\"C:\\Common\\S.DLL\"", {kUpToDate}},
+                   {WasThere(Step(K::SharedFile, 4, "C:\\Common\\S.DLL"))}},
+        ActionCase{"FileOnAShare", {4, "PrivateFile", "\"\\\\server\\apps\\A.EXE\"", {}}, {Step(K::RemoveFile, 4, "\\\\server\\apps\\A.EXE")}},
+        ActionCase{"LibraryWithoutItsFileKeepsItsRegistration",
+                   {4, "DllSelfRegister", "\"C:\\A\\S.DLL\"", {}},
+                   {Step(K::UnregisterLibrary, 4, "C:\\A\\S.DLL")}},
+        ActionCase{"Program", {4, "ExeSelfRegister", "\"C:\\A\\P.EXE\"", {}}, {Step(K::UnregisterProgram, 4, "C:\\A\\P.EXE")}},
+        ActionCase{"RemoteRegistrationIsNotKnown", {4, "RemoteRegister", "\"C:\\A\\R.EXE\"", {}}, {}, Damage::NotUndoable},
+        ActionCase{"ValueWithBlanksCommasAndQuotes",
+                   {4, "RegValue", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\A, B Inc\", \"Say \"hi\", then go\"", {}},
+                   {Step(K::DeleteValue, 4, "HKEY_LOCAL_MACHINE\\SOFTWARE\\A, B Inc", "Say \"hi\", then go")}},
+        ActionCase{"DefaultValue",
+                   {4, "RegValue",
+                    "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\POSTVANE.EXE\", \"\"",
+                    {}},
+                   {Step(K::DeleteValue, 4,
+                         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\POSTVANE.EXE")}},
+        ActionCase{"ValueOfARoot", {4, "RegValue", "\"HKEY_CURRENT_USER\", \"X\"", {}}, {Step(K::DeleteValue, 4, "HKEY_CURRENT_USER", "X")}},
+        ActionCase{"Key",
+                   {4, "RegKey",
+                    "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\", \"App Paths\\POSTVANE.EXE\"", {}},
+                   {Step(K::DeleteKey, 4,
+                         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\POSTVANE.EXE")}},
+        ActionCase{"LinkNamedAsTheLibraryNamesItsFile",
+                   {4, "ShellLink", "\"Tamsel Tools\", \"Read \"me\": A/B\"", {}},
+                   {Step(K::DeleteLink, 4, "Tamsel Tools", "Read 'me'_ A_B.lnk")}},
+        ActionCase{"LinkOutsideAFolder", {4, "ShellLink", "\"\", \"Tamsel\"", {}}, {Step(K::DeleteLink, 4, "", "Tamsel.lnk")}},
+        ActionCase{"LinkNamedDotDot", {4, "ShellLink", "\"G\", \"..\"", {}}, {}, Damage::BadData},
+        ActionCase{"Folder", {4, "ShellFolder", "\"Tamsel, Tools\"", {}}, {Step(K::RemoveFolder, 4, "Tamsel, Tools")}},
+        ActionCase{"FolderNamesStayInsideTheProgramsFolder", {4, "ShellFolder", "\"..\\..\\Windows\"", {}},
+                   {Step(K::RemoveFolder, 4, ".._.._Windows")}},
+        ActionCase{"Item", {4, "ProgManItem", "\"Tamsel\", \"Read Me\"", {}}, {Step(K::DeleteItem, 4, "Tamsel", "Read Me")}},
+        ActionCase{"Group", {4, "ProgManGroup", "\"Tamsel\"", {}}, {Step(K::DeleteGroup, 4, "Tamsel")}},
+        ActionCase{"Directory", {4, "CreateDir", "\"C:\\Program Files\\Tamsel\"", {}}, {Step(K::RemoveDir, 4, "C:\\Program Files\\Tamsel")}},
+        ActionCase{"DirectoryWithBackslash", {4, "CreateDir", "\"C:\\Tamsel\\\"", {}}, {Step(K::RemoveDir, 4, "C:\\Tamsel")}},
+        // Data that names nothing the key needs.
+        ActionCase{"UnknownKey", {4, "Registry", "\"C:\\X\"", {}}, {}, Damage::UnknownKey},
+        ActionCase{"KeyInOtherCase", {4, "privatefile", "\"C:\\X\"", {}}, {}, Damage::UnknownKey},
+        ActionCase{"NoQuotes", {4, "PrivateFile", "C:\\X", {}}, {}, Damage::BadData},
+        ActionCase{"QuoteInsideAPath", {4, "PrivateFile", "\"C:\\X\"Y\"", {}}, {}, Damage::BadData},
+        ActionCase{"RelativePath", {4, "PrivateFile", "\"X\\Y.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"DriveRelativePath", {4, "PrivateFile", "\"C:X.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"StepUp", {4, "PrivateFile", "\"C:\\A\\..\\WINDOWS\\X.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"ForwardSlash", {4, "PrivateFile", "\"C:\\A/../X.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"EmptyLevel", {4, "PrivateFile", "\"C:\\A\\\\X.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"Wildcard", {4, "PrivateFile", "\"C:\\A\\*.DLL\"", {}}, {}, Damage::BadData},
+        ActionCase{"StreamName", {4, "PrivateFile", "\"C:\\A\\X.DLL:s\"", {}}, {}, Damage::BadData},
+        ActionCase{"ControlCharacter", {4, "PrivateFile", "\"C:\\A\nB\"", {}}, {}, Damage::BadData},
+        ActionCase{"FileEndingInBackslash", {4, "PrivateFile", "\"C:\\A\\\"", {}}, {}, Damage::BadData},
+        ActionCase{"DriveRoot", {4, "CreateDir", "\"C:\\\"", {}}, {}, Damage::BadData},
+        ActionCase{"ShareAlone", {4, "CreateDir", "\"\\\\server\\apps\"", {}}, {}, Damage::BadData},
+        ActionCase{"KeyWithoutRoot", {4, "RegValue", "\"\\SOFTWARE\\X\", \"V\"", {}}, {}, Damage::BadData},
+        ActionCase{"KeyUnderAnUnknownRoot", {4, "RegKey", "\"HKEY_DYN_DATA\\X\", \"Y\"", {}}, {}, Damage::BadData},
+        ActionCase{"KeyWithEmptySubkey", {4, "RegKey", "\"HKEY_CURRENT_USER\\X\", \"\"", {}}, {}, Damage::BadData},
+        ActionCase{"KeyWithEmptyLevel", {4, "RegKey", "\"HKEY_CURRENT_USER\\X\", \"A\\\\B\"", {}}, {}, Damage::BadData},
+        ActionCase{"OneFieldWhereTwoAreNeeded", {4, "RegValue", "\"HKEY_CURRENT_USER\\X\"", {}}, {}, Damage::BadData},
+        ActionCase{"SecondFieldUnclosed", {4, "ShellLink", "\"G\", \"Caption", {}}, {}, Damage::BadData},
+        ActionCase{"EmptyGroup", {4, "ProgManGroup", "\"\"", {}}, {}, Damage::BadData},
+        ActionCase{"ItemOfNoGroup", {4, "ProgManItem", "\"\", \"Read Me\"", {}}, {}, Damage::BadData}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// An installation as the installer logs it: its directories, files, registrations, keys and
+// values, and the folder and links of its group.
+TEST(UndoPlanTest, UndoesTheLastActionFirstAndContainersAfterTheirContents) {
+    UndoPlan plan = PlanUndo(Committed({
+        {2, "CreateDir", "\"C:\\Apps\"", {}},
+        {3, "CreateDir", "\"C:\\Apps\\Tamsel\"", {}},
+        {4, "PrivateFile", "\"C:\\Apps\\Tamsel\\T.EXE\"", {kCopied}},
+        {5, "SharedFile", "\"C:\\Common\\S.DLL\"", {kCopied}},
+        {6, "SystemFile", "\"C:\\WINDOWS\\SYSTEM32\\X.DLL\"", {kCopied}},
+        {7, "DllSelfRegister", "\"C:\\Common\\S.DLL\"", {}},
+        {8, "DllSelfRegister", "\"C:\\WINDOWS\\SYSTEM32\\X.DLL\"", {}},
+        {9, "ExeSelfRegister", "\"c:\\apps\\tamsel\\t.exe\"", {}},
+        {10, "ShellFolder", "\"Tamsel\"", {}},
+        {11, "ShellLink", "\"Tamsel\", \"Tamsel\"", {}},
+        {12, "RegKey", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\", \"Tamsel\"", {}},
+        {13, "RegValue", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel\", \"\"", {}},
+        {14, "CreateDir", "\"C:\\Apps\\Tamsel\\Data\"", {}},
+    }));
+    UndoStep library = Step(K::UnregisterLibrary, 7, "C:\\Common\\S.DLL");
+    library.file = 6;
+    UndoStep system = Step(K::UnregisterLibrary, 8, "C:\\WINDOWS\\SYSTEM32\\X.DLL");
+    UndoStep program = Step(K::UnregisterProgram, 9, "c:\\apps\\tamsel\\t.exe");
+    program.file = 7;
+    EXPECT_EQ(plan.steps, (std::vector<UndoStep>{
+                              Step(K::DeleteValue, 13, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel"),
+                              Step(K::DeleteKey, 12, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel"),
+                              Step(K::DeleteLink, 11, "Tamsel", "Tamsel.lnk"),
+                              program,
+                              system,
+                              library,
+                              Step(K::SharedFile, 5, "C:\\Common\\S.DLL"),
+                              Step(K::RemoveFile, 4, "C:\\Apps\\Tamsel\\T.EXE"),
+                              Step(K::RemoveDir, 14, "C:\\Apps\\Tamsel\\Data"),
+                              Step(K::RemoveFolder, 10, "Tamsel"),
+                              Step(K::RemoveDir, 3, "C:\\Apps\\Tamsel"),
+                              Step(K::RemoveDir, 2, "C:\\Apps"),
+                          }));
+    EXPECT_TRUE(plan.passedOver.empty());
+}
+
+TEST(UndoPlanTest, ARegistrationFollowsTheLatestActionOnItsFile) {
+    // Installed, then found up to date by a second stretch: the file was there, and stays.
+    UndoPlan kept = PlanUndo(Committed({
+        {2, "PrivateFile", "\"C:\\A\\S.DLL\"", {kCopied}},
+        {3, "PrivateFile", "\"C:\\A\\S.DLL\"", {kUpToDate}},
+        {4, "DllSelfRegister", "\"C:\\A\\S.DLL\"", {}},
+    }));
+    ASSERT_EQ(kept.steps.size(), 2u);
+    EXPECT_EQ(kept.steps[0].kind, K::UnregisterLibrary);
+    EXPECT_FALSE(kept.steps[0].file);
+    // Registered before its file was copied again: it points at the copy before it.
+    UndoPlan twice = PlanUndo(Committed({
+        {2, "PrivateFile", "\"C:\\A\\S.DLL\"", {kCopied}},
+        {3, "DllSelfRegister", "\"C:\\A\\S.DLL\"", {}},
+        {4, "SharedFile", "\"C:\\A\\S.DLL\"", {kCopied}},
+    }));
+    ASSERT_EQ(twice.steps.size(), 3u);
+    EXPECT_EQ(twice.steps[1].kind, K::UnregisterLibrary);
+    EXPECT_EQ(twice.steps[1].file, 2u);
+    EXPECT_EQ(twice.steps[2].line, 2u);
+}
+
+TEST(UndoPlanTest, ListsTheReadersProblemsWithItsOwnInTheOrderOfTheLog) {
+    LogReading reading = Committed({{3, "Frob", "\"x\"", {}}, {9, "RemoteRegister", "\"C:\\R.EXE\"", {}}});
+    reading.problems = {{2, Damage::UnknownTag, "X"}, {5, Damage::NotCompleted, "CreateDir \"C:\\Y\""}};
+    UndoPlan plan = PlanUndo(reading);
+    EXPECT_TRUE(plan.steps.empty());
+    EXPECT_EQ(plan.passedOver, (std::vector<LogProblem>{{2, Damage::UnknownTag, "X"},
+                                                        {3, Damage::UnknownKey, "Frob \"x\""},
+                                                        {5, Damage::NotCompleted, "CreateDir \"C:\\Y\""},
+                                                        {9, Damage::NotUndoable, "RemoteRegister \"C:\\R.EXE\""}}));
+}
+
+}  // namespace
+}  // namespace rigwell::removal

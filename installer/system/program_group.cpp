@@ -1,0 +1,133 @@
+#include "system/program_group.h"
+
+#include "core/install_log.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "core/text.h"
+
+#include <algorithm>
+
+namespace rigwell {
+
+namespace {
+
+constexpr char kProgramManagerTopic[] = "PROGMAN|PROGMAN";
+constexpr int kTopicAttempts = 20;
+constexpr int kEventRounds = 10;
+constexpr int32_t kCommandTimeout = 100;  // tenths of a second
+
+// The program of an old-shell icon by its short path. A bare name (the help viewer's) is looked
+// for in the Windows directory first; one that is not there either stands as it is, since a
+// name without a directory has no short form.
+std::string CommandPathOf(Run& run, const std::string& program) {
+    if (program.find_first_of("\\/:") != std::string::npos) return ShortPathOf(run, program);
+    std::string inWindows = run.g.WindowsDir + program;
+    if (FileExists(run, inWindows)) return ShortPathOf(run, inWindows);
+    return program;
+}
+
+}  // namespace
+
+void CreateProgramGroup(Run& run, const std::string& groupName, const std::string& groupFileName) {
+    if (HasNewShell(run))
+        CreateShellFolder(run, groupName);
+    else
+        CreatePMGroup(run, groupName, groupFileName);
+}
+
+void CreateProgramIcon(Run& run, const std::string& programPath, const std::string& arguments,
+                       const std::string& caption, bool log) {
+    if (HasNewShell(run))
+        CreateShellLink(run, programPath, arguments, caption, log);
+    else
+        CreatePMItem(run, CommandPathOf(run, programPath) + " " + arguments, caption, log);
+}
+
+void CreatePMGroup(Run& run, const std::string& groupName, const std::string& groupFileName, bool log) {
+    run.g.CurrentGroupName = groupName;
+    SendPMCommand(run, groupName, groupFileName, "", PMKind::Group, log);
+}
+
+void CreatePMItem(Run& run, const std::string& commandLine, const std::string& caption, bool log) {
+    SendPMCommand(run, run.g.CurrentGroupName, commandLine, caption, PMKind::Item, log);
+}
+
+std::string PMArgument(const std::string& text) {
+    if (text.find_first_of("),]") == std::string::npos) return text;
+    // Inside the quotes a double quote would end the argument early.
+    std::string inside = text;
+    QuotesToApostrophes(inside);
+    return Quoted(inside);
+}
+
+void SendPMCommand(Run& run, const std::string& name, const std::string& second, const std::string& third,
+                   PMKind kind, bool log) {
+    DdeLink& dde = run.os.dde;
+    auto execute = [&](const std::string& command) { IgnoreErrors([&] { dde.LinkExecute(command); }); };
+    IgnoreErrors([&] { SetBusyPointer(run, kPointerHourglass); });
+    for (int attempt = 0; attempt < kTopicAttempts; ++attempt) {
+        if (IgnoreErrors([&] { dde.SetLinkTopic(kProgramManagerTopic); })) break;
+        IgnoreErrors([&] { dde.DoEvents(); });
+    }
+    IgnoreErrors([&] { dde.OpenManualLink(); });
+    for (int round = 0; round < kEventRounds; ++round) IgnoreErrors([&] { dde.DoEvents(); });
+    IgnoreErrors([&] { dde.SetLinkTimeout(kCommandTimeout); });
+    if (kind == PMKind::Item) {
+        if (log) IgnoreErrors([&] { NewLogAction(run, "ProgManItem", Quoted(name) + ", " + Quoted(third)); });
+        execute("[ReplaceItem(" + PMArgument(third) + ")]");
+        execute("[AddItem(" + PMArgument(second) + "," + PMArgument(third) + ",,,)]");
+    } else {
+        if (log) IgnoreErrors([&] { NewLogAction(run, "ProgManGroup", Quoted(name)); });
+        execute("[CreateGroup(" + PMArgument(name) + ")]");
+        execute("[ShowGroup(" + PMArgument(name) + ", 1)]");
+    }
+    IgnoreErrors([&] { dde.CloseLink(); });
+    IgnoreErrors([&] { dde.SetLinkTopic(""); });
+    IgnoreErrors([&] { SetBusyPointer(run, kPointerDefault); });
+    if (log) IgnoreErrors([&] { CommitLogAction(run); });
+}
+
+void CreateShellFolder(Run& run, std::string folder, bool log) {
+    QuotesToApostrophes(folder);
+    run.g.CurrentGroupName = folder;
+    if (folder.empty()) return;
+    if (log) NewLogAction(run, "ShellFolder", Quoted(folder));
+    while (run.os.toolkit.fCreateShellFolder(folder) == 0) {
+        int16_t answer = SetupMessage(run, LoadResText(run, kTextGroupError, {"|1", folder}),
+                                      kIconExclamation + kStyleRetryCancel, run.g.AppTitle);
+        // The action stays open while the user retries.
+        if (answer == kAnswerCancel) QuitSetup(run, Form::frmRigwell, kExitUserLeft);
+    }
+    if (log) CommitLogAction(run);
+}
+
+void CreateShellLink(Run& run, const std::string& programPath, const std::string& arguments, std::string caption,
+                     bool log) {
+    Globals& g = run.g;
+    if (log) NewLogAction(run, "ShellLink", Quoted(g.CurrentGroupName) + ", " + Quoted(caption));
+    QuotesToApostrophes(caption);
+    for (;;) {
+        if (run.os.toolkit.fCreateShellLink(g.CurrentGroupName, caption, programPath, arguments) != 0) {
+            if (log) CommitLogAction(run);
+            return;
+        }
+        int16_t answer = SetupMessage(run, LoadResText(run, kTextIconError, {"|1", caption}),
+                                      kIconExclamation + kStyleAbortRetryIgnore, g.AppTitle);
+        if (answer == kAnswerAbort) {
+            QuitSetup(run, Form::frmRigwell, kExitAbort);
+        } else if (answer != kAnswerRetry) {
+            if (log) AbortLogAction(run);
+            return;
+        }
+    }
+}
+
+void QuotesToApostrophes(std::string& text) { std::replace(text.begin(), text.end(), '"', '\''); }
+
+void ActivateProgramManager(Run& run) {
+    if (IgnoreErrors([&] { run.os.screen.ActivateApplication(LoadResText(run, kTextProgramManager)); })) return;
+    IgnoreErrors([&] { run.os.screen.ActivateApplication("Program Manager"); });
+}
+
+}  // namespace rigwell

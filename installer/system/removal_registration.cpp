@@ -1,0 +1,143 @@
+#include "system/removal_registration.h"
+
+#include "core/install_log.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/run_error.h"
+#include "system/program_group.h"
+#include "system/registry.h"
+
+#include <cstdio>
+
+namespace rigwell {
+
+namespace {
+
+constexpr int kLastNumberedLog = 999;
+
+// RWUNINST.LOG in the directory, else the first of RWUNINST.000 to .999 that is free; "" when
+// all are taken.
+std::string FreeLogName(Run& run, const std::string& directory) {
+    std::string name = directory + kRemovalName + ".LOG";
+    if (!FileExists(run, name)) return name;
+    for (int n = 0; n <= kLastNumberedLog; ++n) {
+        char extension[8];
+        std::snprintf(extension, sizeof extension, ".%03d", n);
+        name = directory + kRemovalName + extension;
+        if (!FileExists(run, name)) return name;
+    }
+    return "";
+}
+
+// The first "RWUNINST #n" below the key that does not exist yet.
+std::string FreeEntryName(Run& run, RegKey uninstallKey) {
+    for (int n = 1;; ++n) {
+        std::string name = std::string(kRemovalName) + " #" + std::to_string(n);
+        OwnedRegKey existing(run);
+        if (!OpenRegKey(run, uninstallKey, name, existing.Out())) return name;
+    }
+}
+
+// The product's title, or with its directory when Windows lists that title already, and then
+// numbered from 3.
+std::string FreeDisplayName(Run& run, RegKey uninstallKey) {
+    Globals& g = run.g;
+    std::string name = g.ProductTitle;
+    if (IsDisplayNameFree(run, uninstallKey, name)) return name;
+    const std::string withDirectory = g.ProductTitle + " (" + g.DestinationDir + ")";
+    if (IsDisplayNameFree(run, uninstallKey, withDirectory)) return withDirectory;
+    for (int n = 3;; ++n) {
+        name = withDirectory + " #" + std::to_string(n);
+        if (IsDisplayNameFree(run, uninstallKey, name)) return name;
+    }
+}
+
+// Steps that fail on the way are run-time errors; a copy made before one is deleted again.
+bool CopyLogTo(Run& run, const std::string& newLog) {
+    bool made = false;
+    bool done = IgnoreErrors([&] {
+        run.os.files.Copy(run.g.RemovalLogFile, newLog);
+        made = true;
+        OpenInstallLog(run, newLog);
+    });
+    if (!done && made) IgnoreErrors([&] { run.os.files.Delete(newLog); });
+    return done;
+}
+
+// The "Remove" icon of the old shell, in the application's group.
+bool AddRemoveIcon(Run& run, const std::string& program, const std::string& command) {
+    Globals& g = run.g;
+    if (!g.GroupCreated) {
+        SetupMessage(run, LoadResText(run, kTextNoGroupForIcon, {"|1", program}), kIconExclamation, g.AppTitle);
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+        return false;
+    }
+    CreatePMItem(run, command, LoadResText(run, kTextRemoveTitle, {"|1", g.ProductTitle}));
+    return true;
+}
+
+// The keys of an uninstall entry as far as they were made.
+struct UninstallKeys {
+    RegKey uninstall = 0;
+    bool uninstallOpen = false;
+    RegKey entry = 0;
+    bool entryMade = false;
+    std::string entryName;
+};
+
+bool WriteUninstallEntry(Run& run, const std::string& command, UninstallKeys& keys) {
+    keys.uninstallOpen =
+        CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", keys.uninstall);
+    if (!keys.uninstallOpen) return false;
+    keys.entryName = FreeEntryName(run, keys.uninstall);
+    const std::string displayName = FreeDisplayName(run, keys.uninstall);
+    keys.entryMade = CreateRegKey(run, keys.uninstall, keys.entryName, "", keys.entry);
+    return keys.entryMade && SetRegValue(run, keys.entry, "DisplayName", displayName, false) &&
+           SetRegValue(run, keys.entry, "UninstallString", command, false);
+}
+
+}  // namespace
+
+void RegisterRemovalUtility(Run& run) {
+    Globals& g = run.g;
+    const std::string newLog = FreeLogName(run, g.DestinationDir);
+    if (newLog.empty() || !CopyLogTo(run, newLog)) {
+        IgnoreErrors([&] {
+            SetupMessage(run, LoadResText(run, kTextCopyToAppDirError, {"|1", g.RemovalLogFile}), kIconExclamation,
+                         g.AppTitle);
+        });
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+        return;
+    }
+    if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog)) {
+        int16_t text = HasNewShell(run) ? kTextRemovalRegistrationError : kTextRemovalIconError;
+        SetupMessage(run, LoadResText(run, text), kIconExclamation, g.AppTitle);
+        QuitSetup(run, Form::frmRigwell, kExitFailure);
+        return;
+    }
+    IgnoreErrors([&] { run.os.files.Delete(g.RemovalLogFile); });
+    g.RemovalLogFile = newLog;
+}
+
+bool RegisterUninstallEntry(Run& run, const std::string& program, const std::string& logFile) {
+    std::string command;
+    bool newShell = false;
+    if (!IgnoreErrors([&] {
+            command = BuildRemovalCommand(run, program, logFile, 0);
+            newShell = HasNewShell(run);
+        }))
+        return false;
+    if (!newShell) {
+        bool added = false;
+        return IgnoreErrors([&] { added = AddRemoveIcon(run, program, command); }) && added;
+    }
+    UninstallKeys keys;
+    bool written = false;
+    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, keys); });
+    if (keys.entryMade) IgnoreErrors([&] { CloseRegKey(run, keys.entry); });
+    if (keys.entryMade && !written) IgnoreErrors([&] { DeleteRegKey(run, keys.uninstall, keys.entryName); });
+    if (keys.uninstallOpen) IgnoreErrors([&] { CloseRegKey(run, keys.uninstall); });
+    return written;
+}
+
+}  // namespace rigwell

@@ -1,0 +1,166 @@
+// The log's move into the application directory and the uninstall entries, on real files, the
+// real library and the machine's registry, as Wine's own list of installed programs shows them.
+#include "system/removal_registration.h"
+
+#include "core/install_log.h"
+#include "rigwell_win32_world.h"
+#include "system/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace rigwell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Win32World;
+using Lines = std::vector<std::string>;
+
+const std::string kUninstall = std::string(kCurrentVersionKey) + "\\Uninstall";
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string RegistryText(const std::string& key, const std::string& name) {
+    char data[512] = {};
+    DWORD size = sizeof data;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS)
+        return "<none>";
+    return data;
+}
+
+// The uninstall entries whose display name begins with the text.
+std::map<std::string, std::string> EntriesOf(const std::string& title) {
+    std::map<std::string, std::string> found;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstall.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return found;
+    char name[256];
+    for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i) {
+        std::string display = RegistryText(kUninstall + "\\" + name, "DisplayName");
+        if (display.rfind(title, 0) == 0) found[name] = display;
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+// What Wine's own uninstaller lists: one line per program, its key, "|||" and its name.
+std::string UninstallerList() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0)) return "";
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    PROCESS_INFORMATION started{};
+    char command[] = "uninstaller.exe --list";
+    BOOL ok = CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                             &started);
+    CloseHandle(write);
+    std::string out;
+    char block[512];
+    DWORD got = 0;
+    while (ok && ReadFile(read, block, sizeof block, &got, nullptr) && got > 0) out.append(block, got);
+    CloseHandle(read);
+    if (ok) {
+        WaitForSingleObject(started.hProcess, 10000);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+    }
+    return out;
+}
+
+class RealRemoval : public ::testing::Test {
+protected:
+    void SetUp() override {
+        title = "Rigwell Removal " + std::to_string(GetCurrentProcessId());
+        dir = fs::temp_directory_path() / title;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Dest");
+        fs::create_directories(dir / "Stage");
+        Globals& g = world.real.g;
+        g.ProductTitle = title;
+        g.DestinationDir = (dir / "Dest").string() + "\\";
+        g.RemovalProgram = (dir / "Stage" / "RWUNINST.EXE").string();
+        g.RemovalLogFile = (dir / "Stage" / "RWSETUP.LOG").string();
+        std::ofstream(g.RemovalProgram) << "x";
+        std::ofstream(g.RemovalLogFile) << "";
+    }
+    void TearDown() override {
+        world.library.DisableLogging();
+        for (const auto& [key, name] : EntriesOf(title))
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstall + "\\" + key).c_str());
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    Win32World world;
+    std::string title;
+    fs::path dir;
+};
+
+TEST_F(RealRemoval, TheLogIsCopiedToTheFirstFreeNameAndLoggingGoesOnThere) {
+    rigwell::Run& run = world.real;
+    Globals& g = run.g;
+    const std::string stage = g.RemovalLogFile;
+    for (const char* name : {"RWUNINST.LOG", "RWUNINST.000"}) std::ofstream(dir / "Dest" / name) << "older";
+    OpenInstallLog(run, stage);
+    NewLogAction(run, "CreateDir", "\"" + g.DestinationDir + "\"");
+    CommitLogAction(run);
+
+    RegisterRemovalUtility(run);
+    NewLogAction(run, "RegValue", "\"HKEY_LOCAL_MACHINE\\X\", \"Y\"");
+    CommitLogAction(run);
+    CloseInstallLog(run);
+
+    const fs::path copy = dir / "Dest" / "RWUNINST.001";
+    EXPECT_EQ(g.RemovalLogFile, copy.string());
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(ReadAll(dir / "Dest" / "RWUNINST.000"), "older");
+    const std::string created = "\tCreateDir\t\"" + g.DestinationDir + "\"\r\n";
+    const std::string value = "\tRegValue\t\"HKEY_LOCAL_MACHINE\\X\", \"Y\"\r\n";
+    EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\nACTION" + created + "COMMIT" + created + "BEGIN\t" +
+                                 copy.string() + "\r\nACTION" + value + "COMMIT" + value + "END\r\n");
+    // The entry names the copy; neither it nor the entry is an action of the log.
+    auto entries = EntriesOf(title);
+    ASSERT_EQ(entries.size(), 1u);
+    char longLog[MAX_PATH] = {};
+    GetLongPathNameA(copy.string().c_str(), longLog, MAX_PATH);
+    EXPECT_EQ(RegistryText(kUninstall + "\\" + entries.begin()->first, "UninstallString"),
+              "\"" + g.RemovalProgram + "\" -n \"" + longLog + "\" ");
+    EXPECT_TRUE(world.dialogue.shown.empty());
+}
+
+TEST_F(RealRemoval, ASecondProductOfTheSameTitleIsListedWithItsDirectory) {
+    rigwell::Run& run = world.real;
+    Globals& g = run.g;
+    ASSERT_TRUE(RegisterUninstallEntry(run, g.RemovalProgram, g.RemovalLogFile));
+    g.DestinationDir = (dir / "Other").string() + "\\";
+    ASSERT_TRUE(RegisterUninstallEntry(run, g.RemovalProgram, g.RemovalLogFile));
+
+    const std::string second = title + " (" + g.DestinationDir + ")";
+    std::map<std::string, std::string> keys;  // by display name
+    for (const auto& [key, name] : EntriesOf(title)) keys[name] = key;
+    ASSERT_EQ(keys.size(), 2u);
+    ASSERT_TRUE(keys.count(title) && keys.count(second));
+    // Numbered one after the other.
+    const size_t number = std::string("RWUNINST #").size();
+    EXPECT_EQ(std::stoi(keys[second].substr(number)), std::stoi(keys[title].substr(number)) + 1);
+
+    const Lines listed = SplitLines(UninstallerList());
+    for (const std::string& name : {title, second}) {
+        const std::string line = keys[name] + "|||" + name;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+    }
+}
+
+}  // namespace
+}  // namespace rigwell

@@ -1,0 +1,24 @@
+// The RPC run time of rpcrt4.dll, loaded at the first question.
+#pragma once
+
+#include "core/rpc_runtime.h"
+
+#include "core/win32.h"
+
+namespace rigwell {
+
+class Win32RpcRuntime : public RpcRuntime {
+public:
+    Win32RpcRuntime() = default;
+    Win32RpcRuntime(const Win32RpcRuntime&) = delete;
+    Win32RpcRuntime& operator=(const Win32RpcRuntime&) = delete;
+    ~Win32RpcRuntime() override;
+
+    int32_t NetworkIsProtseqValid(const std::string& protocolSequence) override;
+
+private:
+    HMODULE module_ = nullptr;
+    FARPROC routine_ = nullptr;
+};
+
+}  // namespace rigwell

@@ -1,0 +1,21 @@
+#include "base/processes_win32.h"
+
+#include "base/run_error.h"
+
+namespace postvane {
+
+StartedProcess StartProcess(const std::string& commandLine, int windowStyle, const std::string& program) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(windowStyle);
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;  // CreateProcessA may write into it
+    if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started))
+        throw RunError(static_cast<long>(GetLastError()), "cannot start " + commandLine);
+    win::KernelHandle thread(started.hThread);
+    return {win::KernelHandle(started.hProcess), started.dwProcessId};
+}
+
+}  // namespace postvane

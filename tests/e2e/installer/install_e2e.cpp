@@ -1,0 +1,383 @@
+// Rigwell installing the bundled sample package (the mailer) from the first stage to its last
+// message: the files, the registrations, the program group and its shortcuts, the App Paths
+// key, the uninstall entry and the log in the application directory; a second product of the
+// same title; the old shell through Program Manager; and the runs that fail and are undone.
+#include "rigwell_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using namespace rigwell_kit;
+
+const fs::path kSamplePackage = fs::path(E2E_BUILD_DIR) / "samples" / "postvane";
+const char kTitle[] = "Postvane Setup";
+const char kCompleted[] = "Postvane Setup was completed successfully.";
+const char kBegin[] = "Begin the installation by clicking the button below.";
+const char kRemoteCaption[] = "Remote OLE Server Configuration";
+const std::string kUninstall = std::string(kCurrentVersion) + "\\Uninstall";
+const std::string kDefaultDest = "C:\\Program Files\\Postvane\\";
+
+using Link = e2e::Shortcut;
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+// The keys of the log's actions in order, each with what ended it: "key data = COMMIT". An
+// action that nothing ended is "key data = open".
+std::vector<std::string> ActionsIn(const fs::path& log) {
+    std::vector<std::string> actions;
+    bool open = false;
+    for (const auto& r : LogRecords(log)) {
+        if (r.size() != 3) continue;
+        if (r[0] == "ACTION") {
+            if (open) actions.back() += "open";
+            actions.push_back(r[1] + " " + r[2] + " = ");
+            open = true;
+        } else if ((r[0] == "COMMIT" || r[0] == "ABORT") && open) {
+            bool same = actions.back() == r[1] + " " + r[2] + " = ";
+            actions.back() += same ? r[0] : r[0] + " of another";
+            open = false;
+        }
+    }
+    if (open) actions.back() += "open";
+    return actions;
+}
+
+// What Wine's own uninstaller lists: "entry|||display name" a program.
+std::vector<std::string> WineUninstallerList(const fs::path& work) {
+    const fs::path list = work / "uninstaller-list.txt";
+    auto lister = e2e::Process::Start("cmd.exe /c uninstaller --list > \"" + list.string() + "\"", work);
+    lister.WaitExit();
+    std::vector<std::string> lines;
+    std::string text = e2e::ReadFile(list);
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The sample package as built, copied beside the installation disk, and changed for a scenario
+// through the profile routines the way SETUP.LST is read.
+class Installing : public FirstStage {
+protected:
+    void SetUp() override {
+        FirstStage::SetUp();
+        ForgetInstallations();
+        Clear();
+        package = kit / "Postvane";
+        fs::copy(kSamplePackage, package);
+        ASSERT_TRUE(fs::exists(package / "SETUP.LST")) << "the sample package is not built";
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
+        SetEnvironmentVariableA("RWKIT32_TEST_MARK", nullptr);
+        ForgetInstallations();
+        Clear();
+        FirstStage::TearDown();
+    }
+    static void Clear() {
+        std::error_code ignored;
+        for (const char* dir : {"C:\\Program Files\\Postvane", "C:\\Postvane", "C:\\Rigwell Dest\\Second Postvane"})
+            fs::remove_all(dir, ignored);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tamsel\\Postvane");
+        HKEY shared = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, KEY_SET_VALUE,
+                          &shared) == ERROR_SUCCESS) {
+            RegDeleteValueA(shared, (kDefaultDest + "TESTSRV.DLL").c_str());
+            RegCloseKey(shared);
+        }
+    }
+
+    void Set(const std::string& section, const std::string& key, const std::string& value) const {
+        const std::string list = (package / "SETUP.LST").string();
+        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), list.c_str());
+    }
+    std::string Get(const std::string& section, const std::string& key) const {
+        char value[512] = {};
+        GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value, sizeof value,
+                                 (package / "SETUP.LST").string().c_str());
+        return value;
+    }
+    // A file of the package with its line after the others; returns the line's number.
+    int AddFile(const std::string& name, const std::string& bytes, const std::string& registration,
+                const std::string& shared = "") const {
+        e2e::WriteFile(package / name, bytes);
+        int n = 1;
+        while (!Get("Files", "File" + std::to_string(n)).empty()) ++n;
+        Set("Files", "File" + std::to_string(n),
+            "1,," + name + "," + name + ",$(AppPath)," + registration + "," + shared + ",1/1/95," +
+                std::to_string(bytes.size()));
+        return n;
+    }
+
+    Box NextBox() {
+        auto box = e2e::WaitMessageBox(rigwell);
+        if (!box) return {};
+        last = *box;
+        return BoxOf(*box);
+    }
+    // Starts the first stage on the package, passes the welcome and starts the installation
+    // from the begin dialog.
+    bool StartInstalling(const fs::path& from, const std::string& shotOfTheWelcome = "") {
+        setup = StartFirstStage(from);
+        HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+        if (!welcome) return false;
+        rigwell = ProcessOf(welcome);
+        if (!shotOfTheWelcome.empty()) {
+            e2e::Sync(welcome);
+            Sleep(200);
+            Shot(shotOfTheWelcome);
+        }
+        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        HWND begin = WaitDialog(kTitle, kBegin, rigwell);
+        if (!begin) return false;
+        e2e::Activate(begin);
+        e2e::Key(VK_SPACE);
+        return true;
+    }
+    void EndsInSuccess(const std::string& shot = "") {
+        EXPECT_EQ(NextBox(), Expected(kTitle, kCompleted, 0));
+        if (!shot.empty()) {
+            Sleep(200);
+            Shot(shot);
+        }
+        last.Press("OK");
+        EXPECT_EQ(setup.WaitExit(), 6u);
+        EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC")) << "the removal utility was started";
+    }
+    // The boxes after the user has agreed to leave, and how the removal utility was started.
+    void EndsInterrupted(int code) {
+        const std::string interrupted =
+            "Postvane Setup was interrupted before your new software was fully installed.\n\nYou can run Postvane "
+            "Setup in its entirety at a later time to complete the installation.";
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{Expected(kTitle, interrupted, 16), Expected(kTitle, kAnnounce, 64)}));
+        EXPECT_EQ(setup.WaitExit(), static_cast<DWORD>(code));
+    }
+
+    fs::path package;
+    e2e::Process setup;
+    e2e::MessageBoxInfo last;
+};
+
+TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
+    // Besides the mailer: a library that registers itself and is shared, a registration-data
+    // file, and a remote component whose server and protocol are asked for.
+    AddFile("TESTSRV.DLL", e2e::ReadFile(BuiltKit() / "rwkit32_test_server.dll"), "$(DLLSELFREGISTER)", "$(Shared)");
+    AddFile("POSTVANE.REG",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel\\Postvane]\r\n\"Board\"=\"Wildcat\"\r\n",
+            "POSTVANE.REG");
+    int remote = AddFile("MAILBOX.VBR", "[Remote]\r\nAppDescription=Postvane Mail Exchange\r\n", "$(REMOTE)");
+    Set("Files", "Remote" + std::to_string(remote), ",,2");
+    AddFile("MAILBOX.TLB", "type library", "");
+    Set("Setup", "Protocol1", "ncacn_ip_tcp,TCP/IP");
+    const fs::path mark = kit / "library.mark";
+    SetEnvironmentVariableA("RWKIT32_TEST_MARK", mark.string().c_str());
+
+    ASSERT_TRUE(StartInstalling(package, "rigwell-postvane-welcome"));
+
+    // The remote component: its server by its description, both fields to fill in.
+    HWND details = e2e::WaitWindow(kRemoteCaption, rigwell, e2e::Millis{30000});
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(e2e::ControlByText(details, "Postvane Mail Exchange"));
+    HWND address = nullptr, protocol = nullptr;
+    for (const auto& c : e2e::Controls(details)) {
+        if (c.className == "Edit") address = c.hwnd;
+        if (c.className == "ComboBox") protocol = c.hwnd;
+    }
+    ASSERT_TRUE(address && protocol);
+    EXPECT_TRUE(e2e::Visible(address) && e2e::Visible(protocol));
+    HWND go = e2e::ControlByText(details, "&Continue", "Button");
+    ASSERT_TRUE(go);
+    EXPECT_FALSE(e2e::Enabled(go));
+    e2e::Type(address, "mail.tamsel.example");
+    ASSERT_TRUE(e2e::Activate(details));
+    e2e::Key('P', VK_MENU);
+    e2e::Key(VK_DOWN);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Enabled(go); }, e2e::Millis{3000}));
+    EXPECT_EQ(e2e::Text(protocol), "TCP/IP");
+    e2e::Sync(details);
+    Sleep(200);
+    Shot("rigwell-remote-server");
+    e2e::Click(go);
+    EndsInSuccess("rigwell-postvane-completed");
+
+    // What landed where.
+    const fs::path dest = kDefaultDest;
+    EXPECT_EQ(NamesIn(dest), (std::vector<std::string>{"MAILBOX.TLB", "MAILBOX.VBR", "POSTVANE.REG", "Postvane.exe",
+                                                       "Postvane.hlp", "RWUNINST.LOG", "TESTSRV.DLL"}));
+    EXPECT_TRUE(e2e::ReadFile(dest / "Postvane.exe") == e2e::ReadFile(package / "Postvane.exe"));
+    EXPECT_EQ(e2e::ReadFile(mark), "registered");
+    EXPECT_EQ(TextValue("SOFTWARE\\Tamsel\\Postvane", "Board"), "Wildcat");
+    EXPECT_EQ(e2e::ReadFile(kit / "CLIREG32.REC"),
+              "CLIREG32.EXE /s \"mail.tamsel.example\" /p ncacn_ip_tcp /a 2  /nologo  /t \"" + kDefaultDest +
+                  "MAILBOX.TLB\" \"" + kDefaultDest + "MAILBOX.VBR\"\r\nshow 0\r\n");
+
+    // The group and its shortcuts; the help viewer by its bare name, which Wine's shell joins
+    // to the directory the installer ran in.
+    const fs::path group = ProgramsFolder() / kGroup;
+    EXPECT_EQ(NamesIn(group), (std::vector<std::string>{"Postvane Help.lnk", "Postvane.lnk"}));
+    EXPECT_EQ(e2e::ReadShortcut(group / "Postvane.lnk"), (Link{kDefaultDest + "Postvane.exe", ""}));
+    auto help = e2e::ReadShortcut(group / "Postvane Help.lnk");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(SamePath(fs::path(help->target).filename().string(), "WINHELP.exe")) << help->target;
+    EXPECT_EQ(help->arguments, kDefaultDest + "Postvane.hlp");
+
+    // The App Paths key and the uninstall entry, which Wine's uninstaller lists.
+    const std::string appPath = std::string(kCurrentVersion) + "\\App Paths\\Postvane.exe";
+    EXPECT_EQ(TextValue(appPath, ""), kDefaultDest + "Postvane.exe");
+    EXPECT_EQ(TextValue(appPath, "Path"), "");
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "UninstallString"),
+              Quoted(kit / "RWUNINST.EXE") + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ");
+    const auto listed = WineUninstallerList(kit);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "RWUNINST #1|||Postvane"), listed.end());
+
+    // The log moved into the application directory, every action in it committed; the
+    // registry keys of the registration file, the uninstall entry and the shared-file count
+    // are not among them.
+    EXPECT_FALSE(fs::exists(StageLog()));
+    const std::string q = "\"" + kDefaultDest;
+    EXPECT_EQ(ActionsIn(dest / "RWUNINST.LOG"),
+              (std::vector<std::string>{
+                  "CreateDir \"C:\\Program Files\\Postvane\" = COMMIT",
+                  "PrivateFile " + q + "Postvane.exe\" = COMMIT",
+                  "PrivateFile " + q + "Postvane.hlp\" = COMMIT",
+                  "SharedFile " + q + "TESTSRV.DLL\" = COMMIT",
+                  "PrivateFile " + q + "POSTVANE.REG\" = COMMIT",
+                  "PrivateFile " + q + "MAILBOX.VBR\" = COMMIT",
+                  "PrivateFile " + q + "MAILBOX.TLB\" = COMMIT",
+                  "DllSelfRegister " + q + "TESTSRV.DLL\" = COMMIT",
+                  "RemoteRegister " + q + "MAILBOX.VBR\" = COMMIT",
+                  "ShellFolder \"Tamsel Software\" = COMMIT",
+                  "ShellLink \"Tamsel Software\", \"Postvane\" = COMMIT",
+                  "ShellLink \"Tamsel Software\", \"Postvane Help\" = COMMIT",
+                  "RegKey \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\", \"App "
+                  "Paths\\Postvane.exe\" = COMMIT",
+                  "RegValue \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
+                  "Paths\\Postvane.exe\", \"\" = COMMIT",
+              }));
+    HKEY shared = nullptr;
+    DWORD count = 0, size = sizeof count;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, KEY_READ,
+                            &shared),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(shared, (kDefaultDest + "TESTSRV.DLL").c_str(), nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&count), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(shared);
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(Installing, ASecondProductOfTheSameTitleIsListedWithItsDirectory) {
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+
+    // The same title into a directory that holds two logs already.
+    const fs::path second = "C:\\Rigwell Dest\\Second Postvane";
+    fs::create_directories(second);
+    e2e::WriteFile(second / "RWUNINST.LOG", "an earlier log");
+    e2e::WriteFile(second / "RWUNINST.000", "another earlier log");
+    Set("Setup", "DefaultDir", second.string());
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+
+    const std::string dir = second.string() + "\\";
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "DisplayName"), "Postvane (" + dir + ")");
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #2", "UninstallString"),
+              Quoted(kit / "RWUNINST.EXE") + " -n \"" + dir + "RWUNINST.001\" ");
+    EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.LOG"), "an earlier log");
+    EXPECT_EQ(e2e::ReadFile(second / "RWUNINST.000"), "another earlier log");
+    ASSERT_FALSE(LogRecords(second / "RWUNINST.001").empty());
+    for (const std::string& action : ActionsIn(second / "RWUNINST.001"))
+        EXPECT_EQ(action.substr(action.size() - 6), "COMMIT") << action;
+    const auto listed = WineUninstallerList(kit);
+    for (const std::string& line : {std::string("RWUNINST #1|||Postvane"), "RWUNINST #2|||Postvane (" + dir + ")"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+    // Both in the one group; the second program's shortcut took the first one's place.
+    EXPECT_EQ(e2e::ReadShortcut(ProgramsFolder() / kGroup / "Postvane.lnk"), (Link{dir + "Postvane.exe", ""}));
+}
+
+TEST_F(Installing, OnTheOldShellProgramManagerMakesTheGroupAndItsItems) {
+    SetEnvironmentVariableA("RWKIT32_PLATFORM", "NT3");
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+
+    // Without the new shell the default lies on the system drive's root.
+    const fs::path dest = "C:\\Postvane";
+    EXPECT_TRUE(fs::exists(dest / "Postvane.exe"));
+    // This Program Manager makes the items without arguments only: the help and removal
+    // items are sent, and not made.
+    const fs::path group = ProgramsFolder() / kGroup;
+    EXPECT_EQ(NamesIn(group), std::vector<std::string>{"Postvane.lnk"});
+    auto program = e2e::ReadShortcut(group / "Postvane.lnk");
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(SamePath(program->target, (dest / "Postvane.exe").string())) << program->target;
+    // Nothing of the new shell's registry entries.
+    EXPECT_EQ(TextValue(std::string(kCurrentVersion) + "\\App Paths\\Postvane.exe", ""), "");
+    const auto entries = Subkeys(kUninstall);
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "RWUNINST #1"), entries.end());
+    const std::string actions[] = {"ProgManGroup \"Tamsel Software\" = COMMIT",
+                                   "ProgManItem \"Tamsel Software\", \"Postvane\" = COMMIT",
+                                   "ProgManItem \"Tamsel Software\", \"Postvane Help\" = COMMIT",
+                                   "ProgManItem \"Tamsel Software\", \"Remove Postvane\" = COMMIT"};
+    std::vector<std::string> logged = ActionsIn(dest / "RWUNINST.LOG");
+    ASSERT_GE(logged.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(logged.end() - 4, logged.end()), std::vector<std::string>(actions, actions + 4));
+}
+
+// Takes the disk out of drive A:: nothing is left in the folder behind it.
+void EmptyDriveA() {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("A:\\", ignored)) fs::remove_all(entry.path(), ignored);
+}
+
+TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
+    ASSERT_EQ(GetDriveTypeA("A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
+    // The help file is on the second disk, which never comes.
+    std::string help = Get("Files", "File2");
+    Set("Files", "File2", "2" + help.substr(help.find(',')));
+    EmptyDriveA();
+    for (const auto& entry : fs::directory_iterator(package))
+        fs::copy_file(entry.path(), "A:\\" / entry.path().filename());
+    fs::remove("A:\\Postvane.hlp");
+
+    ASSERT_TRUE(StartInstalling("A:\\"));
+    EXPECT_EQ(NextBox(), Expected("Setup Message", "Please insert the disk labeled:\n'Disk 2' into drive A:", 49));
+    last.Press("Cancel");
+    EXPECT_EQ(NextBox(), Expected(kTitle, "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EndsInterrupted(3);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
+    EXPECT_FALSE(fs::exists(kDefaultDest + "Postvane.exe"));
+    EmptyDriveA();
+}
+
+TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) {
+    fs::remove(package / "Postvane.hlp");
+    ASSERT_TRUE(StartInstalling(package));
+    EXPECT_EQ(NextBox(),
+              Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(), 50));
+    last.Press("Abort");
+    EXPECT_EQ(NextBox(), Expected("Setup Message",
+                                  "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                                  "installed.\n\nQuit the setup of this product?",
+                                  292));
+    last.Press("Yes");
+    EndsInterrupted(4);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(2), kUndone}));
+    EXPECT_FALSE(fs::exists(kDefaultDest + "Postvane.exe"));
+}
+
+}  // namespace
