@@ -17,6 +17,7 @@
 #include "core/platform_win32.h"
 #include "files/dir_tree.h"
 #include "ui/screen_win32.h"
+#include "bench_clock_win32.h"
 #include "rigwell_fakes.h"
 #include "system/setup_toolkit_win32.h"
 #include "system/system_registry_win32.h"
@@ -37,18 +38,8 @@ namespace {
 using namespace rigwell;
 namespace fs = std::filesystem;
 
-constexpr int kRepeats = 3;
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::kRepeats;
+using bench::Seconds;
 
 // Adds the time of each call to `total`.
 struct Clock {
