@@ -424,6 +424,23 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
+// The texts of frmDskSpace's rows: every visible label between the headings and the buttons,
+// in reading order.
+std::vector<std::string> SpaceRows(HWND space) {
+    std::vector<e2e::Control> cells;
+    RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
+    RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
+    for (const auto& c : e2e::Controls(space))
+        if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
+            cells.push_back(c);
+    std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
+        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    std::vector<std::string> texts;
+    for (const auto& c : cells) texts.push_back(c.text);
+    return texts;
+}
+
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     // More than 2 GB in all: more than the library can report free on any drive.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
@@ -442,19 +459,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
         e2e::Key(VK_SPACE);
         HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
         ASSERT_TRUE(space);
-        // The rows: every visible label between the headings and the buttons, in reading order.
-        std::vector<e2e::Control> cells;
-        RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
-        RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
-        for (const auto& c : e2e::Controls(space))
-            if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
-                cells.push_back(c);
-        std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
-            return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-        });
-        std::vector<std::string> texts;
-        for (const auto& c : cells) texts.push_back(c.text);
-        EXPECT_EQ(texts, rows);
+        EXPECT_EQ(SpaceRows(space), rows);
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
             EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
         if (round == 1) {
@@ -479,23 +484,6 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     EndsInSuccess();
     std::error_code ignored;
     fs::remove_all(dest, ignored);
-}
-
-// The texts of frmDskSpace's rows: every visible label between the headings and the buttons,
-// in reading order.
-std::vector<std::string> SpaceRows(HWND space) {
-    std::vector<e2e::Control> cells;
-    RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
-    RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
-    for (const auto& c : e2e::Controls(space))
-        if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
-            cells.push_back(c);
-    std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
-        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-    });
-    std::vector<std::string> texts;
-    for (const auto& c : cells) texts.push_back(c.text);
-    return texts;
 }
 
 TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
