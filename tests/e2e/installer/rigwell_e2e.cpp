@@ -441,6 +441,14 @@ std::vector<std::string> SpaceRows(HWND space) {
     return texts;
 }
 
+// The rows shown when drive Z: alone needs `required` bytes: C: and Z:, each with what it
+// needs, what it has free and what it lacks.
+std::vector<std::string> RowsOfZ(int64_t required) {
+    const int64_t freeZ = ReportedFree("Z:\\");
+    return {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
+            "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+}
+
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     // More than 2 GB in all: more than the library can report free on any drive.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
@@ -448,10 +456,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
                               "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
                               "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n");
     ASSERT_TRUE(begin);
-    const int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
-    const int64_t freeZ = ReportedFree("Z:\\");
-    const std::vector<std::string> rows = {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
-                                           "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -497,10 +502,7 @@ TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
     // Complete, the split file counts alike before "&Change Drive" and after it.
     HWND begin = StartToBegin(list + "File3=3,,PART.2,PART.DAT\r\n");
     ASSERT_TRUE(begin);
-    const int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
-    const int64_t freeZ = ReportedFree("Z:\\");
-    const std::vector<std::string> rows = {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
-                                           "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         e2e::Activate(begin);
