@@ -27,6 +27,17 @@ else()
   add_link_options(${SANITIZE})
 endif()
 
+# The host build with clang fuzzes: every layer library carries libFuzzer's coverage hooks, so
+# the fuzz targets that link them learn from the code under test and not from their harness
+# alone, and is optimised as libFuzzer and the sanitizers expect (unoptimised, a long run takes
+# five to eight times as long).
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(PROJECT_FUZZING ON)
+  set(PROJECT_FUZZ_COVERAGE -fsanitize=fuzzer-no-link -O1)
+else()
+  set(PROJECT_FUZZING OFF)
+endif()
+
 # Our own code builds with every warning and no warning passes.
 function(project_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
@@ -48,6 +59,9 @@ function(project_layer target)
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PUBLIC ${L_LINKS})
   project_warnings(${target})
+  if(PROJECT_FUZZING)
+    target_compile_options(${target} PRIVATE ${PROJECT_FUZZ_COVERAGE})
+  endif()
 endfunction()
 
 # Tests of one layer, compiled against that layer alone (so they too cannot reach up) and
@@ -86,20 +100,59 @@ function(wine_path out unix_path)
   set(${out} "Z:${p}" PARENT_SCOPE)
 endfunction()
 
-# A fuzz target for the host build (clang's libFuzzer); CI runs it for a bounded time.
+# A fuzz target for the host build (clang's libFuzzer); ctest runs it for a bounded time and the
+# target fuzz_long for a number of executions. Beside its first source, <source>_seeds/ is its
+# seed corpus and <source>.dict its dictionary (unless DICT names another); what the runs find
+# goes to the build tree. The layer libraries it links carry coverage hooks (see project_layer).
 function(project_fuzz_target name)
-  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(NOT PROJECT_FUZZING)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "DICT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   project_warnings(${name})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer -O1)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=15 -timeout=5 -rss_limit_mb=2048)
+
+  list(GET F_SOURCES 0 first)
+  get_filename_component(first ${first} ABSOLUTE)
+  string(REGEX REPLACE "\\.cpp$" "" stem ${first})
+  set(seeds ${stem}_seeds)
+  set(dict ${stem}.dict)
+  if(F_DICT)
+    get_filename_component(dict ${F_DICT} ABSOLUTE)
+  endif()
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
+  file(MAKE_DIRECTORY ${work}/corpus)
+  set(options -dict=${dict} -timeout=5 -rss_limit_mb=2048 -artifact_prefix=${work}/)
+  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=15 ${options} ${work}/corpus ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 90 LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY PROJECT_FUZZ_TARGETS ${name} ${dict} ${seeds})
 endfunction()
+
+# fuzz_long: every fuzz target for FUZZ_RUNS executions, several at once, with the figures of each.
+function(project_fuzz_long)
+  get_property(targets GLOBAL PROPERTY PROJECT_FUZZ_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  set(arguments)
+  set(names)
+  while(targets)
+    list(POP_FRONT targets name dict seeds)
+    list(APPEND arguments ${name} $<TARGET_FILE:${name}> ${dict} ${seeds})
+    list(APPEND names ${name})
+  endwhile()
+  add_custom_target(fuzz_long
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fuzz/long-run ${CMAKE_BINARY_DIR}/fuzz ${FUZZ_RUNS} ${arguments}
+    DEPENDS ${names}
+    USES_TERMINAL VERBATIM)
+endfunction()
+if(PROJECT_FUZZING)
+  set(FUZZ_RUNS 10000000 CACHE STRING "Executions per fuzz target in fuzz_long (the environment's FUZZ_RUNS wins)")
+  cmake_language(DEFER CALL project_fuzz_long)
+endif()
 
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
 # them from outside. They share one desktop and the keyboard and mouse, so they run one at a

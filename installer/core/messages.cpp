@@ -4,37 +4,38 @@
 #include "core/text.h"
 #include "core/install_log.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 namespace rigwell {
 
-namespace {
-
-// Each occurrence once, left to right, never looking into what was put in.
-std::string ReplaceOnce(const std::string& text, const std::string& placeholder, const std::string& value) {
-    std::string result;
-    size_t from = 0;
-    for (size_t at; (at = FindNoCase(text, placeholder, from)) != std::string::npos; from = at + placeholder.size())
-        result += text.substr(from, at - from) + value;
-    return result + text.substr(from);
-}
-
-std::string Replace(std::string text, const std::string& placeholder, const std::string& value) {
-    if (placeholder.empty()) return text;
-    // A value holding its own placeholder would be found again for ever.
-    if (FindNoCase(value, placeholder) != std::string::npos) return ReplaceOnce(text, placeholder, value);
-    for (size_t at; (at = FindNoCase(text, placeholder)) != std::string::npos;)
-        text = text.substr(0, at) + value + text.substr(at + placeholder.size());
-    return text;
-}
-
-}  // namespace
-
 std::string FillPlaceholders(std::string text, const Values& values) {
-    std::string value;
+    // The pairs as they apply: an unpaired last placeholder takes the value before it.
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    std::string_view value;
     for (size_t i = 0; i < values.size(); i += 2) {
         if (i + 1 < values.size()) value = values[i + 1];
-        text = Replace(std::move(text), values[i], value);
+        if (!values[i].empty()) pairs.emplace_back(values[i], value);
     }
-    return text;
+    if (pairs.empty()) return text;
+    // One pass from left to right over the table's text: what a value puts in is never searched,
+    // so a value cannot form a placeholder again with the text beside it. Where two placeholders
+    // start at one place, the earlier pair wins.
+    std::string filled;
+    std::string_view rest = text;
+    for (size_t at = 0; at < rest.size();) {
+        auto here = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) {
+            return pair.first.size() <= rest.size() - at && EqualNoCase(rest.substr(at, pair.first.size()), pair.first);
+        });
+        if (here == pairs.end()) {
+            filled += rest[at++];
+        } else {
+            filled += here->second;
+            at += here->first.size();
+        }
+    }
+    return filled;
 }
 
 std::string LoadResText(Run& run, int16_t number, const Values& values) {

@@ -13,7 +13,8 @@ namespace rigwell {
 // Placeholder and value, in pairs: {"|1", title, "|2", path}.
 using Values = std::vector<std::string>;
 
-// The text with each placeholder of the list replaced, pair after pair, ignoring case.
+// The text with every placeholder of the list replaced by its value, ignoring case, in one pass
+// from left to right: a value is put in as it is, never searched for placeholders itself.
 std::string FillPlaceholders(std::string text, const Values& values);
 // The table's text for the number, filled; a number without text is a run-time error.
 std::string LoadResText(Run& run, int16_t number, const Values& values = {});

@@ -19,7 +19,7 @@ struct FillCase {
     std::string result;
 };
 
-TEST(FillPlaceholders, ReplacesEachPairInListOrder) {
+TEST(FillPlaceholders, ReplacesThePlaceholdersOfTheTextInOnePass) {
     const FillCase cases[] = {
         {"Are you sure?", {}, "Are you sure?"},
         {"|1 Setup", {}, "|1 Setup"},
@@ -31,15 +31,21 @@ TEST(FillPlaceholders, ReplacesEachPairInListOrder) {
         {"|1 then |2", {"|1", "one", "|2"}, "one then one"},
         // ... or empty text when it is the only one.
         {"[|1]", {"|1"}, "[]"},
-        // Pairs apply to the result of the ones before.
-        {"|1", {"|1", "<|2>", "|2", "two"}, "<two>"},
-        // A replacement that forms the placeholder again is searched again from the start.
-        {"||11", {"|1", ""}, ""},
-        // A value holding its own placeholder, in any case, is put in once per occurrence.
+        // A value is put in as it is: a placeholder inside it stays, whatever pair comes later.
+        {"|1", {"|1", "<|2>", "|2", "two"}, "<|2>"},
+        {"|1 and |2", {"|1", "evil|2", "|2", "two"}, "evil|2 and two"},
         {"a |1 b |1", {"|1", "[|1]"}, "a [|1] b [|1]"},
         {"x|1y", {"|1", "|1|1"}, "x|1|1y"},
-        {"x|1y", {"|1", "<|1>"}, "x<|1>y"},
         {"x|ay", {"|A", "|a"}, "x|ay"},
+        // A value and the text beside it never form the placeholder again.
+        {"||11", {"|1", ""}, "|1"},
+        {"||1", {"|1", "11||"}, "|11||"},
+        {"||||||||||||||||1", {"|1", "11|"}, "|||||||||||||||11|"},
+        // Where two placeholders start at one place, the earlier pair wins.
+        {"|10", {"|1", "one", "|10", "ten"}, "one0"},
+        {"|10", {"|10", "ten", "|1", "one"}, "ten"},
+        // An empty placeholder matches nothing.
+        {"ab", {"", "x"}, "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(FillPlaceholders(c.text, c.values), c.result) << c.text;
 }
@@ -50,6 +56,10 @@ TEST(LoadResText, FillsTheTablesText) {
               "Tamsel Writer Setup was interrupted before your new software was fully installed.");
     EXPECT_EQ(LoadResText(w.run, 411), "Are you sure you want to Exit?");
     EXPECT_EQ(LoadResText(w.run, 505), "|1 Setup");
+    // A name from SETUP.LST that holds the second placeholder is shown as it is.
+    EXPECT_EQ(LoadResText(w.run, 470, {"|1", "evil|2.DLL", "|2", "Remote3"}),
+              "Error: 'SETUP.LST' contains no information on how to register the remote component 'evil|2.DLL'.  "
+              "This information should have been found in a 'Remote3' key in SETUP.LST");
     try {
         LoadResText(w.run, 408);
         ADD_FAILURE();

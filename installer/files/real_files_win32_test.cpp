@@ -146,6 +146,9 @@ TEST_F(RealFiles, TheParseOnlyOpenGivesAFullPathOrNothing) {
     std::string full;
     ASSERT_TRUE(files.ParsePath("C:\\A\\..\\B", full));
     EXPECT_EQ(full, "C:\\B");
+    // The blanks that end a path are dropped, as the unit tests' fake assumes.
+    ASSERT_TRUE(files.ParsePath("C:\\APP\\Sub\\ ", full));
+    EXPECT_EQ(full, "C:\\APP\\Sub\\");
     EXPECT_FALSE(files.ParsePath("C:\\" + std::string(200, 'L'), full));
 }
 

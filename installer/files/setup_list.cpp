@@ -182,6 +182,8 @@ bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info) {
 
     std::string dir;
     if (!TakeField(line, position, dir)) return false;
+    // Trailing blanks would become a directory name "\ " before the file's name, as in "C:\APP\ A.EXE".
+    dir = TrimTrailingBlanks(dir);
     if (FindNoCase(dir, "$(WinSysPathSysFile)") != std::string::npos) info.IsSystemFile = true;
     info.DestDir = ValidateDirPath(run, ExpandDestMacro(run, dir), false, false);
     if (IsUncPath(info.DestDir)) return false;  // "" too
@@ -217,10 +219,21 @@ bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info) {
 }  // namespace
 
 bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info) {
+    InstallState& state = run.g.State;
+    // Every pass reads from the first line on, and none inherits a split from the pass before.
+    if (lineNumber == 1) {
+        state.SplitDestName.clear();
+        state.SplitPending = false;
+    }
     info.IsShared = false;
     info.IsSystemFile = false;
-    std::string line = ReadSetupKey(run, run.g.SetupListFile, section, "File" + std::to_string(lineNumber));
-    if (line.empty()) return false;
+    auto key = [&](int32_t n) { return ReadSetupKey(run, run.g.SetupListFile, section, "File" + std::to_string(n)); };
+    std::string line = key(lineNumber);
+    if (line.empty()) {
+        // A list that ends inside a split file lacks its last piece: its last line is the fault.
+        if (!state.SplitDestName.empty() && lineNumber > 1) RefuseFileLine(run, section, key(lineNumber - 1));
+        return false;
+    }
     if (ReadFileLine(run, line, info)) return true;
     RefuseFileLine(run, section, line);
     return false;

@@ -60,8 +60,10 @@ struct FileLineInfo {
 };
 
 // Reads the section's key "File" + lineNumber of SetupListFile into `info`: false when the key
-// is missing or empty (the end of the list). An invalid line ends the run with its message;
-// a number too large, a line without a comma and a date not written with "/" are run-time errors.
+// is missing or empty (the end of the list). An invalid line ends the run with its message, and
+// so does the last line when the list ends inside a split file; a number too large, a line
+// without a comma and a date not written with "/" are run-time errors. Line 1 starts a pass
+// with no split file open.
 bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info);
 
 // A name field from `position` (an index into the line): quoted (it may hold commas) or up to

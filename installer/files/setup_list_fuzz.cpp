@@ -1,5 +1,6 @@
 // Feeds outside text to the file-line parser and its field readers: no crash, no hang, and an
-// invalid line only ends in the invalid-line message or one of the parser's run-time errors.
+// invalid line only ends in the invalid-line message or one of the parser's run-time errors;
+// a list that ends inside a split file is refused at its last line.
 #include "files/line_date.h"
 #include "files/setup_list.h"
 #include "core/messages.h"
@@ -47,7 +48,8 @@ void FileLines(const std::string& text) {
         w.profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = lines[i];
 
     FileLineInfo info;
-    for (int n = 1; n <= static_cast<int>(lines.size()); ++n) {
+    std::string previous;
+    for (int n = 1; n <= static_cast<int>(lines.size()) + 1; ++n) {
         std::string value = ReadSetupKey(w.run, kList, "Files", "File" + std::to_string(n));
         try {
             bool parsed = ParseFileLine(w.run, "Files", n, info);
@@ -56,8 +58,11 @@ void FileLines(const std::string& text) {
             if (info.DiskNumber < 1 || info.FileSize < 0) __builtin_trap();
             if (!info.DestDir.empty() && info.DestDir.back() != '\\') __builtin_trap();
             if (info.IsShared && info.IsSystemFile) __builtin_trap();
+            previous = value;
         } catch (const Refused& refused) {
-            if (refused.text != refusal + value) __builtin_trap();
+            // At the end of the list, the last line when it leaves a split file open.
+            if (refused.text != refusal + (value.empty() ? previous : value)) __builtin_trap();
+            if (value.empty() && !info.IsSplit) __builtin_trap();
             return;
         } catch (const RunError& e) {
             int number = e.Number();

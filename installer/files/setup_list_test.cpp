@@ -28,11 +28,14 @@ struct Listed : FakeWorld {
         for (size_t i = 0; i < lines.size(); ++i)
             profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = lines[i];
     }
-    // Parses line n: "valid", "end", "invalid" (with its message and exit code 5) or "error N".
+    // Parses line n: "valid", "end", "invalid" (with its message and exit code 5), "last line
+    // invalid" (the message names line n - 1) or "error N".
     std::string Parse(int n, FileLineInfo& info) {
         try {
             auto ended = Ends([&] { valid = ParseFileLine(run, "Files", n, info); });
-            if (ended) return *ended == kExitFailure && RefusedLine(n) ? "invalid" : "ended " + std::to_string(*ended);
+            if (ended && *ended == kExitFailure && RefusedLine(n)) return "invalid";
+            if (ended && *ended == kExitFailure && n > 1 && RefusedLine(n - 1)) return "last line invalid";
+            if (ended) return "ended " + std::to_string(*ended);
             return valid ? "valid" : "end";
         } catch (const RunError& e) {
             return "error " + std::to_string(e.Number());
@@ -152,6 +155,30 @@ TEST(ParseFileLine, FillsTheRecordFromAValidLine) {
     }
 }
 
+TEST(ParseFileLine, TheDirectoryFieldLosesItsTrailingBlanksBeforeItIsExpanded) {
+    struct Case {
+        std::string dir;
+        std::string expanded;
+    };
+    const Case cases[] = {
+        {"$(AppPath) ", "C:\\APP\\"},
+        {"$(AppPath)\\Help   ", "C:\\APP\\Help\\"},
+        {"Help ", "C:\\APP\\Help\\"},
+        {"D:\\ ", "D:\\"},
+        {"C:\\My App ", "C:\\My App\\"},  // a blank inside stays
+    };
+    for (const auto& c : cases) {
+        Listed w;
+        // Whatever the parse of the directory makes of the blanks that end it.
+        w.files.parseKeepsEndBlanks = true;
+        w.files.readyDrives.insert("D:");
+        w.Lines({"1,,A.EXE,A.EXE," + c.dir + ",,,1/1/95,1"});
+        FileLineInfo info;
+        ASSERT_EQ(w.Parse(1, info), "valid") << c.dir;
+        EXPECT_EQ(info.DestDir, c.expanded) << c.dir;
+    }
+}
+
 TEST(ParseFileLine, SplitFilesAreAFullLineAndShortPiecesOfTheSameFile) {
     struct Case {
         std::vector<std::string> lines;
@@ -163,23 +190,40 @@ TEST(ParseFileLine, SplitFilesAreAFullLineAndShortPiecesOfTheSameFile) {
         {{first, "2,,BIG.2,OTHER.DLL"}, {"valid", "invalid"}},
         {{first, "2,x,BIG.2,OTHER.DLL"}, {"valid", "invalid"}},
         {{first, "2,,OTHER.DLL,OTHER.DLL,$(AppPath),,,1/1/95,1"}, {"valid", "invalid"}},
-        {{first, "2,,BIG.2,BIG.DLL", "3,,NEXT.DLL,NEXT.DLL,$(AppPath),,,1/1/95,1"}, {"valid", "valid", "valid"}},
+        {{first, "2,,BIG.2,BIG.DLL", "3,,NEXT.DLL,NEXT.DLL,$(AppPath),,,1/1/95,1"}, {"valid", "valid", "valid", "end"}},
         {{"1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1", "2,,A.2,A.DLL"}, {"valid", "invalid"}},
+        // A list may not end inside a split file: its last line is refused when the end is read.
+        {{first}, {"valid", "last line invalid"}},
+        {{first, "2,x,BIG.2,BIG.DLL"}, {"valid", "valid", "last line invalid"}},
+        {{"1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1", first}, {"valid", "valid", "last line invalid"}},
+        {{first, "2,,BIG.2,BIG.DLL"}, {"valid", "valid", "end"}},
     };
     for (const auto& c : cases) {
         Listed w;
         w.Lines(c.lines);
         FileLineInfo info;
         std::vector<std::string> outcomes;
-        for (int n = 1; n <= static_cast<int>(c.lines.size()); ++n) {
+        for (int n = 1; n <= static_cast<int>(c.lines.size()) + 1; ++n) {
             outcomes.push_back(w.Parse(n, info));
             if (outcomes.back() != "valid") break;
             if (n > 1 && c.lines[n - 1].size() < 20) {
                 EXPECT_EQ(info.DestDir, "") << "a piece has no directory";
             }
         }
-        EXPECT_EQ(outcomes, c.outcomes) << c.lines[1];
+        EXPECT_EQ(outcomes, c.outcomes) << c.lines.back();
     }
+}
+
+TEST(ParseFileLine, ThePassReadingLineOneInheritsNoSplitFile) {
+    // Left open by a pass that did not get to the end of the list.
+    Listed w;
+    w.Lines({"1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1", "2,,B.2,BIG.DLL"});
+    w.run.g.State.SplitDestName = "BIG.DLL";
+    w.run.g.State.SplitPending = true;
+    FileLineInfo info;
+    EXPECT_EQ(w.Parse(1, info), "valid");
+    EXPECT_FALSE(w.run.g.State.SplitPending);
+    EXPECT_EQ(w.Parse(2, info), "invalid") << "no split open any more";
 }
 
 TEST(NextFileField, QuotedOrUpToTheCommaAndTrimmed) {

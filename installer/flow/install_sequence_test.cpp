@@ -432,6 +432,53 @@ TEST(InstallSequence, ChangeDriveGoesBackToTheBeginDialog) {
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kCompleted}));
 }
 
+TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
+    const std::string big = "1,,BIG.DAT,BIG.DAT,$(AppPath),,,1/1/95,2000000";
+    const std::string opens = "2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,100000";
+    struct Case {
+        std::vector<std::string> lines;
+        int spaceDialogs;
+        std::optional<int16_t> exit;
+        std::vector<Shown> shown;
+    };
+    const Shown lastLineRefused{"C:\\WINDOWS\\SETUP.LST\n\nInvalid line in setup information file!\n\nSection:  Files\n" +
+                                    opens,
+                                16, "Tamsel Writer Setup"};
+    const Case cases[] = {
+        // Its last piece is missing: the first pass refuses the last line, before the space check.
+        {{big, opens}, 0, kExitFailure, {lastLineRefused, kFailed, kAnnounce}},
+        // Complete, it is counted alike by the pass before Change Drive and the one after it.
+        {{big, opens, "3,,PART.2,PART.DAT"}, 2, kExitSuccess, {kCompleted}},
+    };
+    for (const auto& c : cases) {
+        Prepared w;
+        w.files.files.insert({"A:\\PART.1", "A:\\PART.2"});
+        w.files.writableDirs.insert("C:\\TEMP\\");
+        w.profile.keys[{kList, "Setup", "ForceUseDefDir"}] = "1";
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            w.profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = c.lines[i];
+        std::vector<std::vector<int64_t>> required;
+        std::vector<int64_t> totals;
+        w.screen.onDiskSpace = [&] {
+            required.emplace_back();
+            for (const auto& d : w.run.g.DriveTable) required.back().push_back(d.RequiredBytes);
+            totals.push_back(w.run.g.TotalBytes);
+            if (required.size() == 1)
+                DiskSpaceChangeDrive(w.run);
+            else
+                DiskSpaceInstall(w.run);
+        };
+        EXPECT_EQ(w.Install(), c.exit) << c.lines.size();
+        EXPECT_EQ(w.screen.diskSpaces, c.spaceDialogs) << c.lines.size();
+        EXPECT_EQ(w.dialogue.shown, c.shown) << c.lines.size();
+        if (c.spaceDialogs == 2) {
+            EXPECT_EQ(required[0], (std::vector<int64_t>{2002944 + 102400}));
+            EXPECT_EQ(required[1], required[0]);
+            EXPECT_EQ(totals, (std::vector<int64_t>{2002944 + 102400, 2002944 + 102400}));
+        }
+    }
+}
+
 TEST(InstallSequence, AnInvalidFileLineEndsTheRunWithItsMessage) {
     Prepared w;
     w.profile.keys[{kList, "Files", "File1"}] = "1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1";

@@ -10,6 +10,8 @@ std::string RunnerCommandLine(std::string_view wcPath, std::string_view jobFile)
     return line;
 }
 
+std::string RunnerPath(std::string_view wcPath) { return BoardToolCommandLine(wcPath, "WcRun.exe"); }
+
 std::string BoardToolCommandLine(std::string_view wcPath, std::string_view tool) {
     std::string line(wcPath);
     line += '\\';

@@ -10,6 +10,9 @@ namespace postvane {
 // The script runner with the mail script and the job file's full path:
 //   <WcPath>\WcRun.exe -r "Postvane" "<job file>"
 std::string RunnerCommandLine(std::string_view wcPath, std::string_view jobFile);
+// <WcPath>\WcRun.exe, the program that command line starts: named on its own, a board folder
+// with a blank ("C:\Program Files\...") cannot start "C:\Program.exe" instead.
+std::string RunnerPath(std::string_view wcPath);
 
 // The board's own programs of the Run menu, started without arguments.
 inline constexpr std::array<std::string_view, 9> kBoardTools = {

@@ -22,6 +22,14 @@ TEST(RunnerCommandLine, NamesScriptAndJobFileInQuotes) {
     for (const auto& c : cases) EXPECT_EQ(RunnerCommandLine(c.wcPath, c.jobFile), c.expected) << c.wcPath;
 }
 
+TEST(RunnerPath, IsTheRunnerInTheBoardFolderAsTheCommandLineBeginsWithIt) {
+    for (const char* wcPath : {"C:\\WC5", "C:\\Program Files\\Wildcat", "C:\\WC5\\", ""}) {
+        std::string path = RunnerPath(wcPath);
+        EXPECT_EQ(path, std::string(wcPath) + "\\WcRun.exe");
+        EXPECT_EQ(RunnerCommandLine(wcPath, "C:\\Mail\\Temp.cfg").rfind(path + " ", 0), 0u) << wcPath;
+    }
+}
+
 TEST(BoardToolCommandLine, IsTheToolInTheBoardFolder) {
     EXPECT_EQ(BoardToolCommandLine("C:\\WC5", "WcServer.exe"), "C:\\WC5\\WcServer.exe");
     // Without a board folder the command names the root of the current drive.

@@ -9,6 +9,15 @@ void AddLine(std::string& text, std::string_view line) {
     text += "\r\n";
 }
 
+// A field of Temp.cfg on one line: a line break inside it (a pasted name, a setting edited in
+// the store) would add lines and shift every later line the board's script reads.
+void AddField(std::string& text, std::string_view field) {
+    std::string line(field);
+    for (char& ch : line)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    AddLine(text, line);
+}
+
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
@@ -30,19 +39,19 @@ std::string MessageFileText(const std::vector<std::string>& lines) {
 std::string JobFileText(const MailJob& job) {
     auto recipientIf = [&](RecipientKind kind) { return job.kind == kind ? job.recipient : std::string(); };
     std::string text;
-    AddLine(text, recipientIf(RecipientKind::SingleUser));
-    AddLine(text, recipientIf(RecipientKind::SecurityProfile));
-    AddLine(text, recipientIf(RecipientKind::UserList));
-    AddLine(text, job.subject);
-    AddLine(text, job.messageFile);
-    AddLine(text, "1");
-    AddLine(text, job.loginName);
-    AddLine(text, job.password);
-    AddLine(text, job.attachmentName);
-    AddLine(text, job.attachmentPath);
-    AddLine(text, TrueFalse(job.isPrivate));
-    AddLine(text, TrueFalse(job.returnReceipt));
-    AddLine(text, job.conference);
+    AddField(text, recipientIf(RecipientKind::SingleUser));
+    AddField(text, recipientIf(RecipientKind::SecurityProfile));
+    AddField(text, recipientIf(RecipientKind::UserList));
+    AddField(text, job.subject);
+    AddField(text, job.messageFile);
+    AddField(text, "1");
+    AddField(text, job.loginName);
+    AddField(text, job.password);
+    AddField(text, job.attachmentName);
+    AddField(text, job.attachmentPath);
+    AddField(text, TrueFalse(job.isPrivate));
+    AddField(text, TrueFalse(job.returnReceipt));
+    AddField(text, job.conference);
     return text;
 }
 

@@ -34,6 +34,7 @@ struct MailJob {
 std::string MessageLine(std::string_view displayed);
 
 std::string MessageFileText(const std::vector<std::string>& lines);
+// Thirteen lines whatever the fields hold: a CR or LF inside a field is written as a blank.
 std::string JobFileText(const MailJob& job);
 
 }  // namespace postvane

@@ -88,5 +88,28 @@ TEST(JobFileText, CarriesAttachmentFlagsAndConferenceAsTheyAre) {
     EXPECT_TRUE(JobFileText(job).ends_with("False\r\nTrue\r\n 12 \r\n"));
 }
 
+TEST(JobFileText, ALineBreakInAFieldBecomesABlankSoTheLinesStayInPlace) {
+    // Every text field of the job, with a break in it as a pasted or edited value may hold one.
+    std::string MailJob::*const fields[] = {&MailJob::recipient,      &MailJob::subject,        &MailJob::messageFile,
+                                            &MailJob::loginName,      &MailJob::password,       &MailJob::attachmentName,
+                                            &MailJob::attachmentPath, &MailJob::conference};
+    for (auto field : fields) {
+        SCOPED_TRACE(&field - fields);
+        MailJob broken = SampleJob(), blanks = SampleJob();
+        broken.*field = "a\r\nb\rc\nd";
+        blanks.*field = "a  b c d";
+        EXPECT_EQ(JobFileText(broken), JobFileText(blanks));
+    }
+    // The probe that found it: a password and a name edited in the settings store.
+    MailJob job = SampleJob();
+    job.loginName = "Sys\nop";
+    job.password = "SE\r\nCRET";
+    std::string text = JobFileText(job);
+    size_t lines = 0;
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, 13u);
+    EXPECT_NE(text.find("\r\n1\r\nSys op\r\nSE  CRET\r\n\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace postvane

@@ -91,7 +91,9 @@ void Send(SendServices& s, RecipientKind kind) {
     ok &= Attempt([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
     s.message.Hide();
     std::string jobFile = folder + "\\" + kJobFileName;
-    ok &= Attempt([&] { s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized); });
+    ok &= Attempt([&] {
+        s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized, RunnerPath(s.settings.WcPath));
+    });
 
     if (ok)
         s.dialogue.Message("Finished Sending Message", "Finished", kIconInformation);

@@ -46,8 +46,10 @@ class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
     // Starts the command line and returns once the process has ended, with its process number;
-    // throws RunError when it cannot be started.
-    virtual unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal) = 0;
+    // throws RunError when it cannot be started. `program`, when given, is the file started,
+    // whatever the command line's first word reads as.
+    virtual unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal,
+                                     const std::string& program = "") = 0;
 };
 
 class UserListSource {

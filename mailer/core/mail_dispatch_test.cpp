@@ -80,9 +80,11 @@ struct FakeRunner : ProcessRunner {
     Log& log;
     bool fails = false;
     std::vector<std::pair<std::string, int>> runs;
-    unsigned long RunAndWait(const std::string& commandLine, int windowStyle) override {
+    std::vector<std::string> programs;
+    unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) override {
         log.push_back("run");
         runs.emplace_back(commandLine, windowStyle);
+        programs.push_back(program);
         if (fails) throw RunError(2, "cannot start");
         return 42;
     }
@@ -257,6 +259,19 @@ TEST(Send, WritesBothJobFilesHidesTheWindowRunsTheRunnerAndReports) {
         EXPECT_EQ(s.log, (Log{c.asked, "write Temp.msg", "write Temp.cfg", "hide", "run", "box Finished", "show"}));
         EXPECT_EQ(s.dialogue.shown.back(), kFinished);
     }
+}
+
+TEST(Send, TheRunnerIsStartedByItsFullPathWithTheCommandLineUnchanged) {
+    // Unquoted, the folder's blank would let the system try "C:\Program.exe" first.
+    Rig s;
+    s.settings.WcPath = "C:\\Program Files\\Wildcat";
+    s.Answer("John Doe");
+    s.Run(SendToSingleUser);
+    EXPECT_EQ(s.runner.programs, std::vector<std::string>{"C:\\Program Files\\Wildcat\\WcRun.exe"});
+    const std::vector<std::pair<std::string, int>> runs = {
+        {"C:\\Program Files\\Wildcat\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\"", kShowMaximized}};
+    EXPECT_EQ(s.runner.runs, runs);
+    EXPECT_EQ(s.dialogue.shown.back(), kFinished);
 }
 
 TEST(Send, TheJobCarriesTheMessageAsItIs) {

@@ -20,7 +20,7 @@ namespace postvane {
 namespace {
 
 struct NoRunner : ProcessRunner {
-    unsigned long RunAndWait(const std::string&, int) override { return 0; }
+    unsigned long RunAndWait(const std::string&, int, const std::string&) override { return 0; }
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -144,7 +144,7 @@ TEST(MainWindowFailure, AFailureInsideADialogIsReportedAndEndsTheProgramAsExitDo
 struct RunnerThatIsSentAgain : ProcessRunner {
     HWND window = nullptr;
     int started = 0;
-    unsigned long RunAndWait(const std::string&, int) override {
+    unsigned long RunAndWait(const std::string&, int, const std::string&) override {
         if (++started > 1) return 1;
         PostMessageA(window, WM_COMMAND, cmd::mnu_SingleUser, 0);
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(ctl::kSEC, BN_CLICKED), reinterpret_cast<LPARAM>(window));

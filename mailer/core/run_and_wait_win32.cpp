@@ -9,8 +9,8 @@
 
 namespace postvane {
 
-unsigned long RunAndWait(const std::string& commandLine, int windowStyle) {
-    StartedProcess started = StartProcess(commandLine, windowStyle);
+unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) {
+    StartedProcess started = StartProcess(commandLine, windowStyle, program);
     HANDLE process = started.process.get();
 
     // A quit request is kept for the loop that called us, also when a failure ends the wait.

@@ -9,13 +9,15 @@ namespace postvane {
 
 // Starts the command line with the window style (SW_...) and returns its process number once
 // it has ended. Meanwhile every message of this thread is handled as it arrives; the wait itself
-// takes no processor time. Throws RunError when the program cannot be started.
-unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal);
+// takes no processor time. Throws RunError when the program cannot be started. `program`, when
+// given, is the file started; otherwise the system finds it from the command line's first word.
+unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal,
+                         const std::string& program = "");
 
 class Win32Runner : public ProcessRunner {
 public:
-    unsigned long RunAndWait(const std::string& commandLine, int windowStyle) override {
-        return postvane::RunAndWait(commandLine, windowStyle);
+    unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) override {
+        return postvane::RunAndWait(commandLine, windowStyle, program);
     }
 };
 

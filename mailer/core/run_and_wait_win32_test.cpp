@@ -54,7 +54,7 @@ TEST(RunAndWait, HandlesMessagesWhileWaitingAndSeesAnExitCodeOf259AsTheEnd) {
     unsigned long id = RunAndWait("\"" + child + "\" " + name + " \"" + note.string() + "\"", kShowNormal);
     EXPECT_NE(id, 0u);
     std::ifstream in(note);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "event came");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "event came to run_and_wait_test_child.exe");
     in.close();
     fs::remove(note);
     CloseHandle(event);
@@ -77,6 +77,30 @@ TEST(RunAndWait, AProgramThatCannotBeStartedRaisesAnError) {
         EXPECT_TRUE(error.number() == ERROR_FILE_NOT_FOUND || error.number() == ERROR_PATH_NOT_FOUND)
             << error.number();
     }
+}
+
+TEST(RunAndWait, TheNamedProgramStartsEvenWhenItsUnquotedFolderHasABlank) {
+    // "<temp>\\Board Host\\child.exe ..." unquoted reads first as "<temp>\\Board.exe", where a
+    // copy of the same child stands.
+    const std::string name = "RunAndWaitBlank." + std::to_string(GetCurrentProcessId());
+    fs::path root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    fs::create_directories(root / "Board Host");
+    fs::path child = ProgramFolder() / "run_and_wait_test_child.exe";
+    fs::copy_file(child, root / "Board Host" / "child.exe");
+    fs::copy_file(child, root / "Board.exe");
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+    ASSERT_TRUE(event);
+    fs::path note = root / "note.txt";
+    EventWindow window;
+    PostMessageA(window.hwnd, WM_APP, 0, reinterpret_cast<LPARAM>(event));
+    std::string program = (root / "Board Host" / "child.exe").string();
+    RunAndWait(program + " " + name + " \"" + note.string() + "\"", kShowNormal, program);
+    std::ifstream in(note);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "event came to child.exe");
+    in.close();
+    CloseHandle(event);
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -201,8 +201,11 @@ public:
     PathSet unmakeable;
     std::vector<std::string> made;
     std::vector<std::string> changes;  // every directory changed to
-    // What the parse-only open gives for a path; the path itself when absent, "" fails.
+    // What the parse-only open gives for a path; "" fails. Absent, the path itself less the
+    // blanks that end it, as the system drops them ("C:\\APP\\ " gives "C:\\APP\\"), or as it
+    // is when `parseKeepsEndBlanks` is set.
     std::map<std::string, std::string> parsed;
+    bool parseKeepsEndBlanks = false;
     // The drive-relative current directory of each drive other than the current one.
     std::map<char, std::string> driveDirectories;
 
@@ -260,7 +263,10 @@ public:
     }
     bool ParsePath(const std::string& path, std::string& fullPath) override {
         auto it = parsed.find(path);
-        fullPath = it == parsed.end() ? path : it->second;
+        if (it != parsed.end())
+            fullPath = it->second;
+        else
+            fullPath = parseKeepsEndBlanks ? path : path.substr(0, path.find_last_not_of(' ') + 1);
         return !fullPath.empty();
     }
     int16_t OpenForOutput(const std::string& path) override {

@@ -424,6 +424,31 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
 }
 
+// The texts of frmDskSpace's rows: every visible label between the headings and the buttons,
+// in reading order.
+std::vector<std::string> SpaceRows(HWND space) {
+    std::vector<e2e::Control> cells;
+    RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
+    RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
+    for (const auto& c : e2e::Controls(space))
+        if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
+            cells.push_back(c);
+    std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
+        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    std::vector<std::string> texts;
+    for (const auto& c : cells) texts.push_back(c.text);
+    return texts;
+}
+
+// The rows shown when drive Z: alone needs `required` bytes: C: and Z:, each with what it
+// needs, what it has free and what it lacks.
+std::vector<std::string> RowsOfZ(int64_t required) {
+    const int64_t freeZ = ReportedFree("Z:\\");
+    return {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
+            "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+}
+
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     // More than 2 GB in all: more than the library can report free on any drive.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
@@ -431,10 +456,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
                               "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
                               "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n");
     ASSERT_TRUE(begin);
-    const int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
-    const int64_t freeZ = ReportedFree("Z:\\");
-    const std::vector<std::string> rows = {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
-                                           "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -442,19 +464,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
         e2e::Key(VK_SPACE);
         HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
         ASSERT_TRUE(space);
-        // The rows: every visible label between the headings and the buttons, in reading order.
-        std::vector<e2e::Control> cells;
-        RECT heading = e2e::ClientRectIn(e2e::ControlByText(space, "Drive"), space);
-        RECT buttons = e2e::ClientRectIn(e2e::ControlByText(space, "&Install Now", "Button"), space);
-        for (const auto& c : e2e::Controls(space))
-            if (c.className == "Static" && c.visible && c.rect.top > heading.bottom && c.rect.bottom < buttons.top)
-                cells.push_back(c);
-        std::sort(cells.begin(), cells.end(), [](const e2e::Control& a, const e2e::Control& b) {
-            return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-        });
-        std::vector<std::string> texts;
-        for (const auto& c : cells) texts.push_back(c.text);
-        EXPECT_EQ(texts, rows);
+        EXPECT_EQ(SpaceRows(space), rows);
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
             EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
         if (round == 1) {
@@ -479,6 +489,57 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     EndsInSuccess();
     std::error_code ignored;
     fs::remove_all(dest, ignored);
+}
+
+TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
+    // More than 2 GB on one drive, more than the library can report free: the space dialog and
+    // its "&Change Drive" come up.
+    const std::string dest = "Z:\\rigwell-e2e-" + Name();
+    const std::string list = "[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
+                             "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
+                             "File2=2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000\r\n";
+
+    // Complete, the split file counts alike before "&Change Drive" and after it.
+    HWND begin = StartToBegin(list + "File3=3,,PART.2,PART.DAT\r\n");
+    ASSERT_TRUE(begin);
+    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        e2e::Activate(begin);
+        e2e::Key(VK_SPACE);
+        HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+        ASSERT_TRUE(space);
+        EXPECT_EQ(SpaceRows(space), rows);
+        e2e::Click(e2e::ControlByText(space, round == 1 ? "&Change Drive" : "E&xit Setup", "Button"));
+        if (round == 1) {
+            begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
+            ASSERT_TRUE(begin);
+        }
+    }
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup).size(), 2u);
+    EXPECT_EQ(setup.WaitExit(), 3u);
+    fs::remove(kit / "RWUNINST.REC");
+
+    // Without its last piece, the list's last line is refused by the first pass, before the
+    // space dialog and before anything is copied.
+    begin = StartToBegin(list);
+    ASSERT_TRUE(begin);
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
+                                  WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n"
+                                                  "2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000",
+                                  16));
+    last.Press("OK");
+    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
+                                   Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
+                                   Expected("Sample App Setup", kAnnounce, 64),
+                               }));
+    EXPECT_EQ(setup.WaitExit(), 5u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
+    EXPECT_FALSE(fs::exists(dest)) << "nothing made";
 }
 
 TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {

@@ -327,6 +327,38 @@ TEST_F(Sending, ARunnerThatCannotBeStartedLeavesTheJobFilesAndReportsErrorMailin
     EXPECT_EQ(e2e::ReadFile(work / "Temp.msg"), "Body\r\n");
 }
 
+TEST_F(Sending, ABoardFolderWithABlankStartsTheRunnerInIt) {
+    // Unquoted, "<work>\\Program Files\\Wildcat\\WcRun.exe" reads first as "<work>\\Program.exe":
+    // a second stand-in runner waits there and would record the send beside itself.
+    board = work / "Program Files" / "Wildcat";
+    fs::create_directories(board);
+    fs::copy_file(work / "board" / "WcRun.exe", board / "WcRun.exe");
+    fs::copy_file(work / "board" / "WcRun.exe", work / "Program.exe");
+    ASSERT_TRUE(StartReady());
+    Write("Board closed Sunday", "The board is down for repairs on Sunday.");
+    ASSERT_TRUE(SendToUser("John Doe"));
+    EXPECT_FALSE(fs::exists(work / "received")) << "the program before the blank was started";
+    ASSERT_TRUE(RunnerStarted());
+    // The runner sees the command line as it always was.
+    EXPECT_EQ(Runner(1).commandLine, RunnerCommandLine());
+    EXPECT_EQ(JobLines(1).at(0), "JOHN DOE");
+}
+
+TEST_F(Sending, ALineBreakInAStoredLogonStaysOnItsLineOfTheJob) {
+    StoreLogon();
+    Store("Settings", "Default Login Name", "Sys\nop");
+    Store("Settings", "Default Login Password", "SE\r\nCRET");
+    Start();
+    ASSERT_TRUE(WaitMain());
+    Write("Subject", "Body");
+    ASSERT_TRUE(SendToUser("John Doe"));
+    std::vector<std::string> job = JobLines(1);
+    ASSERT_EQ(job.size(), 13u);
+    EXPECT_EQ(job[6], "Sys op");
+    EXPECT_EQ(job[7], "SE  CRET");
+    EXPECT_EQ(job[12], "0");
+}
+
 TEST_F(Sending, AJobFileThatCannotBeWrittenStillStartsTheRunnerAndReportsErrorMailing) {
     fs::create_directories(work / "Temp.msg");  // a folder where the message file should go
     ASSERT_TRUE(StartReady());

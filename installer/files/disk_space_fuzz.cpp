@@ -1,0 +1,76 @@
+// Runs the disk-space pass twice over outside file lines with one run's state, as the
+// destination loop does after "&Change Drive": a list the first pass accepts is accepted by the
+// second with the same sizes, and leaves no split file open. Input: up to eight file lines,
+// one a line.
+#include "files/disk_space.h"
+#include "core/messages.h"
+#include "rigwell_fakes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace rigwell;
+
+const std::string kList = "C:\\WINDOWS\\SETUP.LST";
+
+// What one pass leaves behind.
+struct Figures {
+    std::string letters;
+    std::vector<std::tuple<int32_t, int64_t, int32_t>> drives;
+    int64_t total = 0;
+    int64_t largestSplit = 0;
+    bool operator==(const Figures&) const = default;
+};
+
+Figures Of(const Globals& g) {
+    Figures f{g.DriveLetters, {}, g.TotalBytes, g.LargestSplitSize};
+    for (const auto& d : g.DriveTable) f.drives.emplace_back(d.FreeBytes, d.RequiredBytes, d.AllocationUnit);
+    return f;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    testing::FakeWorld w;
+    w.StartedUp();
+    Globals& g = w.run.g;
+    g.DestinationDir = "D:\\APP\\";
+    w.files.readyDrives = {"C:", "D:"};
+    w.files.existingDirs = {"C:\\", "C:\\WORK\\", "D:\\", "D:\\APP\\"};
+    w.files.files = {"D:\\APP\\OLD.DLL", "C:\\WINDOWS\\SYSTEM32\\OLD.DLL"};
+    w.files.lengths = {{"D:\\APP\\OLD.DLL", 6000}, {"C:\\WINDOWS\\SYSTEM32\\OLD.DLL", 70000}};
+    w.system.environment = {{"TMP", "c:\\temp"}};
+    w.toolkit.freeSpace = {{'C', 1000000}, {'D', 50000}};
+    w.toolkit.allocUnits = {{'C', 4096}, {'D', 512}};
+    int n = 0;
+    for (size_t from = 0; n < 8 && from <= text.size();) {
+        size_t end = text.find('\n', from);
+        w.profile.keys[{kList, "Files", "File" + std::to_string(++n)}] =
+            text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? text.size() + 1 : end + 1;
+    }
+    // The user leaves the space dialog by "&Change Drive".
+    w.screen.onDiskSpace = [&] { DiskSpaceChangeDrive(w.run); };
+
+    auto pass = [&] {
+        return w.Ends([&] {
+            InitDiskSpace(w.run);
+            CalcDiskSpace(w.run, "Files");
+        });
+    };
+    if (pass()) return 0;  // refused, or a run-time error: the run has ended
+    if (!w.dialogue.shown.empty()) __builtin_trap();  // an accepted list says nothing
+    if (!g.State.SplitDestName.empty()) __builtin_trap();
+    Figures first = Of(g);
+    if (w.Ends([&] { CheckDiskSpace(w.run); })) __builtin_trap();
+
+    if (pass() || !w.dialogue.shown.empty()) __builtin_trap();
+    if (Of(g) != first) __builtin_trap();
+    return 0;
+}
