@@ -21,11 +21,7 @@ namespace fs = std::filesystem;
 using testing::Win32World;
 using Lines = std::vector<std::string>;
 
-fs::path ProgramsFolder() {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
+using e2e::ProgramsFolder;
 
 using Link = e2e::Shortcut;
 

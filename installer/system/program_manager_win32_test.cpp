@@ -4,6 +4,7 @@
 // close them again.
 #include "system/program_group.h"
 
+#include "driver.h"
 #include "rigwell_win32_world.h"
 
 #include <shlobj.h>
@@ -17,11 +18,7 @@ namespace fs = std::filesystem;
 using testing::Win32World;
 using Lines = std::vector<std::string>;
 
-fs::path ProgramsFolder() {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
+using e2e::ProgramsFolder;
 
 // Waits a little for the windows Program Manager opens for the group, and closes them.
 void CloseGroupWindows(const std::string& group) {

@@ -3,6 +3,7 @@
 
 #include "core/run_error.h"
 #include "system/program_group.h"
+#include "driver.h"
 
 #include <shlobj.h>
 
@@ -147,9 +148,8 @@ TEST_F(Library, PlatformPathsSpaceAndMemory) {
 }
 
 TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
-    char programs[MAX_PATH] = {};
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs)));
-    fs::path group = fs::path(programs) / "Rigwell Test Group";
+    const fs::path programs = e2e::ProgramsFolder();
+    fs::path group = programs / "Rigwell Test Group";
     fs::remove_all(group);
     EXPECT_NE(library.fCreateShellFolder("Rigwell Test Group"), 0);
     EXPECT_TRUE(fs::is_directory(group));
@@ -160,17 +160,15 @@ TEST_F(Library, ShellFolderAndLinkInTheProgramsFolder) {
     EXPECT_EQ(library.fCreateShellFolder(""), 0);
     EXPECT_EQ(library.fCreateShellLink("Rigwell Test Group", "", "C:\\windows\\notepad.exe", ""), 0);
     // A file standing where the folder would go is not a folder.
-    std::ofstream(fs::path(programs) / "Rigwell Test File") << "x";
+    std::ofstream(programs / "Rigwell Test File") << "x";
     EXPECT_EQ(library.fCreateShellFolder("Rigwell Test File"), 0);
-    fs::remove(fs::path(programs) / "Rigwell Test File");
+    fs::remove(programs / "Rigwell Test File");
     fs::remove_all(group);
 }
 
 // The entries the library makes, and the installer's ShellEntryName that foretells them.
 TEST_F(Library, FolderAndLinkNamesStayInTheirPlace) {
-    char programs[MAX_PATH] = {};
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs)));
-    const fs::path root = programs;
+    const fs::path root = e2e::ProgramsFolder();
     struct Case {
         const char* folder;
         const char* made;

@@ -815,6 +815,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::filesystem::path ProgramsFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path)))
+        throw std::runtime_error("the programs folder cannot be found");
+    return path;
+}
+
 std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file) {
     std::optional<Shortcut> read;
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

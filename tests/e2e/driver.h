@@ -190,4 +190,7 @@ struct Shortcut {
 };
 std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file);
 
+// The user's Start-menu programs folder, where groups and their links go.
+std::filesystem::path ProgramsFolder();
+
 }  // namespace e2e

@@ -34,11 +34,7 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-fs::path Group() {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    return fs::path(path) / kGroup;
-}
+fs::path Group() { return e2e::ProgramsFolder() / kGroup; }
 
 std::string Value(const std::string& key, const char* name) {
     char data[2048] = {};

@@ -98,11 +98,7 @@ inline HWND WaitDialog(const std::string& caption, const std::string& holding, D
     return found;
 }
 
-inline fs::path ProgramsFolder() {
-    char path[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
+using e2e::ProgramsFolder;
 
 // Where the first stage puts the removal utility, so that it outlives the installation disk.
 inline std::string InstalledRemoval() {
