@@ -171,6 +171,12 @@ protected:
         e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
         return WaitDialog("Sample App Setup", kBeginText, rigwell);
     }
+    // Begins from the begin dialog on a package too big for its drive: the space dialog.
+    HWND BeginToSpace(HWND begin) {
+        e2e::Activate(begin);
+        e2e::Key(VK_SPACE);
+        return WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+    }
     // The end of a run that got past the space check: the package installed, the removal
     // utility not started.
     void EndsInSuccess() {
@@ -460,9 +466,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        e2e::Activate(begin);
-        e2e::Key(VK_SPACE);
-        HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+        HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
         EXPECT_EQ(SpaceRows(space), rows);
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
@@ -505,9 +509,7 @@ TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
     const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        e2e::Activate(begin);
-        e2e::Key(VK_SPACE);
-        HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+        HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
         EXPECT_EQ(SpaceRows(space), rows);
         e2e::Click(e2e::ControlByText(space, round == 1 ? "&Change Drive" : "E&xit Setup", "Button"));
