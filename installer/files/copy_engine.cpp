@@ -7,11 +7,11 @@
 #include "files/setup_list.h"
 #include "files/shared_files.h"
 #include "files/versions.h"
-#include "core/install_log.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/install_log.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 namespace rigwell {
 

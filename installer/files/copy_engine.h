@@ -4,7 +4,7 @@
 // register collected and the bar advanced.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

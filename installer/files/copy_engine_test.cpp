@@ -2,7 +2,7 @@
 
 #include "files/copy_progress.h"
 #include "files/setup_list.h"
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

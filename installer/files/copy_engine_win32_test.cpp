@@ -3,8 +3,8 @@
 #include "files/shared_files.h"
 #include "files/version_library_win32.h"
 #include "files/versions.h"
-#include "core/messages.h"
-#include "core/platform_win32.h"
+#include "base/messages.h"
+#include "base/platform_win32.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "files/copy_progress.h"
 
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // the dialog's way out.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The creation of a directory with every missing level logged.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "files/disk_space.h"
 
 #include "files/setup_list.h"
-#include "core/drive_checks.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/drive_checks.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // and frmDskSpace, shown when a drive is short.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

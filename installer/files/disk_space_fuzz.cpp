@@ -3,7 +3,7 @@
 // second with the same sizes, and leaves no split file open. Input: up to eight file lines,
 // one a line.
 #include "files/disk_space.h"
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <cstddef>

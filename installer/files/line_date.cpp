@@ -1,8 +1,8 @@
 #include "files/line_date.h"
 
-#include "core/run_error.h"
-#include "core/text.h"
-#include "core/text_to_number.h"
+#include "base/run_error.h"
+#include "base/text.h"
+#include "base/text_to_number.h"
 
 #include <array>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "files/line_date.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 
 #include <gtest/gtest.h>
 

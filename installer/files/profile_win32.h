@@ -1,7 +1,7 @@
 // The system's profile reader, GetPrivateProfileStringA.
 #pragma once
 
-#include "core/profile.h"
+#include "base/profile.h"
 
 namespace rigwell {
 

@@ -4,9 +4,9 @@
 #include "files/disk_space.h"
 #include "files/shared_files.h"
 #include "files/dir_tree.h"
-#include "core/drive_checks.h"
-#include "core/paths.h"
-#include "core/platform_win32.h"
+#include "base/drive_checks.h"
+#include "base/paths.h"
+#include "base/platform_win32.h"
 #include "rigwell_fakes.h"
 #include "system/setup_toolkit_win32.h"
 

@@ -1,7 +1,7 @@
 #include "files/remote_line.h"
 
 #include "files/setup_list.h"
-#include "core/messages.h"
+#include "base/messages.h"
 
 namespace rigwell {
 

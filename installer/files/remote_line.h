@@ -1,7 +1,7 @@
 // The remote-server details of a file line: the key "Remote" + N of its files section.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

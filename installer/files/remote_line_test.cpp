@@ -1,6 +1,6 @@
 #include "files/remote_line.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

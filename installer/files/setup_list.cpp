@@ -1,11 +1,11 @@
 #include "files/setup_list.h"
 
-#include "core/drive_checks.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
-#include "core/text_to_number.h"
+#include "base/drive_checks.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
+#include "base/text_to_number.h"
 #include "system/registry.h"
 
 #include <array>

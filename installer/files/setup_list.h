@@ -3,8 +3,8 @@
 #pragma once
 
 #include "files/line_date.h"
-#include "core/run.h"
-#include "core/setup_key.h"
+#include "base/run.h"
+#include "base/setup_key.h"
 
 #include <cstdint>
 #include <string>

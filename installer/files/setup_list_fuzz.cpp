@@ -3,8 +3,8 @@
 // a list that ends inside a split file is refused at its last line.
 #include "files/line_date.h"
 #include "files/setup_list.h"
-#include "core/messages.h"
-#include "core/run_error.h"
+#include "base/messages.h"
+#include "base/run_error.h"
 #include "rigwell_fakes.h"
 
 #include <cstddef>

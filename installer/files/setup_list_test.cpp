@@ -1,7 +1,7 @@
 #include "files/setup_list.h"
 
-#include "core/messages.h"
-#include "core/run_error.h"
+#include "base/messages.h"
+#include "base/run_error.h"
 #include "rigwell_fakes.h"
 #include "system/registry.h"
 

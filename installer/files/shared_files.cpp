@@ -1,10 +1,10 @@
 #include "files/shared_files.h"
 
 #include "files/copy_engine.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text_to_number.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text_to_number.h"
 #include "system/registry.h"
 
 #include <new>

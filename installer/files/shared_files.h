@@ -2,7 +2,7 @@
 // the temporary file RWSPLIT.TMP.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "files/version_library_win32.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 namespace rigwell {
 

@@ -1,7 +1,7 @@
 // The system's VERSION.DLL.
 #pragma once
 
-#include "core/versions.h"
+#include "base/versions.h"
 
 namespace rigwell {
 

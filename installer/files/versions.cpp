@@ -1,7 +1,7 @@
 #include "files/versions.h"
 
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <tuple>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "files/setup_list.h"
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // log and a removal utility that exist, shows nothing, and the same three arguments in quotes
 // read back alike; refused, it shows one of its three messages and ends the run with code 5.
 #include "flow/install_sequence.h"
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <cstddef>

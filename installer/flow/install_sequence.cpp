@@ -10,10 +10,10 @@
 #include "system/registration.h"
 #include "system/removal_registration.h"
 #include "ui/path_dialog.h"
-#include "core/install_log.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/text.h"
+#include "base/install_log.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/text.h"
 
 namespace rigwell {
 

@@ -3,8 +3,8 @@
 // the registrations, the program groups and icons, and the removal utility's registration.
 #pragma once
 
-#include "core/run.h"
-#include "core/run_error.h"
+#include "base/run.h"
+#include "base/run_error.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 #include "files/profile_win32.h"
 #include "files/version_library_win32.h"
 #include "flow/install_sequence.h"
-#include "core/messages.h"
-#include "core/platform_win32.h"
+#include "base/messages.h"
+#include "base/platform_win32.h"
 #include "ui/screen_win32.h"
 #include "resources/text_table_win32.h"
 #include "system/dde_link_win32.h"
@@ -11,7 +11,7 @@
 #include "system/setup_toolkit_win32.h"
 #include "system/system_registry_win32.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace rigwell;

@@ -1,7 +1,7 @@
 #include "removal/program_manager.h"
 
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/run_error.h"
+#include "base/text.h"
 #include "removal/removal_texts.h"
 #include "removal/undo_plan.h"
 #include "system/program_group.h"

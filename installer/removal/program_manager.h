@@ -3,7 +3,7 @@
 // them when it made the groups and items.
 #pragma once
 
-#include "core/dde_link.h"
+#include "base/dde_link.h"
 #include "removal/removal_ports.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 // Dialogue port, Program Manager through its DDE link.
 #pragma once
 
-#include "core/dde_link.h"
-#include "core/dialogue.h"
+#include "base/dde_link.h"
+#include "base/dialogue.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "removal/removal_screen_win32.h"
 
-#include "core/kept_failure_win32.h"
+#include "base/kept_failure_win32.h"
 
 #include "removal/removal_system_win32.h"
 #include "removal/removal_texts.h"

@@ -2,10 +2,10 @@
 // question with Yes, No, Yes to All and No to All.
 #pragma once
 
-#include "core/handles_win32.h"
+#include "base/handles_win32.h"
 #include "removal/removal_ports.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 namespace rigwell::removal {
 

@@ -1,7 +1,7 @@
 #include "removal/removal_system_win32.h"
 
-#include "core/kept_failure_win32.h"
-#include "core/platform_win32.h"
+#include "base/kept_failure_win32.h"
+#include "base/platform_win32.h"
 
 #include <ole2.h>
 #include <shlobj.h>

@@ -3,7 +3,7 @@
 
 #include "removal/removal_ports.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 namespace rigwell::removal {
 

@@ -2,13 +2,13 @@
 //   RWUNINST -n "log" [-e 1|2|3 -f] [-w process]
 // When the environment names a file in RWUNINST_RECORD, the command line is first appended
 // to it, so that a test can see how the program was started.
-#include "core/platform_win32.h"
+#include "base/platform_win32.h"
 #include "removal/removal.h"
 #include "removal/removal_screen_win32.h"
 #include "removal/removal_system_win32.h"
 #include "system/dde_link_win32.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "system/dde_link_win32.h"
 
-#include "core/kept_failure_win32.h"
-#include "core/paths.h"
-#include "core/run_error.h"
+#include "base/kept_failure_win32.h"
+#include "base/paths.h"
+#include "base/run_error.h"
 
 namespace rigwell {
 

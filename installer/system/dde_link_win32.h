@@ -1,9 +1,9 @@
 // A DDE client link through the system's DDE management library. One conversation at a time.
 #pragma once
 
-#include "core/dde_link.h"
+#include "base/dde_link.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <ddeml.h>
 

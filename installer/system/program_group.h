@@ -3,7 +3,7 @@
 // action unless the caller says otherwise.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

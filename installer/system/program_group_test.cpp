@@ -1,6 +1,6 @@
 #include "system/program_group.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // user's Start-menu programs folder, as the shell reads them back.
 #include "system/program_group.h"
 
-#include "core/install_log.h"
+#include "base/install_log.h"
 #include "driver.h"
 #include "rigwell_win32_world.h"
 

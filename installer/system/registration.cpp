@@ -1,10 +1,10 @@
 #include "system/registration.h"
 
-#include "core/install_log.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/install_log.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
 #include "system/registry.h"
 #include "system/remote_server.h"
 

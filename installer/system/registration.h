@@ -2,7 +2,7 @@
 // App Paths entry.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // stand-in of the remote registration tool; the log as the library writes it.
 #include "system/registration.h"
 
-#include "core/install_log.h"
+#include "base/install_log.h"
 #include "rigwell_win32_world.h"
 #include "system/registry.h"
 #include "system/remote_server.h"

@@ -2,7 +2,7 @@
 // change of the machine a logged action, every opened key's path remembered for the log.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

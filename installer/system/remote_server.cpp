@@ -1,11 +1,11 @@
 #include "system/remote_server.h"
 
-#include "core/install_log.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/setup_key.h"
-#include "core/text.h"
+#include "base/install_log.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/setup_key.h"
+#include "base/text.h"
 
 namespace rigwell {
 

@@ -3,7 +3,7 @@
 // CLIREG32.EXE.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstddef>
 #include <string>

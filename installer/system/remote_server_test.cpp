@@ -1,6 +1,6 @@
 #include "system/remote_server.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the removal utility is registered with the system on it.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

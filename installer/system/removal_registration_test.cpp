@@ -1,6 +1,6 @@
 #include "system/removal_registration.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 #include "system/registry.h"
 

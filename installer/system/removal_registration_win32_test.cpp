@@ -2,7 +2,7 @@
 // real library and the machine's registry, as Wine's own list of installed programs shows them.
 #include "system/removal_registration.h"
 
-#include "core/install_log.h"
+#include "base/install_log.h"
 #include "rigwell_win32_world.h"
 #include "system/registry.h"
 

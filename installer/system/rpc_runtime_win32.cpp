@@ -1,6 +1,6 @@
 #include "system/rpc_runtime_win32.h"
 
-#include "core/platform_win32.h"
+#include "base/platform_win32.h"
 
 namespace rigwell {
 

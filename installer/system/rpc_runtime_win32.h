@@ -1,9 +1,9 @@
 // The RPC run time of rpcrt4.dll, loaded at the first question.
 #pragma once
 
-#include "core/rpc_runtime.h"
+#include "base/rpc_runtime.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 namespace rigwell {
 

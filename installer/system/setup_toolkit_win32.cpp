@@ -1,6 +1,6 @@
 #include "system/setup_toolkit_win32.h"
 
-#include "core/platform_win32.h"
+#include "base/platform_win32.h"
 
 namespace rigwell {
 

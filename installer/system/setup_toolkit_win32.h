@@ -2,9 +2,9 @@
 // once and kept. A library or routine that cannot be loaded is the system's error.
 #pragma once
 
-#include "core/setup_toolkit.h"
+#include "base/setup_toolkit.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <map>
 #include <string>

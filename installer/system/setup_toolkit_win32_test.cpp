@@ -1,7 +1,7 @@
 // Rigwell's loader against the real RWKIT32.DLL, which sits beside the tests.
 #include "system/setup_toolkit_win32.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 #include "system/program_group.h"
 #include "driver.h"
 

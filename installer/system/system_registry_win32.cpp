@@ -1,6 +1,6 @@
 #include "system/system_registry_win32.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The system's registry calls of advapi32.
 #pragma once
 
-#include "core/system_registry.h"
+#include "base/system_registry.h"
 
 namespace rigwell {
 

@@ -1,6 +1,6 @@
 #include "ui/backdrop_win32.h"
 
-#include "core/kept_failure_win32.h"
+#include "base/kept_failure_win32.h"
 #include "ui/screen_win32.h"
 
 #include <cmath>

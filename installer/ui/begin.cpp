@@ -1,8 +1,8 @@
 #include "ui/begin.h"
 
 #include "ui/path_dialog.h"
-#include "core/drive_checks.h"
-#include "core/messages.h"
+#include "base/drive_checks.h"
+#include "base/messages.h"
 
 namespace rigwell {
 

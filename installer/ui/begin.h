@@ -2,8 +2,8 @@
 // button to change the directory, and Exit.
 #pragma once
 
-#include "core/paths.h"
-#include "core/run.h"
+#include "base/paths.h"
+#include "base/run.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "ui/copy_win32.h"
 
 #include "files/copy_progress.h"
-#include "core/messages.h"
-#include "core/paths.h"
+#include "base/messages.h"
+#include "base/paths.h"
 #include "ui/screen_win32.h"
 
 namespace rigwell {

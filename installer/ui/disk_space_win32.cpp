@@ -1,8 +1,8 @@
 #include "ui/disk_space_win32.h"
 
 #include "files/disk_space.h"
-#include "core/messages.h"
-#include "core/paths.h"
+#include "base/messages.h"
+#include "base/paths.h"
 #include "ui/screen_win32.h"
 
 namespace rigwell {

@@ -1,10 +1,10 @@
 #include "ui/path_dialog.h"
 
-#include "core/drive_checks.h"
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/drive_checks.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 namespace rigwell {
 

@@ -1,7 +1,7 @@
 // frmPath, the directory chooser for the destination ("D") or the source ("S").
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

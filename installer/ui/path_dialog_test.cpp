@@ -1,6 +1,6 @@
 #include "ui/path_dialog.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "ui/path_win32.h"
 
 #include "ui/path_dialog.h"
-#include "core/drive_checks.h"
-#include "core/paths.h"
+#include "base/drive_checks.h"
+#include "base/paths.h"
 #include "ui/screen_win32.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>

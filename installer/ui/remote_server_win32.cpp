@@ -1,6 +1,6 @@
 #include "ui/remote_server_win32.h"
 
-#include "core/paths.h"
+#include "base/paths.h"
 #include "system/remote_server.h"
 #include "ui/screen_win32.h"
 

@@ -2,7 +2,7 @@
 // protocol when SETUP.LST leaves it open.
 #pragma once
 
-#include "core/screen.h"
+#include "base/screen.h"
 #include "ui/window_win32.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // driver sees is checked on the test's own thread once the dialog has gone.
 #include "ui/remote_server_win32.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "driver.h"
 #include "rigwell_fakes.h"
 #include "system/remote_server.h"

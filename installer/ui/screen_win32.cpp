@@ -9,8 +9,8 @@
 #include "ui/status_win32.h"
 #include "ui/welcome_win32.h"
 
-#include "core/kept_failure_win32.h"
-#include "core/run_error.h"
+#include "base/kept_failure_win32.h"
+#include "base/run_error.h"
 
 #include <vector>
 

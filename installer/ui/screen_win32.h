@@ -1,10 +1,10 @@
 // The screen of the real program: the pointer, the screen's size and the installer's windows.
 #pragma once
 
-#include "core/run.h"
-#include "core/screen.h"
+#include "base/run.h"
+#include "base/screen.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ui/status_win32.h"
 
-#include "core/messages.h"
-#include "core/paths.h"
+#include "base/messages.h"
+#include "base/paths.h"
 #include "ui/screen_win32.h"
 
 namespace rigwell {

@@ -1,6 +1,6 @@
 #include "ui/welcome.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 
 #include <cmath>
 

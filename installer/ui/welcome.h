@@ -1,8 +1,8 @@
 // frmWelcome: the greeting and the warning to close other programs, with OK and Exit.
 #pragma once
 
-#include "core/paths.h"
-#include "core/run.h"
+#include "base/paths.h"
+#include "base/run.h"
 
 #include <string>
 

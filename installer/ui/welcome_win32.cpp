@@ -1,6 +1,6 @@
 #include "ui/welcome_win32.h"
 
-#include "core/paths.h"
+#include "base/paths.h"
 #include "ui/screen_win32.h"
 #include "ui/welcome.h"
 

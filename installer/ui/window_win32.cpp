@@ -1,7 +1,7 @@
 #include "ui/window_win32.h"
 
-#include "core/kept_failure_win32.h"
-#include "core/platform_win32.h"
+#include "base/kept_failure_win32.h"
+#include "base/platform_win32.h"
 #include "ui/screen_win32.h"
 #include "resources/resource_ids.h"
 

@@ -3,10 +3,10 @@
 // etched separators, and the busy pointer over them.
 #pragma once
 
-#include "core/handles_win32.h"
-#include "core/screen.h"
+#include "base/handles_win32.h"
+#include "base/screen.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <exception>
 #include <initializer_list>
@@ -43,7 +43,7 @@ protected:
     void Registered(HWND hwnd);
     void Unregistered();
     // What a window procedure does with a failure it caught: the window unloads and the failure
-    // is kept for the loop that is running (see core/kept_failure_win32.h); a window shown
+    // is kept for the loop that is running (see base/kept_failure_win32.h); a window shown
     // without blocking, which has no loop of its own, ends the modal dialogs that are showing.
     void Failed(std::exception_ptr failure);
 

@@ -3,12 +3,12 @@
 // comes out of the loop that is running, a modal dialog's or the pump of pending events.
 #include "ui/screen_win32.h"
 
-#include "core/messages.h"
-#include "core/run_error.h"
+#include "base/messages.h"
+#include "base/run_error.h"
 #include "rigwell_fakes.h"
 #include "ui/window_win32.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Fakes of the installer's platform interfaces for unit tests, and one world that holds them.
 #pragma once
 
-#include "core/run.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/run.h"
+#include "base/run_error.h"
+#include "base/text.h"
 #include "resources/text_table.h"
-#include "core/system_registry.h"
-#include "core/versions.h"
+#include "base/system_registry.h"
+#include "base/versions.h"
 
 #include <algorithm>
 #include <cctype>

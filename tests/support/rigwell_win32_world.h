@@ -3,7 +3,7 @@
 // the processes and the profile, so that a test answers and sees what the user would.
 #pragma once
 
-#include "core/platform_win32.h"
+#include "base/platform_win32.h"
 #include "rigwell_fakes.h"
 #include "system/dde_link_win32.h"
 #include "system/rpc_runtime_win32.h"

@@ -1,7 +1,7 @@
 // Feeds outside text to the command-line tokenizer and the number reader.
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text_to_number.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text_to_number.h"
 
 #include <cstddef>
 #include <cstdint>

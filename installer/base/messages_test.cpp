@@ -1,6 +1,6 @@
-#include "core/messages.h"
+#include "base/messages.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

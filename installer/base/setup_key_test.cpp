@@ -1,4 +1,4 @@
-#include "core/setup_key.h"
+#include "base/setup_key.h"
 
 #include "rigwell_fakes.h"
 

@@ -1,8 +1,8 @@
-#include "core/platform_win32.h"
+#include "base/platform_win32.h"
 
-#include "core/handles_win32.h"
-#include "core/kept_failure_win32.h"
-#include "core/text.h"
+#include "base/handles_win32.h"
+#include "base/kept_failure_win32.h"
+#include "base/text.h"
 
 #include <cstring>
 #include <utility>

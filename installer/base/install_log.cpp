@@ -1,9 +1,9 @@
-#include "core/install_log.h"
+#include "base/install_log.h"
 
-#include "core/messages.h"
-#include "core/paths.h"
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 namespace rigwell {
 

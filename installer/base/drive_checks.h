@@ -1,7 +1,7 @@
 // Whether a drive or directory can be used, asking the user when it cannot.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // The Win32 side of the installer's message boxes, files, processes and system directories.
 #pragma once
 
-#include "core/dialogue.h"
-#include "core/files.h"
-#include "core/processes.h"
-#include "core/run_error.h"
-#include "core/system_info.h"
+#include "base/dialogue.h"
+#include "base/files.h"
+#include "base/processes.h"
+#include "base/run_error.h"
+#include "base/system_info.h"
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <map>
 

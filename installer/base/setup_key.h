@@ -1,7 +1,7 @@
 // A key of the setup information file SETUP.LST, read through the system's profile reader.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "core/paths.h"
+#include "base/paths.h"
 
-#include "core/run_error.h"
-#include "core/text.h"
+#include "base/run_error.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // routine through which every run ends.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

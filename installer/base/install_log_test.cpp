@@ -1,6 +1,6 @@
-#include "core/install_log.h"
+#include "base/install_log.h"
 
-#include "core/messages.h"
+#include "base/messages.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // logging call, and the command line that starts the removal utility on the log.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/drive_checks.h"
+#include "base/drive_checks.h"
 
 #include "rigwell_fakes.h"
 

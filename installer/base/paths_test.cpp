@@ -1,6 +1,6 @@
-#include "core/paths.h"
+#include "base/paths.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // one behind, and a window needs no flag or second place to tear a handle down.
 #pragma once
 
-#include "core/win32.h"
+#include "base/win32.h"
 
 #include <utility>
 

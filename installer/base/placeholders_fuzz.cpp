@@ -2,8 +2,8 @@
 // ends, and its result grows at most by each value's length for every place its placeholder
 // stands in the text. Input: the text, then placeholders and values, split at NUL bytes; the
 // text's first byte also picks one of the table's texts.
-#include "core/messages.h"
-#include "core/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "resources/text_table.h"
 
 #include <cstddef>

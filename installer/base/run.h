@@ -1,18 +1,18 @@
 // One installation run: what the installer reaches outside itself, and its own globals.
 #pragma once
 
-#include "core/profile.h"
-#include "core/dialogue.h"
-#include "core/files.h"
-#include "core/processes.h"
-#include "core/screen.h"
-#include "core/system_info.h"
+#include "base/profile.h"
+#include "base/dialogue.h"
+#include "base/files.h"
+#include "base/processes.h"
+#include "base/screen.h"
+#include "base/system_info.h"
 #include "resources/text_table.h"
-#include "core/setup_toolkit.h"
-#include "core/system_registry.h"
-#include "core/dde_link.h"
-#include "core/rpc_runtime.h"
-#include "core/versions.h"
+#include "base/setup_toolkit.h"
+#include "base/system_registry.h"
+#include "base/dde_link.h"
+#include "base/rpc_runtime.h"
+#include "base/versions.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
-#include "core/setup_key.h"
+#include "base/setup_key.h"
 
-#include "core/paths.h"
-#include "core/text.h"
+#include "base/paths.h"
+#include "base/text.h"
 
 namespace rigwell {
 

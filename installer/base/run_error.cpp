@@ -1,4 +1,4 @@
-#include "core/run_error.h"
+#include "base/run_error.h"
 
 namespace rigwell {
 

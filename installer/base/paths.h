@@ -2,7 +2,7 @@
 // and the centring of forms.
 #pragma once
 
-#include "core/run.h"
+#include "base/run.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "core/messages.h"
+#include "base/messages.h"
 
-#include "core/run_error.h"
-#include "core/text.h"
-#include "core/install_log.h"
+#include "base/run_error.h"
+#include "base/text.h"
+#include "base/install_log.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "core/text_to_number.h"
+#include "base/text_to_number.h"
 
-#include "core/run_error.h"
+#include "base/run_error.h"
 
 #include <gtest/gtest.h>
 
