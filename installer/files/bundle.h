@@ -79,8 +79,8 @@ public:
     // One file: `read` fills the buffer and returns the count, 0 at the end, -1 on a failure.
     bool Add(const std::string& name, uint64_t fileTime, const std::function<long(void*, size_t)>& read,
              int level);
-    // Writes the index and the trailer; `patch` then rewrites the stub's first bytes (the mark)
-    // at offset 0 of the output with the final size in it.
+    // Writes the index and the trailer; `patch` then rewrites the stub's mark, at its offset in
+    // the output, with the whole size in it.
     bool Finish(const std::function<bool(uint64_t offset, const void* bytes, size_t count)>& patch);
 
 private:

@@ -87,7 +87,6 @@ bool BundleWriter::Finish(const std::function<bool(uint64_t offset, const void* 
     std::memcpy(mark.tag, kBundleTag, sizeof mark.tag);
     mark.fileSize = total;
     std::memcpy(stub_.data() + markAt_, &mark, sizeof mark);
-    if (!patch(markAt_, &mark, sizeof mark)) return false;
 
     Out trailer;
     trailer.Text(std::string(kTrailerTag, sizeof kTrailerTag));
@@ -98,7 +97,8 @@ bool BundleWriter::Finish(const std::function<bool(uint64_t offset, const void* 
     trailer.Number(Crc(0, stub_.data(), stub_.size()));
     trailer.Number(Crc(0, index.bytes.data(), index.bytes.size()));
     trailer.Number(Crc(0, trailer.bytes.data(), trailer.bytes.size()));
-    return Put(index.bytes.data(), index.bytes.size()) && Put(trailer.bytes.data(), trailer.bytes.size());
+    return Put(index.bytes.data(), index.bytes.size()) && Put(trailer.bytes.data(), trailer.bytes.size()) &&
+           patch(markAt_, &mark, sizeof mark);
 }
 
 }  // namespace rigwell
