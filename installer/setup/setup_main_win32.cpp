@@ -67,7 +67,11 @@ std::string OwnPath() {
     return path;
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+// The folder of a path; a drive's root keeps its backslash.
+std::string FolderOf(const std::string& path) {
+    std::string folder = path.substr(0, path.find_last_of('\\'));
+    return folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder;
+}
 
 bool IsFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
