@@ -5,6 +5,8 @@ if(WIN32)
   enable_language(RC)
   # The runtime goes into every program, so each .exe runs alone on Windows and under Wine.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Shipped programs carry no symbol tables (a package carries the installer's programs).
+  add_link_options($<$<CONFIG:Release>:-s>)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
   # GoogleTest from Debian's sources, built for the target.

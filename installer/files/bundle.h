@@ -68,6 +68,14 @@ bool IsBundleName(const std::string& name);
 bool InflateEntry(BundleSource& source, const BundleEntry& entry,
                   const std::function<bool(const void* bytes, size_t count)>& write);
 
+// One file compressed apart from the bundle, on any thread, to be added in its turn.
+struct CompressedFile {
+    uint64_t size = 0;
+    std::vector<uint8_t> stored;
+    bool whole = false;  // false when reading failed
+};
+CompressedFile Compress(const std::function<long(void*, size_t)>& read, int level);
+
 // Writes a bundle: the stub first (with its mark filled in at Finish), then each file, then
 // the index and the trailer. `write` appends bytes to the output and returns false when it
 // cannot.
@@ -79,6 +87,8 @@ public:
     // One file: `read` fills the buffer and returns the count, 0 at the end, -1 on a failure.
     bool Add(const std::string& name, uint64_t fileTime, const std::function<long(void*, size_t)>& read,
              int level);
+    // A file compressed before (see Compress).
+    bool AddCompressed(const std::string& name, uint64_t fileTime, const CompressedFile& file);
     // Writes the index and the trailer; `patch` then rewrites the stub's mark, at its offset in
     // the output, with the whole size in it.
     bool Finish(const std::function<bool(uint64_t offset, const void* bytes, size_t count)>& patch);

@@ -37,22 +37,24 @@ bool BundleWriter::Put(const void* bytes, size_t count) {
     return true;
 }
 
-bool BundleWriter::Add(const std::string& name, uint64_t fileTime, const std::function<long(void*, size_t)>& read,
-                       int level) {
-    if (!IsBundleName(name) || name.size() > 0xFFFF) return false;
-    BundleEntry e{name, 0, 0, written_, 0, fileTime};
+namespace {
+
+// Deflates what `read` gives, handing each piece of the stream to `emit`; `size` gets the
+// count of bytes read. False when reading or emitting fails.
+bool Deflate(const std::function<long(void*, size_t)>& read, const std::function<bool(const uint8_t*, size_t)>& emit,
+             int level, uint64_t& size) {
     z_stream z{};
     if (deflateInit(&z, level) != Z_OK) return false;
     std::vector<uint8_t> in(kBlock), out(kBlock);
     bool ok = true;
-    int flush = Z_NO_FLUSH;
-    while (ok && flush != Z_FINISH) {
+    size = 0;
+    for (int flush = Z_NO_FLUSH; ok && flush != Z_FINISH;) {
         long got = read(in.data(), in.size());
         if (got < 0) {
             ok = false;
             break;
         }
-        e.size += static_cast<uint64_t>(got);
+        size += static_cast<uint64_t>(got);
         flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
         z.next_in = in.data();
         z.avail_in = static_cast<uInt>(got);
@@ -60,15 +62,50 @@ bool BundleWriter::Add(const std::string& name, uint64_t fileTime, const std::fu
             z.next_out = out.data();
             z.avail_out = static_cast<uInt>(out.size());
             deflate(&z, flush);
-            size_t made = out.size() - z.avail_out;
-            e.crc = Crc(e.crc, out.data(), made);
-            e.stored += made;
-            if (!Put(out.data(), made)) ok = false;
+            ok = emit(out.data(), out.size() - z.avail_out);
         } while (ok && z.avail_out == 0);
     }
     deflateEnd(&z);
+    return ok;
+}
+
+}  // namespace
+
+bool BundleWriter::Add(const std::string& name, uint64_t fileTime, const std::function<long(void*, size_t)>& read,
+                       int level) {
+    if (!IsBundleName(name) || name.size() > 0xFFFF) return false;
+    BundleEntry e{name, 0, 0, written_, 0, fileTime};
+    bool ok = Deflate(
+        read,
+        [&](const uint8_t* bytes, size_t count) {
+            e.crc = Crc(e.crc, bytes, count);
+            e.stored += count;
+            return Put(bytes, count);
+        },
+        level, e.size);
     if (ok) entries_.push_back(std::move(e));
     return ok;
+}
+
+CompressedFile Compress(const std::function<long(void*, size_t)>& read, int level) {
+    CompressedFile c;
+    c.whole = Deflate(
+        read,
+        [&](const uint8_t* bytes, size_t count) {
+            c.stored.insert(c.stored.end(), bytes, bytes + count);
+            return true;
+        },
+        level, c.size);
+    return c;
+}
+
+bool BundleWriter::AddCompressed(const std::string& name, uint64_t fileTime, const CompressedFile& file) {
+    if (!file.whole || !IsBundleName(name) || name.size() > 0xFFFF) return false;
+    BundleEntry e{name, file.size, file.stored.size(), written_, Crc(0, file.stored.data(), file.stored.size()),
+                  fileTime};
+    if (!Put(file.stored.data(), file.stored.size())) return false;
+    entries_.push_back(std::move(e));
+    return true;
 }
 
 bool BundleWriter::Finish(const std::function<bool(uint64_t offset, const void* bytes, size_t count)>& patch) {

@@ -6,8 +6,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 // GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -140,6 +145,83 @@ void WriteFolders(const PackagePlan& plan, const std::string& source, const std:
         CopyPiece(SourceOf(p, source, kitFolder), p.offset, p.length, Join(diskFolder(p.disk), p.name));
 }
 
+// A file that goes into the one-file setup.
+struct Job {
+    std::string name;
+    std::string from;
+    uint64_t time = 0;
+    int64_t size = 0;
+};
+
+// Files up to this size are compressed in memory, several at once; larger ones by the writer.
+constexpr int64_t kInMemory = 64 << 20;
+
+// Compresses the jobs on every processor, a few ahead of the writer, which takes them in order.
+class Compressor {
+public:
+    explicit Compressor(const std::vector<Job>& jobs) : jobs_(jobs), results_(jobs.size()), done_(jobs.size()) {
+        unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        ahead_ = 2 * n;
+        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+    }
+    ~Compressor() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    // Job i compressed; nothing for a file too large to be compressed in memory.
+    std::optional<CompressedFile> Take(size_t i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[i] != 0; });
+        taken_ = i + 1;
+        changed_.notify_all();
+        return std::move(results_[i]);
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || next_ >= jobs_.size() || next_ < taken_ + ahead_; });
+                if (stop_ || next_ >= jobs_.size()) return;
+                i = next_++;
+            }
+            std::optional<CompressedFile> result;
+            if (jobs_[i].size <= kInMemory) {
+                try {
+                    File in(jobs_[i].from, false);
+                    result = Compress([&](void* into, size_t count) { return in.Read(into, count); }, kBundleLevel);
+                } catch (const PackError&) {
+                    result = CompressedFile{};  // not whole: the writer reports it
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                results_[i] = std::move(result);
+                done_[i] = 1;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<Job>& jobs_;
+    std::vector<std::optional<CompressedFile>> results_;
+    std::vector<char> done_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t next_ = 0, taken_ = 0, ahead_ = 2;
+    bool stop_ = false;
+};
+
 void WriteOneFile(const PackagePlan& plan, const std::string& source, const std::string& kitFolder,
                   const std::string& partial) {
     const std::string stubPath = Join(kitFolder, kKit[0]);
@@ -152,22 +234,33 @@ void WriteOneFile(const PackagePlan& plan, const std::string& source, const std:
     };
     if (!writer.Begin(std::move(stub), sink))
         throw PackError(stubPath, 0, "is not a first stage that can carry a package");
-    auto add = [&](const std::string& name, const std::string& from, uint64_t time,
-                   const std::function<long(void*, size_t)>& read) {
-        if (!writer.Add(name, time, read, kBundleLevel)) throw PackError(from, 0, "cannot be read");
-    };
     size_t at = 0;
-    add("SETUP.LST", "SETUP.LST", FileTimeOf(stubPath), [&](void* into, size_t count) {
-        size_t n = std::min(count, plan.setupList.size() - at);
-        std::memcpy(into, plan.setupList.data() + at, n);
-        at += n;
-        return static_cast<long>(n);
-    });
+    if (!writer.Add("SETUP.LST", FileTimeOf(stubPath), [&](void* into, size_t count) {
+            size_t n = std::min(count, plan.setupList.size() - at);
+            std::memcpy(into, plan.setupList.data() + at, n);
+            at += n;
+            return static_cast<long>(n);
+        }, kBundleLevel))
+        Fail(partial, "cannot be written");
+    std::vector<Job> jobs;
     for (const Placed& p : plan.placed) {
         if (p.relative.empty() && EqualNoCase(p.name, kKit[0])) continue;  // the stub itself
         std::string from = SourceOf(p, source, kitFolder);
-        File in(from, false);
-        add(p.name, from, FileTimeOf(from), [&](void* into, size_t count) { return in.Read(into, count); });
+        jobs.push_back({p.name, from, FileTimeOf(from), p.length});
+    }
+    Compressor compressor(jobs);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        std::optional<CompressedFile> compressed = compressor.Take(i);
+        bool added = false;
+        if (compressed) {
+            added = writer.AddCompressed(job.name, job.time, *compressed);
+        } else {
+            File in(job.from, false);
+            added = writer.Add(job.name, job.time, [&](void* into, size_t count) { return in.Read(into, count); },
+                               kBundleLevel);
+        }
+        if (!added) throw PackError(job.from, 0, "cannot be read");
     }
     if (!writer.Finish([&](uint64_t offset, const void* bytes, size_t count) {
             out.Seek(static_cast<int64_t>(offset));

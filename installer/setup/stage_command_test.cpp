@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 // GCC 12 warns falsely about joined strings at -O3 (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 namespace rigwell::stage {
 namespace {
