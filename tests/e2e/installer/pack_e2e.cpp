@@ -267,6 +267,7 @@ TEST_F(Packaged, AOneFileSetupWithAByteChangedOrCutShortIsRefusedAndWritesNothin
         auto box = e2e::WaitMessageBox(stage.Id());
         ASSERT_TRUE(box);
         EXPECT_EQ(BoxOf(*box), Expected("Setup", c.text, 16));
+        if (&c == &cases[0]) Shot("rwpack-onefile-damaged");
         box->Press("OK");
         EXPECT_EQ(stage.WaitExit(), 95u);
         EXPECT_TRUE(PrivateFolders().empty());
