@@ -13,6 +13,22 @@ namespace {
 
 constexpr char kTurnName[] = "Local\\Postvane.JobFiles";
 
+// The user's local application data as the shell names it; empty when it names none. The
+// shell's library is loaded when first needed: linked, it would be loaded at every start of
+// the program, most of which send nothing, and it is a good part of the start-up time.
+std::string LocalAppData() {
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+    static const GetFolderPath get = [] {
+        HMODULE shell = LoadLibraryA("shell32.dll");
+        FARPROC found = shell ? GetProcAddress(shell, "SHGetFolderPathA") : nullptr;
+        return reinterpret_cast<GetFolderPath>(reinterpret_cast<void (*)()>(found));
+    }();
+    char folder[MAX_PATH] = {};
+    if (!get || FAILED(get(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return {};
+    return folder;
+}
+
 }  // namespace
 
 UserJobFolder::UserJobFolder(std::string folder)
@@ -20,10 +36,8 @@ UserJobFolder::UserJobFolder(std::string folder)
 
 std::string UserJobFolder::Path() {
     if (!folder_.empty()) return folder_;
-    char local[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, local)))
-        return {};
-    return std::string(local) + "\\Postvane";
+    std::string local = LocalAppData();
+    return local.empty() ? local : local + "\\Postvane";
 }
 
 void UserJobFolder::Write(const std::string& name, const std::string& bytes) {
