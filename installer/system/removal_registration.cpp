@@ -67,7 +67,7 @@ bool CopyLogTo(Run& run, const std::string& newLog) {
 // The "Remove" icon of the old shell, in the application's group.
 bool AddRemoveIcon(Run& run, const std::string& program, const std::string& command) {
     Globals& g = run.g;
-    if (!g.GroupCreated) {
+    if (!run.group.GroupCreated) {
         SetupMessage(run, LoadResText(run, kTextNoGroupForIcon, {"|1", program}), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return false;
