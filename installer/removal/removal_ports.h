@@ -67,6 +67,8 @@ public:
     // True once the process has ended (or there is none of that number), false when it still
     // runs after `milliseconds`.
     virtual bool WaitForProcess(uint32_t id, uint32_t milliseconds) = 0;
+    // The system's clock in milliseconds; it wraps round after 49 days.
+    virtual uint32_t Milliseconds() = 0;
 };
 
 enum class SharedAnswer { Yes, No, YesToAll, NoToAll };

@@ -266,4 +266,6 @@ bool Win32RemovalSystem::WaitForProcess(uint32_t id, uint32_t milliseconds) {
     return ended;
 }
 
+uint32_t Win32RemovalSystem::Milliseconds() { return GetTickCount(); }
+
 }  // namespace rigwell::removal
