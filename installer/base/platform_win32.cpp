@@ -219,7 +219,32 @@ void Win32Files::Delete(const std::string& path) {
 }
 
 void Win32Files::Copy(const std::string& source, const std::string& destination) {
-    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) throw SystemError(GetLastError());
+    // The source may be open for writing elsewhere, as the installation log is in its library
+    // for the whole run; the system's own copy does not share with a writer, so it is read here.
+    HANDLE in = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
+    HANDLE out = CreateFileA(destination.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD error = out == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    char block[65536];
+    DWORD got = 0, put = 0;
+    while (error == ERROR_SUCCESS) {
+        if (!ReadFile(in, block, sizeof block, &got, nullptr))
+            error = GetLastError();
+        else if (got == 0)
+            break;
+        else if (!WriteFile(out, block, got, &put, nullptr))
+            error = GetLastError();
+        else if (put != got)
+            error = ERROR_DISK_FULL;
+    }
+    CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE) {
+        CloseHandle(out);
+        // No part of a copy is left.
+        if (error != ERROR_SUCCESS) DeleteFileA(destination.c_str());
+    }
+    if (error != ERROR_SUCCESS) throw SystemError(error);
 }
 
 std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
