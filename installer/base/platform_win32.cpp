@@ -65,6 +65,19 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
     return true;
 }
 
+bool Win32Files::OpensAsDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    HANDLE dir = CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return false;
+    // A file opens with the same access.
+    BY_HANDLE_FILE_INFORMATION information{};
+    bool isDirectory =
+        GetFileInformationByHandle(dir, &information) && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(dir);
+    return isDirectory;
+}
+
 void Win32Files::List(const std::string& pattern) {
     // A drive without a disk must fail here, not ask the user to insert one.
     ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -300,12 +313,19 @@ void RememberForItsDrive(const std::string& directory) {
 }  // namespace
 
 void Win32Files::ChangeDirectory(const std::string& path) {
-    IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
+    std::string before;
+    IgnoreErrors([&] { before = CurrentDirectory(); });
     {
         ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
         if (!SetCurrentDirectoryA(path.c_str())) throw SystemError(GetLastError());
     }
-    RememberForItsDrive(CurrentDirectory());
+    // A drive's directory is recorded as the process leaves the drive, and the new drive's as
+    // it comes: a change within one drive, as each level of a directory tree is tried, leaves
+    // nothing to record.
+    std::string after = CurrentDirectory();
+    if (after.size() >= 2 && after[1] == ':' && EqualNoCase(before.substr(0, 2), after.substr(0, 2))) return;
+    RememberForItsDrive(before);
+    RememberForItsDrive(after);
 }
 
 bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {

@@ -32,6 +32,7 @@ public:
 
     bool CanOpenForReading(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
+    bool OpensAsDirectory(const std::string& path) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
     int16_t OpenForInput(const std::string& path) override;

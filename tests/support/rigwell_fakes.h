@@ -214,8 +214,14 @@ public:
 
     bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0; }
     bool ListsAnyName(const std::string& pattern) override {
+        listedNames.push_back(pattern);
         return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
     }
+    bool OpensAsDirectory(const std::string& path) override {
+        opened.push_back(path);
+        return directories.count(path) > 0 || existingDirs.count(path) > 0;
+    }
+    std::vector<std::string> listedNames, opened;  // patterns listed for names, directories opened
     void List(const std::string& pattern) override {
         listed.push_back(pattern);
         std::string where = pattern;
