@@ -57,6 +57,13 @@ bool Win32Files::CanOpenForReading(const std::string& path) {
     return true;
 }
 
+bool Win32Files::HasFileEntry(const std::string& path) {
+    if (path.empty()) return false;
+    // The attributes come from the directory entry: the file itself is not opened.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool Win32Files::ListsAnyName(const std::string& pattern) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
@@ -135,6 +142,13 @@ int16_t Win32Files::OpenForOutput(const std::string& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
     return Opened(file);
+}
+
+void Win32Files::CreateNew(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
+    CloseHandle(file);
 }
 
 int16_t Win32Files::OpenForInput(const std::string& path) {

@@ -31,10 +31,12 @@ public:
     ~Win32Files() override;
 
     bool CanOpenForReading(const std::string& path) override;
+    bool HasFileEntry(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
     bool OpensAsDirectory(const std::string& path) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
+    void CreateNew(const std::string& path) override;
     int16_t OpenForInput(const std::string& path) override;
     bool ReadLine(int16_t fileNumber, std::string& line) override;
     void Read(int16_t fileNumber, std::string& block) override;

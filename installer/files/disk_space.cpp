@@ -127,7 +127,7 @@ void CalcDiskSpace(Run& run, const std::string& section, DiskSpace& space) {
                 rounded = RoundToAllocUnit(space, info.FileSize, std::string(1, letter));
                 space.TotalBytes += rounded;
                 std::string existing = info.DestDir + info.DestName;
-                existingLength = FileExists(run, existing) ? run.os.files.FileLength(existing) : 0;
+                existingLength = FileEntryExists(run, existing) ? run.os.files.FileLength(existing) : 0;
             }
             // A split file counts once, with its first line's size and drive, at its last piece.
             if (!info.IsSplit) {

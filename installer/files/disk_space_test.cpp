@@ -150,6 +150,7 @@ TEST(CalcDiskSpace, RoundedSizesByDriveLessWhatTheyReplace) {
     Space w;
     w.files.files = {"D:\\APP\\OLD.DLL", "D:\\APP\\SMALL.DLL"};
     w.files.lengths = {{"D:\\APP\\OLD.DLL", 10000}, {"D:\\APP\\SMALL.DLL", 100}};
+    w.files.held = {"D:\\APP\\OLD.DLL"};  // another program holds it open: it is there all the same
     w.Lines({
         "1,,A.EXE,A.EXE,$(AppPath),,,1/1/95,1",         // 512 on D:
         "1,,OLD.DLL,OLD.DLL,$(AppPath),,,1/1/95,8192",  // replaces 10000: needs nothing

@@ -56,6 +56,26 @@ TEST_F(RealFiles, FileExistsForFilesOnly) {
     EXPECT_FALSE(FileExists(run, Path("*.DLL")));
 }
 
+TEST_F(RealFiles, AFileHeldOpenIsThereByItsEntryAndIsNeverMadeAgain) {
+    Write("HELD.DLL", std::string(5000, 'u'));
+    // Held with write sharing only, and without sharing: neither can be opened for reading.
+    for (DWORD share : {DWORD{FILE_SHARE_WRITE}, DWORD{0}}) {
+        HANDLE held = CreateFileA(Path("HELD.DLL").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(FileExists(run, Path("HELD.DLL"))) << share;
+        EXPECT_TRUE(FileEntryExists(run, Path("HELD.DLL"))) << share;
+        EXPECT_THROW(files.CreateNew(Path("HELD.DLL")), RunError) << share;
+        CloseHandle(held);
+        EXPECT_EQ(fs::file_size(dir / "HELD.DLL"), 5000u) << share;
+    }
+    EXPECT_TRUE(FileEntryExists(run, Path("HELD.DLL") + "\\"));
+    EXPECT_FALSE(FileEntryExists(run, Path("NEW.DLL")));
+    EXPECT_FALSE(FileEntryExists(run, dir.string()));
+    EXPECT_FALSE(FileEntryExists(run, Path("*.DLL")));
+    files.CreateNew(Path("NEW.DLL"));
+    EXPECT_EQ(fs::file_size(dir / "NEW.DLL"), 0u);
+}
+
 TEST_F(RealFiles, DirHasEntriesForAnExistingDirectory) {
     EXPECT_TRUE(DirHasEntries(run, dir.string()));  // "." at least
     EXPECT_FALSE(DirHasEntries(run, Path("NEW")));

@@ -212,7 +212,12 @@ public:
     // The drive-relative current directory of each drive other than the current one.
     std::map<char, std::string> driveDirectories;
 
-    bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0; }
+    // Files that another program holds open: they are there, yet cannot be opened for reading,
+    // and opening one for output empties it (the other program shares it for writing).
+    std::set<std::string> held;
+
+    bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0 && !held.count(path); }
+    bool HasFileEntry(const std::string& path) override { return files.count(path) > 0; }
     bool ListsAnyName(const std::string& pattern) override {
         listedNames.push_back(pattern);
         return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
@@ -244,8 +249,8 @@ public:
         if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = lengths.find(path);
         if (it != lengths.end()) return it->second;
-        auto held = contents.find(path);
-        return held == contents.end() ? 0 : static_cast<int64_t>(held->second.size());
+        auto content = contents.find(path);
+        return content == contents.end() ? 0 : static_cast<int64_t>(content->second.size());
     }
     void MakeDirectory(const std::string& path) override {
         std::string dir = path + "\\";
@@ -285,6 +290,10 @@ public:
         contents[path].clear();
         open[nextNumber] = path;
         return nextNumber++;
+    }
+    void CreateNew(const std::string& path) override {
+        if (files.count(path)) throw RunError(58, "File already exists");
+        Close(OpenForOutput(path));
     }
     void Close(int16_t number) override {
         if (!open.erase(number)) throw RunError(52, "Bad file name or number");
@@ -327,6 +336,7 @@ public:
     int16_t OpenForInput(const std::string& path) override {
         if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
         if (!files.count(path)) throw RunError(kErrFileNotFound);
+        if (held.count(path)) throw RunError(70, "Permission denied");
         open[nextNumber] = path;
         places[nextNumber] = 0;
         return nextNumber++;
@@ -751,7 +761,7 @@ public:
     int32_t VersionInfoSize(const std::string& path, uint32_t& handle) override {
         handle = 0;
         auto it = resources.find(path);
-        return it == resources.end() || !files->files.count(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
+        return it == resources.end() || !files->CanOpenForReading(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
     }
     bool ReadVersionInfo(const std::string& path, uint32_t, std::vector<uint8_t>& data) override {
         auto it = resources.find(path);

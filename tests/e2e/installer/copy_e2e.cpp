@@ -75,7 +75,7 @@ protected:
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0,
                           KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueA(key, (dest / "SAMPLE.DLL").string().c_str());
+            for (const char* shared : {"SAMPLE.DLL", "DATA.DLL"}) RegDeleteValueA(key, (dest / shared).string().c_str());
             RegCloseKey(key);
         }
     }
@@ -233,6 +233,62 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     for (const auto& f : files) expected.push_back(kept + f + "\"");
     EXPECT_EQ(FileNotes(dest / "RWUNINST.000"), expected);
     EXPECT_EQ(SharedCount((dest / "SAMPLE.DLL").string()), 2);
+}
+
+TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
+    // The user's own DATA.DLL of 5000 bytes, held open by this process while Rigwell runs:
+    // with write sharing only, and without sharing.
+    const std::string users(5000, 'u');
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "DATA.DLL", "the product's library");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,DATA.DLL,DATA.DLL,$(AppPath),,$(Shared),1/1/95,5000,1.0\r\n"));
+    const std::string file = (dest / "DATA.DLL").string();
+    const Box replace{kApp,
+                      "Setup is about to replace a pre-existing file(s).  This may cause loss of data for an existing "
+                      "application.\n\nCancel setup?",
+                      {"&Yes", "&No"}};
+    struct Case {
+        const char* what;
+        DWORD share;
+        bool retry;  // let go and Retry; else Ignore
+    };
+    for (const Case& c : {Case{"shared for writing, ignored", FILE_SHARE_WRITE, false},
+                          Case{"not shared, retried once let go", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dest);
+        e2e::WriteFile(file, users);
+        HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(StartCopying(disk));
+        EXPECT_EQ(NextBox(), replace);
+        // This process cannot read what it holds; the directory entry tells the length.
+        EXPECT_EQ(fs::file_size(file), users.size()) << "emptied before the first box";
+        last.Press("No");
+        NextBox();
+        last.Press("Yes");
+        Box error = NextBox();
+        EXPECT_EQ(error.text.substr(0, file.size() + 2), file + "\n\n");
+        EXPECT_EQ(error.buttons, (std::vector<std::string>{"&Abort", "&Retry", "&Ignore"}));
+        if (c.retry) {
+            CloseHandle(held);
+            last.Press("Retry");
+        } else {
+            last.Press("Ignore");
+            NextBox();  // what ignoring means
+            last.Press("Yes");
+        }
+        EndsInSuccess();
+        if (!c.retry) {
+            CloseHandle(held);
+            EXPECT_TRUE(e2e::ReadFile(file) == users) << fs::file_size(file);
+            EXPECT_EQ(SharedCount(file), -1);
+        } else {
+            EXPECT_EQ(e2e::ReadFile(file), "the product's library");
+            EXPECT_EQ(SharedCount(file), 2) << "the copy that was there counts for one earlier installation";
+        }
+        std::error_code ignored;
+        fs::remove_all(dest, ignored);
+    }
 }
 
 TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {
