@@ -330,7 +330,7 @@ public:
     std::map<std::string, RunError> openErrors;
     std::map<std::string, RunError> readErrors;
     std::map<std::string, RunError> writeErrors;
-    std::map<std::string, LocalTime> times;  // of files; error 53 when absent
+    std::map<std::string, LocalTime> times;  // of files; 1980-01-01 for one not given here
     std::vector<std::pair<std::string, std::string>> renamed;
 
     int16_t OpenForInput(const std::string& path) override {
@@ -380,10 +380,11 @@ public:
         }
         renamed.push_back({from, to});
     }
+    // A file without a time of its own was last changed at the start of 1980.
     LocalTime ModifiedTime(const std::string& path) override {
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = times.find(path);
-        if (it == times.end() || !files.count(path)) throw RunError(kErrFileNotFound);
-        return it->second;
+        return it == times.end() ? LocalTime{1980, 1, 1, 0, 0, 0} : it->second;
     }
 
 private:
@@ -757,8 +758,10 @@ public:
     std::string tempName = "\\VER3F2A.TMP";
     bool missing = false;
     FakeFiles* files = nullptr;
+    std::vector<std::string> asked;  // every file whose version resource was asked for
 
     int32_t VersionInfoSize(const std::string& path, uint32_t& handle) override {
+        asked.push_back(path);
         handle = 0;
         auto it = resources.find(path);
         return it == resources.end() || !files->CanOpenForReading(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
