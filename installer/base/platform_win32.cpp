@@ -74,15 +74,13 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
 
 bool Win32Files::OpensAsDirectory(const std::string& path) {
     if (path.empty()) return false;
-    HANDLE dir = CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE) return false;
-    // A file opens with the same access.
-    BY_HANDLE_FILE_INFORMATION information{};
-    bool isDirectory =
-        GetFileInformationByHandle(dir, &information) && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(dir);
-    return isDirectory;
+    // Ending in "\" the path opens as a directory only: for a file it is an invalid name.
+    const std::string dir = path.back() == '\\' ? path : path + "\\";
+    HANDLE opened = CreateFileA(dir.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(opened);
+    return true;
 }
 
 void Win32Files::List(const std::string& pattern) {
