@@ -58,8 +58,8 @@ namespace fs = std::filesystem;
 
 using bench::Seconds;
 
-// Each figure is the best of this many rounds.
-constexpr int kRounds = 5;
+// Each figure is the best of this many rounds (BENCH_ROUNDS in the environment says otherwise).
+const int kRounds = getenv("BENCH_ROUNDS") ? std::max(1, atoi(getenv("BENCH_ROUNDS"))) : 5;
 
 [[noreturn]] void Fail(const std::string& why) {
     std::printf("%s\n", why.c_str());
@@ -238,7 +238,8 @@ public:
         const std::string sourceDir = folder_.string() + "\\";
         const std::string destDir = floorDest_.string() + "\\";
         const std::string note = LoadResText(run, kTextCopiedNote);
-        const int64_t total = static_cast<int64_t>(Files()) * RoundedSize();
+        const int64_t rounded = RoundedSize();
+        const int64_t total = static_cast<int64_t>(Files()) * rounded;
         std::vector<std::string> levels;
         for (size_t at = destDir.find('\\', 3); at != std::string::npos; at = destDir.find('\\', at + 1))
             levels.push_back(destDir.substr(0, at));
@@ -320,7 +321,7 @@ public:
                 toolkit.AddActionNote(note.c_str());
                 toolkit.CommitAction();
             });
-            copied += RoundedSize();
+            copied += rounded;
             double fraction = static_cast<double>(copied) / static_cast<double>(total);
             step(11, [&] { screen_.DrawCopyBar(fraction, StatusBarText(fraction, false)); });
             step(12, [&] { screen_.DoEvents(); });

@@ -5,6 +5,7 @@
 #include "prefix_snapshot.h"
 #include "rigwell_kit.h"
 
+#include <commctrl.h>
 #include <ddeml.h>
 #include <shlobj.h>
 
@@ -344,6 +345,11 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
     ASSERT_TRUE(progress);
     EXPECT_TRUE(e2e::Visible(progress));
     EXPECT_TRUE(e2e::ControlByText(progress, "Removing 'Tamsel Test' from your computer."));
+    // The window shows the file asked about, however soon after the last repaint it is asked.
+    EXPECT_TRUE(e2e::ControlByText(progress, (common / "SHARED.DLL").string(), "Static"));
+    HWND bar = e2e::ControlByText(progress, "", "msctls_progress32");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 0);
     e2e::Sync(progress);
     Shot("rwuninst-shared-file");
     last.Press("Yes");
