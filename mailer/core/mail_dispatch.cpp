@@ -75,7 +75,7 @@ void Send(SendServices& s, RecipientKind kind) {
     // From here on a failed step does not stop the later ones; any failure makes the report
     // the error one.
     std::string folder = s.folder.Path();
-    bool ok = Attempt([&] { s.folder.Write(kMessageFileName, MessageText(s.message)); });
+    bool ok = IgnoreErrors([&] { s.folder.Write(kMessageFileName, MessageText(s.message)); });
     MailJob job;
     job.kind = kind;
     job.recipient = *recipient;
@@ -88,10 +88,10 @@ void Send(SendServices& s, RecipientKind kind) {
     job.isPrivate = s.message.IsPrivate();
     job.returnReceipt = s.message.ReturnReceipt();
     job.conference = s.message.Conference();
-    ok &= Attempt([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
+    ok &= IgnoreErrors([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
     s.message.Hide();
     std::string jobFile = folder + "\\" + kJobFileName;
-    ok &= Attempt([&] {
+    ok &= IgnoreErrors([&] {
         s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized, RunnerPath(s.settings.WcPath));
     });
 

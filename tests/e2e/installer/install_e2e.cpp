@@ -229,7 +229,7 @@ protected:
         bool progressShown = false;
         while ((box = e2e::WaitMessageBox(0, e2e::Millis{30000})) && box->caption == "Remove Shared File?") {
             EXPECT_FALSE(shared.empty()) << box->text;
-            HWND progress = e2e::FindTopWindow(caption, ProcessOf(box->hwnd), "RwuninstProgress");
+            HWND progress = e2e::FindTopWindow(caption, ProcessOf(box->hwnd), "#32770");
             EXPECT_TRUE(progress && e2e::Visible(progress));
             if (!shots.empty() && progress && !std::exchange(progressShown, true)) {
                 e2e::Sync(progress);

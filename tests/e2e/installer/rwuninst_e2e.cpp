@@ -340,7 +340,7 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
                                   "gone.  Remove the file?",
                               "question",
                               {"&Yes", "&No", "Yes to &All", "No to A&ll"}}));
-    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "RwuninstProgress");
+    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "#32770");
     ASSERT_TRUE(progress);
     EXPECT_TRUE(e2e::Visible(progress));
     EXPECT_TRUE(e2e::ControlByText(progress, "Removing 'Tamsel Test' from your computer."));
@@ -404,7 +404,7 @@ TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutA
     auto announced = e2e::WaitMessageBox(setup.Id());
     ASSERT_TRUE(announced);
     auto removal = StartRemoval("-n " + Q(log) + " -e 3 -f -w  " + std::to_string(setup.Id()));
-    HWND waiting = e2e::WaitWindow("Application Removal", removal.Id(), e2e::kWait, "RwuninstProgress");
+    HWND waiting = e2e::WaitWindow("Application Removal", removal.Id(), e2e::kWait, "#32770");
     ASSERT_TRUE(waiting);
     EXPECT_TRUE(e2e::ControlByText(waiting, "Waiting for Setup (process " + std::to_string(setup.Id()) + ") to end..."));
     e2e::Sync(waiting);
