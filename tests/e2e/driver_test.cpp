@@ -1,4 +1,5 @@
-// The driver reads message boxes from outside: caption, text, icon, buttons, modality.
+// The driver reads message boxes from outside: caption, text, icon, buttons, modality; and the
+// Wine session under every test keeps its desktop.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,24 @@ TEST_F(SlowProgram, CountsTheProcessesItStartedAlsoThoseThatEnded) {
     PostMessageA(window, kStartChild, 0, 0);
     ASSERT_TRUE(e2e::Settle(window));
     EXPECT_EQ(app.Started(), 1);
+}
+
+// Wine closes a desktop a second after a thread of its desktop process ends while one other
+// thread is on it (this test's, alone), and the programs started after it read the dead
+// process's X ids; the session's keeper holds the desktop.
+TEST(WineSession, TheDesktopOutlivesAThreadOfItsProcess) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &id);
+    HANDLE desktop = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+    ASSERT_TRUE(desktop);
+    auto sleep = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "Sleep")));
+    HANDLE thread = CreateRemoteThread(desktop, nullptr, 0, sleep, nullptr, 0, nullptr);
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(WaitForSingleObject(desktop, 2000), static_cast<DWORD>(WAIT_TIMEOUT)) << "the desktop process ended";
+    CloseHandle(desktop);
 }
 
 }  // namespace
