@@ -54,6 +54,27 @@ TEST(Screenshot, WritesAPngOfTheScreen) {
     std::filesystem::remove(file);
 }
 
+TEST(Registry, ValuesAndSubkeysAreReadAtWhateverLengthTheyHave) {
+    const std::string key = "Software\\E2E Driver Test";
+    const std::string text(5000, 't');
+    const std::string sub = "Sub " + std::string(200, 's');
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Long", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), nullptr, REG_SZ, "default", 8);
+    DWORD number = 4;
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Count", REG_DWORD, &number, sizeof number);
+    RegSetKeyValueA(HKEY_CURRENT_USER, (key + "\\" + sub).c_str(), "x", REG_SZ, "", 1);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Long"), text);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, ""), "default");
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_CURRENT_USER, key, "Count"), 4u);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Count"), std::nullopt) << "a number is no text";
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_CURRENT_USER, key, "Long"), std::nullopt);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Missing"), std::nullopt);
+    EXPECT_EQ(e2e::RegistrySubkeys(HKEY_CURRENT_USER, key), std::vector<std::string>{sub});
+    EXPECT_TRUE(e2e::RegistrySubkeys(HKEY_CURRENT_USER, key + "\\Missing").empty());
+    RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+}
+
 // A window that takes its time over what it is given (see fixture_app.cpp).
 class SlowProgram : public ::testing::Test {
 protected:
