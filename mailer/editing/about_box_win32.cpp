@@ -4,8 +4,6 @@
 #include "editing/help_menu.h"
 #include "resource.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 namespace postvane {
@@ -60,15 +58,18 @@ std::string ProgramVersionText() {
     return VersionText(HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS));
 }
 
-// Enter and Esc on the OK button close the box, as in a dialog.
-LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DefSubclassProc(button, message, wParam, lParam);
+// Enter and Esc on the OK button close the box, as in a dialog. The button's own procedure
+// is kept, as every button has it, and does the rest.
+WNDPROC buttonProcedure = nullptr;
+
+LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | CallWindowProcA(buttonProcedure, button, message, wParam, lParam);
     if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         SendMessageA(button, BM_CLICK, 0, 0);
         return 0;
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(button, OkKeys, 0);
-    return DefSubclassProc(button, message, wParam, lParam);
+    return CallWindowProcA(buttonProcedure, button, message, wParam, lParam);
 }
 
 // "MS Sans Serif" 18 point bold. Where the system has that face only in smaller sizes (Wine's
@@ -117,7 +118,8 @@ void AboutBox::Open(HWND owner) {
     SetDlgItemTextA(hwnd(), Label(10), ProgramVersionText().c_str());
 
     HWND ok = GetDlgItem(hwnd(), kCmd0);
-    SetWindowSubclass(ok, OkKeys, 0, 0);
+    buttonProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(ok, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OkKeys)));
     ShowWindow(hwnd(), SW_SHOW);
     SetFocus(ok);
 }
