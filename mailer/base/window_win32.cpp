@@ -1,6 +1,8 @@
 #include "base/window_win32.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace postvane::win {
@@ -29,7 +31,7 @@ void Window::DestroyUnheard() {
     DestroyWindow(std::exchange(hwnd_, nullptr));
 }
 
-void Window::RegisterWindowClass(const char* name, HBRUSH background, HICON icon) {
+void Window::RegisterWindowClass(const char* name, HBRUSH background, HICON icon, HICON smallIcon) {
     WNDCLASSEXA wc{};
     if (GetClassInfoExA(Instance(), name, &wc)) return;
     wc.cbSize = sizeof wc;
@@ -38,6 +40,7 @@ void Window::RegisterWindowClass(const char* name, HBRUSH background, HICON icon
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.hIcon = icon;
+    wc.hIconSm = smallIcon;
     wc.lpszClassName = name;
     RegisterClassExA(&wc);
 }
@@ -75,10 +78,26 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
+int ScreenDpi() {
+    static const int dpi = [] {
+        WindowDc screen(nullptr);
+        int found = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        return found > 0 ? found : kLayoutDpi;
+    }();
+    return dpi;
+}
+
+int Scaled(int layoutPixels) { return MulDiv(layoutPixels, ScreenDpi(), kLayoutDpi); }
+
+RECT ScaledRect(int x, int y, int width, int height) {
+    return {Scaled(x), Scaled(y), Scaled(x + width), Scaled(y + height)};
+}
+
 HWND CreateElement(HWND parent, const Element& e, HFONT font) {
-    HWND w = CreateWindowExA(e.exStyle, e.className, e.text, WS_CHILD | WS_VISIBLE | e.style, e.x, e.y, e.width,
-                             e.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), Instance(),
-                             nullptr);
+    RECT r = ScaledRect(e.x, e.y, e.width, e.height);
+    HWND w = CreateWindowExA(e.exStyle, e.className, e.text, WS_CHILD | WS_VISIBLE | e.style, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)), Instance(), nullptr);
     if (w && font) SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return w;
 }
@@ -87,13 +106,59 @@ void CreateElements(HWND parent, std::span<const Element> elements, HFONT font) 
     for (const auto& e : elements) CreateElement(parent, e, font);
 }
 
-Font CreatePointFont(const char* face, double points, bool bold, BYTE charset) {
+namespace {
+
+// A font as the system made it for the screen: the face it chose and its measures.
+struct Realized {
+    Font font;
+    std::string face{};
+    TEXTMETRICA metrics{};
+};
+
+Realized Realize(const LOGFONTA& wanted) {
+    Realized r{Font(CreateFontIndirectA(&wanted))};
+    WindowDc screen(nullptr);
+    Selection selected(screen.get(), r.font.get());
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(screen.get(), LF_FACESIZE, face);
+    r.face = face;
+    GetTextMetricsA(screen.get(), &r.metrics);
+    return r;
+}
+
+LOGFONTA FontOf(const char* face, LONG height, BYTE charset, BYTE pitchAndFamily = DEFAULT_PITCH, bool bold = false,
+                LONG width = 0) {
     LOGFONTA lf{};
-    lf.lfHeight = -static_cast<LONG>(std::lround(points * 96.0 / 72.0));
+    lf.lfHeight = height;
+    lf.lfWidth = width;
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = charset;
+    lf.lfPitchAndFamily = pitchAndFamily;
     lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
-    return Font(CreateFontIndirectA(&lf));
+    return lf;
+}
+
+bool SameFace(const Realized& font, const char* face) { return lstrcmpiA(font.face.c_str(), face) == 0; }
+
+// TMPF_FIXED_PITCH is set for fonts whose characters differ in width.
+bool FixedPitch(const Realized& font) { return (font.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0; }
+
+}  // namespace
+
+Font CreatePointFont(const char* face, double points, bool bold, BYTE charset) {
+    const LONG em = std::lround(points * ScreenDpi() / 72.0);
+    const char* const faces[] = {face, "Microsoft Sans Serif", "Tahoma"};
+    Font asked;
+    for (const char* candidate : faces) {
+        Realized font = Realize(FontOf(candidate, -em, charset, DEFAULT_PITCH, bold));
+        const LONG height = font.metrics.tmHeight - font.metrics.tmInternalLeading;
+        // A tenth off is the nearest size a face drawn in a few sizes has (8.25 points is 16
+        // pixels' worth of "MS Sans Serif" at 144 dots per inch, its 17 asked for).
+        const bool sized = std::abs(height - em) <= std::max<LONG>(1, em / 10);
+        if (sized && (candidate == face || SameFace(font, candidate))) return std::move(font.font);
+        if (candidate == face) asked = std::move(font.font);
+    }
+    return asked;
 }
 
 HFONT DefaultFont() {
@@ -101,27 +166,25 @@ HFONT DefaultFont() {
     return font.get();
 }
 
-namespace {
-
-std::string FaceOf(HFONT font) {
-    WindowDc screen(nullptr);
-    Selection selected(screen.get(), font);
-    char face[LF_FACESIZE] = {};
-    GetTextFaceA(screen.get(), LF_FACESIZE, face);
-    return face;
-}
-
-}  // namespace
-
 Font CreateTerminalFont() {
-    Font terminal = CreatePointFont("Terminal", 9, false, OEM_CHARSET);
-    if (lstrcmpiA(FaceOf(terminal.get()).c_str(), "Terminal") == 0) return terminal;
-    LOGFONTA lf{};
-    lf.lfHeight = 13;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    lstrcpynA(lf.lfFaceName, "Courier", LF_FACESIZE);
-    return Font(CreateFontIndirectA(&lf));
+    const LONG cell = Scaled(8);
+    struct Candidate {
+        LOGFONTA font;
+        bool sameFace;  // the system's substitute for a missing face does not count
+    };
+    const Candidate candidates[] = {
+        {FontOf("Terminal", -std::lround(9.0 * ScreenDpi() / 72.0), OEM_CHARSET), true},
+        {FontOf("Courier", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN), true},
+        {FontOf("Courier New", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN, false, cell), false},
+    };
+    Realized font;
+    for (const auto& candidate : candidates) {
+        font = Realize(candidate.font);
+        if ((!candidate.sameFace || SameFace(font, candidate.font.lfFaceName)) && FixedPitch(font) &&
+            font.metrics.tmAveCharWidth == cell)
+            break;
+    }
+    return std::move(font.font);
 }
 
 std::string TextOf(HWND window) {
@@ -143,6 +206,11 @@ SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, bool hasMenu) 
     RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, style, hasMenu, exStyle);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+Icon LoadScaledIcon(int number, int layoutSize) {
+    const int size = Scaled(layoutSize);
+    return Icon(static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, 0)));
 }
 
 }  // namespace postvane::win

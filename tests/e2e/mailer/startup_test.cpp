@@ -74,14 +74,20 @@ TEST_F(Startup, OnlyTheLoginNameSetMeansNoReminders) {
     EXPECT_TRUE(e2e::NoMessageBox(main));
 }
 
-TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
+// With the screen at 96 and at 144 dots per inch: the layout's pixels are those at 96,
+// converted to the screen's resolution.
+class StartupAtDpi : public MailScenario, public ::testing::WithParamInterface<int> {
+protected:
+    int At(int layout) const { return AtDpi(GetParam(), layout); }
+};
+
+TEST_P(StartupAtDpi, ElementsStandAtTheirPlacesWithTheirTexts) {
     StoreLogon();
-    Start();
-    ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(StartAtDpi(GetParam()));
     EXPECT_EQ(e2e::Text(main), "Postvane");
     RECT client = e2e::ClientSize(main);
-    EXPECT_EQ(client.right, 605);
-    EXPECT_EQ(client.bottom, 384);
+    EXPECT_EQ(client.right, At(605));
+    EXPECT_EQ(client.bottom, At(384));
     struct Place {
         int id;
         RECT rect;
@@ -105,22 +111,24 @@ TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
         HWND element = Element(p.id);
         ASSERT_TRUE(element) << p.id;
         RECT r = e2e::ClientRectIn(element, main);
-        EXPECT_EQ(r.left, p.rect.left) << p.id;
-        EXPECT_EQ(r.top, p.rect.top) << p.id;
-        EXPECT_EQ(r.right, p.rect.right) << p.id;
-        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
+        const RECT at = AtDpi(GetParam(), p.rect);
+        EXPECT_EQ(r.left, at.left) << p.id;
+        EXPECT_EQ(r.top, at.top) << p.id;
+        EXPECT_EQ(r.right, at.right) << p.id;
+        EXPECT_EQ(r.bottom, at.bottom) << p.id;
         EXPECT_EQ(e2e::Text(element), p.text) << p.id;
         EXPECT_EQ(e2e::Enabled(element), p.enabled) << p.id;
     }
-    // The five picture buttons in the strip, each 45x40.
+    // The five picture buttons in the strip, each 45x40: a picture keeps its size, its place is
+    // converted.
     const int buttons[] = {ctl::kSU, ctl::kSEC, ctl::kLIST, ctl::kATT, ctl::kXbtn};
     const int lefts[] = {0, 44, 91, 136, 181};
     for (int i = 0; i < 5; ++i) {
         RECT r = e2e::ClientRectIn(Element(buttons[i]), main);
-        EXPECT_EQ(r.left, lefts[i]);
-        EXPECT_EQ(r.top, 2);
-        EXPECT_EQ(r.right - r.left, 45);
-        EXPECT_EQ(r.bottom - r.top, 40);
+        EXPECT_EQ(r.left, At(lefts[i]));
+        EXPECT_EQ(r.top, At(2));
+        EXPECT_EQ(r.right - r.left, At(45));
+        EXPECT_EQ(r.bottom - r.top, At(40));
     }
     // The window is centred on the screen.
     RECT outer;
@@ -129,20 +137,30 @@ TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
 }
 
-TEST_F(Startup, ToolbarButtonsShowTheirDefaultLooks) {
+// The pictures drawn for the screen's resolution, shown as they are: at 96 dots per inch the
+// looks named for their button, at 144 those named so with "_144" after, and the logo's icon
+// of 32 and of 48 pixels.
+TEST_P(StartupAtDpi, ToolbarButtonsShowTheirDefaultLooksAndTheLogoItsOpenEyes) {
     StoreLogon();
-    Start();
-    ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(StartAtDpi(GetParam()));
+    std::string drawnFor;
+    if (GetParam() != 96) drawnFor.append(1, '_').append(std::to_string(GetParam()));
     const std::pair<int, const char*> looks[] = {
         {ctl::kSU, "SUdefault"}, {ctl::kSEC, "SECdefault"}, {ctl::kLIST, "LISTdefault"},
         {ctl::kATT, "ATTdefault"}, {ctl::kXbtn, "Xbtndefault"}};
     for (const auto& [id, look] : looks) {
-        e2e::Image expected = e2e::LoadBitmapFrom(kPostvane, look);
-        ASSERT_EQ(expected.width, 45) << look;
+        e2e::Image expected = e2e::LoadBitmapFrom(kPostvane, look + drawnFor);
+        ASSERT_EQ(expected.width, At(45)) << look;
         EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureWindow(Element(id)), expected) == 0; }))
             << look;
     }
+    const int logo = At(32);
+    const e2e::Image open = e2e::DrawnIcon(e2e::LoadIconFrom(kPostvane, 20, logo), logo, logo, 0xC0C0C0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureClient(Element(ctl::kCat)), open) == 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, StartupAtDpi, ::testing::Values(96, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(Startup, StoredSchemeColoursTheBodyAndIsWrittenBack) {
     StoreLogon();
