@@ -258,10 +258,10 @@ protected:
                 DriveChosen();
             return;
         case picker::kDirBox:
-            if (notification == LBN_DBLCLK) {
-                LRESULT at = SendMessageA(Item(id), LB_GETCURSEL, 0, 0);
-                if (at != LB_ERR) logic_->OpenTreeEntry(static_cast<size_t>(at));
-            }
+            if (notification == LBN_DBLCLK) OpenHighlightedFolder();
+            return;
+        case picker::kOpenFolder:
+            OpenHighlightedFolder();
             return;
         case picker::kFileListBox:
             if (notification == LBN_SELCHANGE) logic_->ClickFile(SelectedFile());
@@ -273,6 +273,11 @@ protected:
     }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+        case DM_GETDEFID:
+            // Enter on a folder of the tree opens it, as a double click does; anywhere else it
+            // is the accept button's, as ever.
+            if (GetFocus() == Item(picker::kDirBox)) return MAKELRESULT(picker::kOpenFolder, DC_HASDEFID);
+            break;
         case WM_DRAWITEM:
             if (wParam == picker::kDirBox) {
                 DrawTreeEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -291,6 +296,10 @@ protected:
     }
 
 private:
+    void OpenHighlightedFolder() {
+        LRESULT at = SendMessageA(Item(picker::kDirBox), LB_GETCURSEL, 0, 0);
+        if (at != LB_ERR) logic_->OpenTreeEntry(static_cast<size_t>(at));
+    }
     void DriveChosen() {
         HWND box = Item(picker::kDrvBox);
         LRESULT at = SendMessageA(box, CB_GETCURSEL, 0, 0);
