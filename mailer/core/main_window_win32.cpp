@@ -73,6 +73,9 @@ bool MainWindow::Create() {
     RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), ProgramIcon(SM_CXICON, SM_CYICON),
                         ProgramIcon(SM_CXSMICON, SM_CYSMICON));
     menu_ = BuildMenuBar();
+    // The Run menu starts hidden, start-up shows it when asked to; out of the bar before the
+    // window has it, the bar need not be drawn again.
+    ShowRunMenu(false);
     SIZE outer = win::OuterSize(win::Scaled(kClientWidth), win::Scaled(kClientHeight), kStyle, kExStyle, true);
     if (!CreateWindowFor(kClassName, "Postvane", kStyle, kExStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
                          nullptr, menu_.bar)) {
@@ -84,7 +87,6 @@ bool MainWindow::Create() {
     HMENU system = GetSystemMenu(hwnd(), FALSE);
     RemoveMenu(system, 6, MF_BYPOSITION);
     RemoveMenu(system, 5, MF_BYPOSITION);
-    ShowRunMenu(false);  // the Run menu starts hidden; start-up shows it when asked to
     return true;
 }
 
