@@ -152,8 +152,8 @@ Font CreatePointFont(const char* face, double points, bool bold, BYTE charset) {
     for (const char* candidate : faces) {
         Realized font = Realize(FontOf(candidate, -em, charset, DEFAULT_PITCH, bold));
         const LONG height = font.metrics.tmHeight - font.metrics.tmInternalLeading;
-        // A tenth off is the nearest size a face drawn in a few sizes has (8.25 points is 16
-        // pixels' worth of "MS Sans Serif" at 144 dots per inch, its 17 asked for).
+        // Within a tenth is near enough: at 144 dots per inch 8.25 points ask for 17 pixels,
+        // and "MS Sans Serif" is drawn 16 high.
         const bool sized = std::abs(height - em) <= std::max<LONG>(1, em / 10);
         if (sized && (candidate == face || SameFace(font, candidate))) return std::move(font.font);
         if (candidate == face) asked = std::move(font.font);
