@@ -106,7 +106,12 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
+// With the Windows path of another Postvane.exe in BENCH_OTHER_POSTVANE (an earlier build, say),
+// that one is started in turn with the others and its figures are printed beside this build's.
 int main() {
+    char otherPath[MAX_PATH] = {};
+    const DWORD otherLength = GetEnvironmentVariableA("BENCH_OTHER_POSTVANE", otherPath, MAX_PATH);
+    const bool withOther = otherLength > 0 && otherLength < MAX_PATH;
     const fs::path work = fs::path(BENCH_BUILD_DIR) / "bench-work" / "startup";
     fs::remove_all(work);
     fs::create_directories(work / "board");
@@ -122,8 +127,11 @@ int main() {
     Program floor{"floor", floorProgram, "PostvaneBenchFloor"};
     Program elements{"floor+els", floorProgram + " " + std::to_string(kPostvaneElements), "PostvaneBenchFloor"};
     Program postvane{"Postvane", "\"" + std::string(BENCH_BUILD_DIR) + "\\mailer\\Postvane.exe\"", "PostvaneMainScr"};
+    Program other{"other", "\"" + std::string(otherPath) + "\"", "PostvaneMainScr"};
+    std::vector<Program*> programs{&floor, &elements, &postvane};
+    if (withOther) programs.push_back(&other);
     for (int run = 0; run < kRuns; ++run)
-        for (Program* p : {&floor, &elements, &postvane})
+        for (Program* p : programs)
             if (!StartOnce(*p, work)) {
                 std::fprintf(stderr, "bench: %s did not open its window\n", p->name);
                 return 1;
@@ -131,11 +139,14 @@ int main() {
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Postvane");
 
     std::printf("Start to the window, %d starts each, in turn (ms: best / median)\n", kRuns);
-    for (const Program* p : {&floor, &elements, &postvane})
+    for (const Program* p : programs)
         std::printf("  %-9s shown %6.1f / %6.1f   takes input %6.1f / %6.1f   libraries %zu\n", p->name,
                     Best(p->shownMs), Median(p->shownMs), Best(p->readyMs), Median(p->readyMs), p->libraries.size());
     std::printf("Ratio Postvane / floor, best: shown %.2fx, takes input %.2fx (target under 1.2x)\n",
                 Best(postvane.shownMs) / Best(floor.shownMs), Best(postvane.readyMs) / Best(floor.readyMs));
+    if (withOther)
+        std::printf("Ratio other / floor, best: shown %.2fx, takes input %.2fx\n",
+                    Best(other.shownMs) / Best(floor.shownMs), Best(other.readyMs) / Best(floor.readyMs));
     std::printf("Of Postvane's %.1f ms beyond the floor, %d plain elements on the floor's window take %.1f ms\n",
                 Best(postvane.readyMs) - Best(floor.readyMs), kPostvaneElements,
                 Best(elements.readyMs) - Best(floor.readyMs));
