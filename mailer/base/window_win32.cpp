@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace postvane::win {
@@ -108,14 +109,19 @@ void CreateElements(HWND parent, std::span<const Element> elements, HFONT font) 
 
 namespace {
 
-// A font as the system made it for the screen: the face it chose and its measures.
+// A font as the system made it for the screen: the face it chose, its measures, and how wide
+// it sets a sample of every letter and digit.
 struct Realized {
     Font font;
     std::string face{};
     TEXTMETRICA metrics{};
+    LONG sampleWidth = 0;
+
+    LONG Height() const { return metrics.tmHeight - metrics.tmInternalLeading; }
 };
 
 Realized Realize(const LOGFONTA& wanted) {
+    static constexpr char kSample[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
     Realized r{Font(CreateFontIndirectA(&wanted))};
     WindowDc screen(nullptr);
     Selection selected(screen.get(), r.font.get());
@@ -123,6 +129,9 @@ Realized Realize(const LOGFONTA& wanted) {
     GetTextFaceA(screen.get(), LF_FACESIZE, face);
     r.face = face;
     GetTextMetricsA(screen.get(), &r.metrics);
+    SIZE sample{};
+    GetTextExtentPoint32A(screen.get(), kSample, static_cast<int>(sizeof kSample - 1), &sample);
+    r.sampleWidth = sample.cx;
     return r;
 }
 
@@ -147,18 +156,23 @@ bool FixedPitch(const Realized& font) { return (font.metrics.tmPitchAndFamily & 
 
 Font CreatePointFont(const char* face, double points, bool bold, BYTE charset) {
     const LONG em = std::lround(points * ScreenDpi() / 72.0);
-    const char* const faces[] = {face, "Microsoft Sans Serif", "Tahoma"};
-    Font asked;
-    for (const char* candidate : faces) {
-        Realized font = Realize(FontOf(candidate, -em, charset, DEFAULT_PITCH, bold));
-        const LONG height = font.metrics.tmHeight - font.metrics.tmInternalLeading;
-        // Within a tenth is near enough: at 144 dots per inch 8.25 points ask for 17 pixels,
-        // and "MS Sans Serif" is drawn 16 high.
-        const bool sized = std::abs(height - em) <= std::max<LONG>(1, em / 10);
-        if (sized && (candidate == face || SameFace(font, candidate))) return std::move(font.font);
-        if (candidate == face) asked = std::move(font.font);
-    }
-    return asked;
+    Realized asked = Realize(FontOf(face, -em, charset, DEFAULT_PITCH, bold));
+    // Within a tenth is near enough: at 144 dots per inch 8.25 points ask for 17 pixels, and
+    // "MS Sans Serif" is drawn 16 high.
+    if (asked.Height() <= 0 || std::abs(asked.Height() - em) <= std::max<LONG>(1, em / 10))
+        return std::move(asked.font);
+    // The face lacks the size. In its place a scalable sans serif, as high or a little lower,
+    // that sets text no wider than the face's nearest size would at this one: the layouts are
+    // made for the face's widths. First "Microsoft Sans Serif" or the system's stand-in for it,
+    // then "Tahoma".
+    const double width = static_cast<double>(asked.sampleWidth) * em / asked.Height();
+    for (const char* candidate : {"Microsoft Sans Serif", "Tahoma"})
+        for (LONG height = em; height >= em * 4 / 5; --height) {
+            Realized font = Realize(FontOf(candidate, -height, charset, DEFAULT_PITCH, bold));
+            if ((font.metrics.tmPitchAndFamily & 0xF0) != FF_SWISS && !SameFace(font, candidate)) break;
+            if (font.sampleWidth <= width) return std::move(font.font);
+        }
+    return std::move(asked.font);
 }
 
 HFONT DefaultFont() {

@@ -79,8 +79,9 @@ HINSTANCE Instance();
 // "MS Sans Serif" 8 point, the look of every element not given a font of its own.
 HFONT DefaultFont();
 // The face at this size on the screen. A face that comes in a few sizes only ("MS Sans Serif"
-// is drawn for some sizes at each resolution) and lacks this one is replaced by the same size
-// of a scalable face of its kind: "Microsoft Sans Serif", or "Tahoma" where that is missing.
+// is drawn for some sizes at each resolution) and lacks this one is replaced by a scalable sans
+// serif of that size, or a little smaller, that sets text as wide as the face would:
+// "Microsoft Sans Serif" or the system's stand-in for it, or "Tahoma" where there is neither.
 Font CreatePointFont(const char* face, double points, bool bold = false, BYTE charset = DEFAULT_CHARSET);
 // "Terminal" 9 point of the OEM set, whose characters are 8 pixels wide at 96 dots per inch.
 // Where the system has no Terminal of that width at the screen's resolution, the nearest

@@ -758,7 +758,8 @@ bool TextClipped(HWND element) {
     // Made smaller, an element need not paint again: what it showed large would stay.
     RedrawWindow(element, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     Settle(element);
-    return whole.cx > shown.cx || whole.cy > shown.cy;
+    // A pixel more or less comes of where the element centres its text at either size.
+    return whole.cx > shown.cx + 1 || whole.cy > shown.cy + 1;
 }
 
 bool SavePng(const Image& image, const std::filesystem::path& file) {

@@ -1,4 +1,4 @@
-// Postvane's windows with the screen at 96 and at 144 dots per inch: each is its layout made
+// Postvane's windows with the screen at 96, 144 and 168 dots per inch: each is its layout made
 // larger by the screen's resolution, shows every text whole in fonts of the same size on the
 // screen, and is taken as a picture (e2e-shots/postvane-<window>-<dpi>dpi.png).
 #include "editing_scenario.h"
@@ -119,7 +119,7 @@ TEST_P(Resolution, TheBodyShowsSeventyTwoCharactersALineAndTheSubjectThirtySeven
     EXPECT_TRUE(inSight(subject, 37));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, Resolution, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Dpi, Resolution, ::testing::Values(96, 144, 168),
                          [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 }  // namespace
