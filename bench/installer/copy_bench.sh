@@ -25,8 +25,7 @@ package() {
         printf '[Setup]\r\nTitle=Bench\r\n[Files]\r\n'
         i=0
         while [ "$i" -lt "$count" ]; do
-            name=$(printf 'F%05d.DAT' "$i")
-            printf 'File%d=1,,%s,%s,$(AppPath),,,1/1/95,%d\r\n' $((i + 1)) "$name" "$name" "$size"
+            printf 'File%d=1,,F%05d.DAT,F%05d.DAT,$(AppPath),,,1/1/95,%d\r\n' $((i + 1)) "$i" "$i" "$size"
             i=$((i + 1))
         done
     } > "$dir/SETUP.LST"
@@ -40,6 +39,8 @@ nsis() {
         echo 'Unicode true'
         echo 'Target amd64-unicode'
         echo 'SetCompress off'
+        # Its search for blocks stored already takes minutes over thousands of files.
+        echo 'SetDatablockOptimize off'
         echo "OutFile \"$root/nsis-$1.exe\""
         printf '%s\n' "InstallDir \"C:\\rigwell-copy-bench\\out-nsis-$1\""
         echo 'RequestExecutionLevel user'
