@@ -13,6 +13,7 @@
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/switches.h"
 #include "base/text.h"
 
 namespace rigwell {
@@ -33,7 +34,8 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
     }
     if (!FileExists(run, logFile)) return refuse(kTextLogFileMissing, {"|1", logFile});
     if (!FileExists(run, removalProgram)) return refuse(kTextRemovalProgramMissing, {"|1", removalProgram});
-    if (!TrimBlanks(commandLine).empty()) return refuse(kTextInvalidCommandLine, {});
+    // What follows the three arguments are switches (ParseSwitches), or nothing.
+    if (!ParseSwitches(commandLine).fault.empty()) return refuse(kTextInvalidCommandLine, {});
 }
 
 void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }

@@ -56,7 +56,7 @@ struct CommandCase {
     std::vector<Shown> dialogue;  // empty: accepted
 };
 
-TEST(ParseCommandLine, AcceptsExactlyThreeArguments) {
+TEST(ParseCommandLine, AcceptsExactlyThreeArgumentsAndTheSwitchesAfterThem) {
     const Shown invalid{"Invalid command-line parameters.  Unable to continue.", 48, ""};
     const Shown noLog{"Application removal logfile 'C:\\NO.LOG' not found.  Unable to continue.", 48, ""};
     const Shown noRemoval{"Application removal executable 'C:\\NO.EXE' not found.  Unable to continue.", 48, ""};
@@ -73,6 +73,11 @@ TEST(ParseCommandLine, AcceptsExactlyThreeArguments) {
         {"A:\\ \"\" " + kRemoval, {invalid, failed}},
         {"A:\\ " + log + " " + kRemoval + " extra", {invalid, failed}},
         {"A:\\ " + log + " " + kRemoval + " /q", {invalid, failed}},
+        // Switches may follow them.
+        {"A:\\ " + log + " " + kRemoval + " /quiet \"/log=C:\\My Logs\\r.log\"", {}},
+        {"A:\\ " + log + " " + kRemoval + "/passive /DIR=C:\\APP", {}},
+        {"A:\\ " + log + " " + kRemoval + " /passive /quiet", {invalid, failed}},
+        {"A:\\ " + log + " " + kRemoval + " /dir=", {invalid, failed}},
         {"A:\\ C:\\NO.LOG " + kRemoval, {noLog, failed}},
         {"A:\\ " + log + " C:\\NO.EXE", {noRemoval, failed}},
         {"A:\\ C:\\NO.LOG C:\\NO.EXE", {noLog, failed}},

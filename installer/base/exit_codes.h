@@ -1,0 +1,71 @@
+// The exit codes of the installer's programs, one table for scripts to test: SETUP.EXE ends
+// with Rigwell's code (or one of its own from 90 up), RWUNINST.EXE with its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rigwell {
+
+// SETUP.EXE and Rigwell.exe. An interactive run ends with 3, 4, 5 or 6 as the message it
+// ends with says, and with 7 where files were left out; the other codes are those of
+// unattended runs (/quiet, /passive), where no box says why the run ended.
+inline constexpr int16_t kExitRefused = 2;
+inline constexpr int16_t kExitUserLeft = 3;
+inline constexpr int16_t kExitAbort = 4;
+inline constexpr int16_t kExitFailure = 5;
+inline constexpr int16_t kExitSuccess = 6;
+inline constexpr int16_t kExitFilesLeftOut = 7;
+inline constexpr int16_t kExitNotUndone = 8;
+inline constexpr int16_t kExitNoSpace = 10;
+inline constexpr int16_t kExitSourceMissing = 11;
+inline constexpr int16_t kExitCopyFailed = 12;
+inline constexpr int16_t kExitRegistrationFailed = 13;
+inline constexpr int16_t kExitRemoteDetailsMissing = 14;
+
+// RWUNINST.EXE.
+inline constexpr int kRemovalDone = 0;
+inline constexpr int kRemovalIncomplete = 1;
+inline constexpr int kRemovalRefused = 2;
+inline constexpr int kRemovalCancelled = 3;
+inline constexpr int kRemovalSharedKept = 7;
+
+struct ExitCodeMeaning {
+    int code;
+    std::string_view meaning;
+};
+
+inline constexpr ExitCodeMeaning kSetupExitCodes[] = {
+    {kExitSuccess, "installed"},
+    {kExitFilesLeftOut, "installed, but a file was left out: the user ignored its copy error, or it could not be "
+                        "installed and a message said so"},
+    {kExitUserLeft, "cancelled by the user; what was done is undone"},
+    {kExitAbort, "ended by the user after an error; what was done is undone"},
+    {kExitFailure, "failed; what was done is undone"},
+    {kExitRefused, "refused before anything was changed (unattended): a bad command line or switch, no or a "
+                   "corrupt SETUP.LST, another installation running, no usable destination"},
+    {kExitNoSpace, "not enough disk space (unattended); nothing was changed"},
+    {kExitSourceMissing, "a source file or disk is missing (unattended); undone"},
+    {kExitCopyFailed, "a file or directory could not be installed (unattended); undone"},
+    {kExitRegistrationFailed, "a component could not be registered, or the registry not updated (unattended); undone"},
+    {kExitRemoteDetailsMissing, "SETUP.LST gives no details of a remote component (unattended); undone"},
+    {kExitNotUndone, "failed, and undoing it did not complete (unattended): see the log"},
+    {90, "SETUP.EXE cannot use its command line (interactive); nothing was changed"},
+    {91, "SETUP.EXE could not put SETUP.LST in place"},
+    {92, "SETUP.EXE could not make the installation log"},
+    {93, "SETUP.EXE could not start Rigwell"},
+    {94, "SETUP.EXE could not put the removal utility in place"},
+    {95, "the one-file setup is damaged or incomplete; nothing was changed"},
+    {96, "SETUP.EXE could not unpack the package"},
+};
+
+inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
+    {kRemovalDone, "removed: every change its installation log records was undone"},
+    {kRemovalSharedKept, "removed, but shared files that no program is recorded as using any more were kept"},
+    {kRemovalCancelled, "cancelled: the user chose not to remove it; nothing was changed"},
+    {kRemovalIncomplete, "removed in part: what could not be undone stays, and so does the log, to run it again"},
+    {kRemovalRefused, "refused before anything was changed: a bad command line, a log that cannot be read, or "
+                      "Setup did not end"},
+};
+
+}  // namespace rigwell
