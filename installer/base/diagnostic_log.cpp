@@ -76,4 +76,11 @@ int16_t LoggedDialogue::Message(const std::string& text, int16_t style, const st
     return answer;
 }
 
+int16_t UnattendedDialogue::Message(const std::string& text, int16_t style, const std::string& title) {
+    log_.Write(BoxRecord(text, style, title));
+    Decision decision = rule_(text, style, title);
+    log_.Write(AnswerRecord(decision.answer, "unattended: " + decision.reason));
+    return decision.answer;
+}
+
 }  // namespace rigwell

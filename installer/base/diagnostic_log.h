@@ -9,6 +9,7 @@
 #include "base/dialogue.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ class DiagnosticLog {
 public:
     virtual ~DiagnosticLog() = default;
     virtual void Write(const std::string& record) = 0;
+};
+
+// Where records go when no log was asked for.
+class NoDiagnosticLog : public DiagnosticLog {
+public:
+    void Write(const std::string&) override {}
 };
 
 // The text on one line, its control characters escaped.
@@ -39,6 +46,24 @@ public:
 
 private:
     Dialogue& shown_;
+    DiagnosticLog& log_;
+};
+
+// A message box that nobody sees: a rule gives the answer, and the box and the answer with
+// the rule's reason go to the log.
+class UnattendedDialogue : public Dialogue {
+public:
+    struct Decision {
+        int16_t answer;
+        std::string reason;
+    };
+    using Rule = std::function<Decision(const std::string& text, int16_t style, const std::string& title)>;
+    UnattendedDialogue(Rule rule, DiagnosticLog& log) : rule_(std::move(rule)), log_(log) {}
+    int16_t Message(const std::string& text, int16_t style, const std::string& title) override;
+    void Beep() override {}
+
+private:
+    Rule rule_;
     DiagnosticLog& log_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rigwell {
@@ -67,5 +68,22 @@ inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
     {kRemovalRefused, "refused before anything was changed: a bad command line, a log that cannot be read, or "
                       "Setup did not end"},
 };
+
+// The codes as the usage lists them, one "code<tab>meaning" line each.
+template <size_t N>
+std::string ExitCodeLines(const ExitCodeMeaning (&codes)[N]) {
+    std::string text;
+    for (const ExitCodeMeaning& c : codes) text += std::to_string(c.code) + "\t" + std::string(c.meaning) + "\n";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+// The meaning of a code, "" for one not in the table.
+template <size_t N>
+std::string_view MeaningOf(const ExitCodeMeaning (&codes)[N], int code) {
+    for (const ExitCodeMeaning& c : codes)
+        if (c.code == code) return c.meaning;
+    return "";
+}
 
 }  // namespace rigwell

@@ -130,9 +130,7 @@ std::string SetupUsageText() {
         "/?\tthis text\n"
         "\n"
         "Exit codes:\n";
-    for (const ExitCodeMeaning& c : kSetupExitCodes) text += std::to_string(c.code) + "\t" + std::string(c.meaning) + "\n";
-    text.pop_back();
-    return text;
+    return text + ExitCodeLines(kSetupExitCodes);
 }
 
 }  // namespace rigwell

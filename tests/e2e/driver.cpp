@@ -63,6 +63,46 @@ std::optional<DWORD> Process::WaitExit(Millis wait) const {
     return code;
 }
 
+std::vector<std::string> Process::VisibleWindows() const {
+    struct Search {
+        HANDLE job;
+        std::vector<std::string> found;
+    } search{job_, {}};
+    if (!job_) return {};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            if (!IsWindowVisible(window)) return TRUE;
+            DWORD id = 0;
+            GetWindowThreadProcessId(window, &id);
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+            if (!process) return TRUE;
+            BOOL inJob = FALSE;
+            IsProcessInJob(process, s.job, &inJob);
+            CloseHandle(process);
+            if (!inJob) return TRUE;
+            char className[64] = {};
+            GetClassNameA(window, className, sizeof className);
+            s.found.push_back(std::string(className) + " '" + Text(window) + "'");
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<std::string> Process::WindowsUntilEnd(Millis wait) const {
+    std::vector<std::string> seen;
+    WaitFor(
+        [&] {
+            bool ended = !Running();
+            for (std::string& window : VisibleWindows())
+                if (std::find(seen.begin(), seen.end(), window) == seen.end()) seen.push_back(std::move(window));
+            return ended;
+        },
+        wait);
+    return seen;
+}
+
 int Process::Started() const {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
     if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))

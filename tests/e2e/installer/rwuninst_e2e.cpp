@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -380,6 +381,65 @@ TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     EXPECT_EQ(Changes(installed), "");
 }
 
+// A path as a record of the diagnostic log quotes it.
+std::string Logged(const fs::path& path) {
+    std::string text;
+    for (char ch : path.string()) text += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    return text;
+}
+
+// The diagnostic log's records: each line after its time and the program's name.
+std::vector<std::string> Records(const fs::path& file, const std::string& program) {
+    std::vector<std::string> records;
+    std::string text = e2e::ReadFile(file);
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = text.substr(start, end - start);
+        // "2027-01-02 14:40:01.123 RWUNINST ..."
+        EXPECT_EQ(line.substr(4, 1) + line.substr(7, 1) + line.substr(10, 1) + line.substr(19, 1), "-- .") << line;
+        EXPECT_EQ(line.substr(23, program.size() + 2), " " + program + " ") << line;
+        records.push_back(line.substr(25 + program.size()));
+    }
+    return records;
+}
+
+TEST_F(RemovalUtility, QuietItShowsNoWindowKeepsASharedFileNoProgramUsesAndSaysSoInItsCodeAndLog) {
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    const fs::path log = app / "RWUNINST.LOG";
+    {
+        Installation install(*toolkit, kit / "RWSETUP.LOG");
+        install.Dir(app);
+        install.File("PrivateFile", app / "TAMSEL.EXE");
+        install.Dir(common);
+        install.File("SharedFile", common / "SHARED.DLL");
+        install.Key("HKEY_LOCAL_MACHINE\\SOFTWARE", "Tamsel Test");
+    }
+    MoveLog(kit / "RWSETUP.LOG", log);
+    AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", log);
+
+    const fs::path diagnostics = work / "removal log.txt";
+    auto removal = StartRemoval("-n " + Q(log) + " /quiet /log=" + Q(diagnostics));
+    EXPECT_EQ(removal.WindowsUntilEnd(), std::vector<std::string>{});
+    EXPECT_EQ(removal.WaitExit(), 7u);
+
+    // The library stays, counted by nobody; the rest is as it was before.
+    EXPECT_TRUE(fs::exists(common / "SHARED.DLL"));
+    EXPECT_FALSE(rigwell_kit::SharedCount((common / "SHARED.DLL").string()));
+    fs::remove_all(common);
+    EXPECT_EQ(Changes(before), "");
+
+    const std::vector<std::string> records = Records(diagnostics, "RWUNINST");
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(records.front(), "start -n " + Q(Logged(log)) + " /quiet /log=" + Q(Logged(diagnostics)));
+    auto has = [&](const std::string& record) {
+        return std::find(records.begin(), records.end(), record) != records.end();
+    };
+    EXPECT_TRUE(has("answer Yes (unattended: the removal was asked for)"));
+    EXPECT_TRUE(has("answer No (unattended: a shared file that no program is recorded as using is kept)"));
+    EXPECT_TRUE(has("undo " + Logged(app / "TAMSEL.EXE")));
+    EXPECT_EQ(records.back(),
+              "exit code 7 (removed, but shared files that no program is recorded as using any more were kept)");
+}
+
 TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestion) {
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     const fs::path log = kit / "RWSETUP.LOG";
@@ -498,13 +558,13 @@ TEST_F(RemovalUtility, AWrongCommandLineIsRefusedAndChangesNothing) {
         EXPECT_EQ(box.text.substr(0, 54), "The removal utility cannot run with this command line:");
         EXPECT_EQ(box.icon, "exclamation");
         last.Press("OK");
-        EXPECT_EQ(removal.WaitExit(), 1u);
+        EXPECT_EQ(removal.WaitExit(), 2u);
     }
     auto missing = StartRemoval("-n " + Q(kit / "NONE.LOG"));
     EXPECT_EQ(NextBox(missing.Id()).text, "The installation log\n\n" + (kit / "NONE.LOG").string() +
                                               "\n\ncannot be read: File not found.\n\nNothing was removed.");
     last.Press("OK");
-    EXPECT_EQ(missing.WaitExit(), 1u);
+    EXPECT_EQ(missing.WaitExit(), 2u);
 }
 
 }  // namespace
