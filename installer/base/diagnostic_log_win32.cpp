@@ -6,13 +6,9 @@ namespace rigwell {
 
 FileDiagnosticLog::FileDiagnosticLog(const std::string& path, const std::string& program) : program_(program) {
     // Appending writes go to the file's end whoever else writes to it meanwhile.
-    file_ = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) error_ = GetLastError();
-}
-
-FileDiagnosticLog::~FileDiagnosticLog() {
-    if (Opened()) CloseHandle(file_);
+    file_.Reset(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) error_ = GetLastError();
 }
 
 void FileDiagnosticLog::Write(const std::string& record) {
@@ -25,7 +21,7 @@ void FileDiagnosticLog::Write(const std::string& record) {
     // One write a line, so that lines of two programs never mix.
     std::string line = stamp + program_ + " " + record + "\r\n";
     DWORD written = 0;
-    WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 }  // namespace rigwell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/diagnostic_log.h"
+#include "base/handles_win32.h"
 
 #include "base/win32.h"
 
@@ -15,17 +16,14 @@ class FileDiagnosticLog : public DiagnosticLog {
 public:
     // Opens the file for appending, creating it when it is missing.
     FileDiagnosticLog(const std::string& path, const std::string& program);
-    ~FileDiagnosticLog() override;
-    FileDiagnosticLog(const FileDiagnosticLog&) = delete;
-    FileDiagnosticLog& operator=(const FileDiagnosticLog&) = delete;
 
     // False when the file could not be opened; `Error` then holds the system's error.
-    bool Opened() const { return file_ != INVALID_HANDLE_VALUE; }
+    bool Opened() const { return static_cast<bool>(file_); }
     DWORD Error() const { return error_; }
     void Write(const std::string& record) override;
 
 private:
-    HANDLE file_;
+    FileHandle file_;
     DWORD error_ = ERROR_SUCCESS;
     std::string program_;
 };

@@ -156,9 +156,10 @@ TEST(PlanPackage, RigwellReadsEveryLineOfTheListAsItWasMeant) {
     std::vector<Read> read;
     int lastLine = 0;
     FileLineInfo info;
+    LinePass pass;
     for (int n = 1;; ++n) {
         bool more = false;
-        auto ended = world.Ends([&] { more = ParseFileLine(world.run, "Files", n, info); });
+        auto ended = world.Ends([&] { more = ParseFileLine(world.run, "Files", n, info, pass); });
         ASSERT_FALSE(ended) << "line " << n << " refused: " << world.dialogue.shown.back().text;
         if (!more) break;
         if (!info.DestDir.empty())

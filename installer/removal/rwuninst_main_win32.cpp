@@ -4,6 +4,7 @@
 // to it, so that a test can see how the program was started.
 #include "base/diagnostic_log_win32.h"
 #include "base/exit_codes.h"
+#include "base/handles_win32.h"
 #include "base/platform_win32.h"
 #include "removal/removal.h"
 #include "removal/removal_attendance.h"
@@ -25,13 +26,12 @@ void Record(const std::string& line) {
     char file[MAX_PATH] = {};
     DWORD length = GetEnvironmentVariableA("RWUNINST_RECORD", file, sizeof file);
     if (length == 0 || length >= sizeof file) return;
-    HANDLE record = CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (record == INVALID_HANDLE_VALUE) return;
+    rigwell::FileHandle record(CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!record) return;
     std::string text = line + "\r\n";
     DWORD written = 0;
-    WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(record);
+    WriteFile(record.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace
