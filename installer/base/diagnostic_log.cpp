@@ -80,6 +80,7 @@ int16_t UnattendedDialogue::Message(const std::string& text, int16_t style, cons
     log_.Write(BoxRecord(text, style, title));
     Decision decision = rule_(text, style, title);
     log_.Write(AnswerRecord(decision.answer, "unattended: " + decision.reason));
+    if (decision.then) decision.then();
     return decision.answer;
 }
 

@@ -56,6 +56,8 @@ public:
     struct Decision {
         int16_t answer;
         std::string reason;
+        // What follows once the answer is written down, when the answer is not all.
+        std::function<void()> then = {};
     };
     using Rule = std::function<Decision(const std::string& text, int16_t style, const std::string& title)>;
     UnattendedDialogue(Rule rule, DiagnosticLog& log) : rule_(std::move(rule)), log_(log) {}

@@ -308,6 +308,20 @@ void Win32Processes::Start(const std::string& commandLine) {
     KernelHandle thread(started.hThread), process(started.hProcess);
 }
 
+uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        throw SystemError(GetLastError());
+    KernelHandle thread(started.hThread), process(started.hProcess);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) throw SystemError(GetLastError());
+    return code;
+}
+
 void Win32Processes::Exit(int16_t code) { ExitProcess(static_cast<UINT>(code)); }
 
 long Win32System::WindowsDirectory(std::string& buffer) {

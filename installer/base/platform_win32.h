@@ -71,6 +71,7 @@ public:
     std::string CommandLine() override;
     uint32_t CurrentProcessId() override;
     void Start(const std::string& commandLine) override;
+    uint32_t StartAndWait(const std::string& commandLine) override;
     [[noreturn]] void Exit(int16_t code) override;
 };
 

@@ -1,6 +1,7 @@
 // One installation run: what the installer reaches outside itself, and its own globals.
 #pragma once
 
+#include "base/attendance.h"
 #include "base/profile.h"
 #include "base/dialogue.h"
 #include "base/files.h"
@@ -148,6 +149,8 @@ struct Run {
     // The failure that ends the run where no message says it (the install call that could not
     // be made): kept with where it happened, for what reports the end.
     std::optional<RunError> endingError;
+    // The switches the run was started with, and the diagnostic log.
+    Attendance attendance;
 };
 
 }  // namespace rigwell

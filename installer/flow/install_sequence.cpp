@@ -6,10 +6,12 @@
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
+#include "files/versions.h"
 #include "system/program_group.h"
 #include "system/registration.h"
 #include "system/removal_registration.h"
 #include "ui/path_dialog.h"
+#include "base/diagnostic_log.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -35,7 +37,12 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
     if (!FileExists(run, logFile)) return refuse(kTextLogFileMissing, {"|1", logFile});
     if (!FileExists(run, removalProgram)) return refuse(kTextRemovalProgramMissing, {"|1", removalProgram});
     // What follows the three arguments are switches (ParseSwitches), or nothing.
-    if (!ParseSwitches(commandLine).fault.empty()) return refuse(kTextInvalidCommandLine, {});
+    std::string fault = ParseSwitches(commandLine).fault;
+    if (fault.empty()) fault = run.attendance.fault;
+    if (!fault.empty()) {
+        run.attendance.Write("switches refused: " + OneLine(fault));
+        return refuse(kTextInvalidCommandLine, {});
+    }
 }
 
 void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
@@ -56,6 +63,7 @@ std::string GroupFileName(const std::string& appExeName, const std::string& prod
 
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
+    run.attendance.Write("failure " + OneLine(error.Described()));
     std::string message = error.what();
     IgnoreErrors([&] { message += g.LF2 + LoadResText(run, kTextUnexpectedError); });
     // The answer counts even when it cannot be logged.
@@ -163,6 +171,33 @@ constexpr NextStep (*kConnectionManagerIcon)(Install&) =
 constexpr NextStep (*kAutomationManagerIcon)(Install&) =
     RemoteToolIcon<&InstalledPaths::AutomationManagerPath, kTextAutomationManager>;
 
+// What became of each file, into the diagnostic log; a file given up makes a success one with
+// files left out.
+void TellCopiedFiles(Run& run, const CopiedFiles& copied) {
+    for (const FileResult& r : copied.Results) {
+        std::string record = "file " + OneLine(r.Path) + ": " + OutcomeName(r.Outcome);
+        if (!r.Cause.empty()) record += ": " + OneLine(r.Cause);
+        run.attendance.Write(record);
+        if (r.Outcome == FileOutcome::GivenUp) run.attendance.filesLeftOut = true;
+    }
+}
+
+// The application's program, its version and what the files take, for the uninstall entry.
+InstalledProduct ProductOf(Install& install) {
+    InstalledProduct product;
+    product.bytes = install.copied.InstalledBytes;
+    const std::string& exe = install.run.g.AppExeName;
+    if (exe.empty()) return product;
+    product.program = install.copied.Installed.AppDir + exe;
+    VersionInfo version;
+    if (GetFileVersion(install.run, product.program, version)) {
+        auto part = [](uint32_t bits) { return std::to_string(bits); };
+        product.version = part(version.FileVersionMS >> 16) + "." + part(version.FileVersionMS & 0xFFFF) + "." +
+                          part(version.FileVersionLS >> 16) + "." + part(version.FileVersionLS & 0xFFFF);
+    }
+    return product;
+}
+
 const std::vector<SequenceStep> kSteps = {
     {"InitResourceTexts", Call<InitResourceTexts>},
     {"SettleDirectories", Call<SettleDirectories>},
@@ -230,6 +265,7 @@ const std::vector<SequenceStep> kSteps = {
     {"CopyFileSection",
      [](Install& i) {
          i.copied = CopyFileSection(i.run, "Files", i.space);
+         TellCopiedFiles(i.run, i.copied);
          return kNextStep;
      }},
     {"UpdateStatusBar",
@@ -295,7 +331,11 @@ const std::vector<SequenceStep> kSteps = {
          }
          return kNextStep;
      }},
-    {"RegisterRemovalUtility", Call<RegisterRemovalUtility>},
+    {"RegisterRemovalUtility",
+     [](Install& i) {
+         RegisterRemovalUtility(i.run, ProductOf(i));
+         return kNextStep;
+     }},
     {"QuitSetup",
      [](Install& i) {
          QuitSetup(i.run, Form::frmRigwell, kExitSuccess);
@@ -313,6 +353,7 @@ size_t StepNamed(NextStep name) {
 // which step it was.
 NextStep RunStep(Install& install, const SequenceStep& step) {
     for (;;) {
+        install.run.attendance.Write("step " + std::string(step.name));
         try {
             return Doing(std::string(step.name), [&] { return step.run(install); });
         } catch (const RunError& error) {
