@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/diagnostic_log.h"
+#include "base/exit_codes.h"
 #include "base/run.h"
 
 #include <cstdint>

@@ -1,5 +1,10 @@
 #include "flow/install_sequence.h"
 
+#include "base/diagnostic_log.h"
+#include "base/switches.h"
+#include "files/copy_progress.h"
+#include "flow/attended_run.h"
+
 #include "files/disk_space.h"
 #include "ui/begin.h"
 #include "ui/path_dialog.h"
@@ -12,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace rigwell {
 namespace {
@@ -605,6 +612,207 @@ TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {
                                   {missing + "\n\nError attempting to run the application removal program to remove "
                                              "temporary installation files.",
                                    48, "Tamsel Writer Setup"}}));
+    EXPECT_TRUE(w.processes.started.empty());
+}
+
+// The package installed with switches after its three arguments. What `w` shows and answers
+// is what a user would see; the records are the diagnostic log's.
+struct Records : DiagnosticLog {
+    std::vector<std::string> lines;
+    void Write(const std::string& record) override { lines.push_back(record); }
+    bool Has(const std::string& record) const { return std::find(lines.begin(), lines.end(), record) != lines.end(); }
+};
+
+const std::string kDiagnostics = "C:\\LOGS\\SETUP.TXT";
+
+struct SwitchedRun {
+    SwitchedRun(Package& world, const std::string& switches)
+        : w(world),
+          ports(Switches(world, switches), world.dialogue, world.screen, log),
+          run(Services{ports.dialogue(), ports.screen(), w.files, w.processes, w.system, w.profile, w.toolkit, w.texts,
+                       w.registry, w.dde, w.rpc, w.versions}) {
+        ports.Attach(run, kDiagnostics);
+    }
+    static RunSwitches Switches(Package& world, const std::string& switches) {
+        world.processes.commandLine += " " + switches;
+        return RigwellSwitches(world.processes.commandLine);
+    }
+    std::optional<int16_t> Install() { return w.Ends([&] { InstallSequence(run); }); }
+    // The quiet removal that the run waited for, in the mode it ended with.
+    static std::string QuietRemoval(int mode) {
+        return kRemoval + " -n \"" + kLog + "\" -e " + std::to_string(mode) + " -f /log=\"" + kDiagnostics + "\" /quiet";
+    }
+
+    Package& w;
+    Records log;
+    AttendedPorts ports;
+    Run run;
+};
+
+TEST(UnattendedRun, AQuietRunShowsNothingAsksNothingAndLogsEveryStepBoxAndFile) {
+    Package w;
+    SwitchedRun quiet(w, "/quiet");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
+    EXPECT_TRUE(w.dialogue.shown.empty());
+    EXPECT_TRUE(w.screen.backdrops.empty());
+    EXPECT_EQ(w.screen.welcomes + w.screen.begins + w.screen.copies + w.screen.diskSpaces, 0);
+    EXPECT_TRUE(w.screen.statuses.empty());
+    EXPECT_TRUE(w.screen.pointers.empty());
+
+    // Every step of the sequence by its name, but the two for a default that cannot be used.
+    std::vector<std::string> steps, expected;
+    for (const std::string& line : quiet.log.lines)
+        if (line.rfind("step ", 0) == 0) steps.push_back(line.substr(5));
+    for (const SequenceStep& step : InstallSteps())
+        if (step.name != "AskForDestination" && step.name != "ShowPathDialog") expected.emplace_back(step.name);
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(quiet.log.Has("window frmBegin: Install (unattended: the installation goes into C:\\\\Program "
+                              "Files\\\\Tamsel\\\\)"));
+    EXPECT_TRUE(quiet.log.Has("file C:\\\\Program Files\\\\Tamsel\\\\A.DLL: installed"));
+    EXPECT_TRUE(quiet.log.Has("box \"Tamsel Writer Setup\" [no icon; OK]: Tamsel Writer Setup was completed successfully."));
+    EXPECT_TRUE(quiet.log.Has("answer OK (unattended: the end is told by the exit code)"));
+    EXPECT_EQ(quiet.log.lines.back(), "exit code 6 (installed)");
+}
+
+TEST(UnattendedRun, TheUninstallEntryTellsWhatTheListOfProgramsAndDeploymentToolsRead) {
+    Package w;
+    w.profile.keys[{kList, "Setup", "Publisher"}] = "Tamsel Software";
+    VersionInfo version;
+    version.FileVersionMS = 0x00010002;
+    version.FileVersionLS = 0x00000007;
+    std::vector<uint8_t> resource(sizeof version);
+    std::memcpy(resource.data(), &version, sizeof version);
+    w.versions.resources[kDest + "TAMSEL.EXE"] = resource;
+    SwitchedRun quiet(w, "/quiet");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    const std::string entry = kUninstall + "\\RWUNINST #1", log = kDest + "RWUNINST.LOG";
+    EXPECT_EQ(w.Value(entry, "UninstallString"), kRemoval + " -n \"" + log + "\" ");
+    EXPECT_EQ(w.Value(entry, "QuietUninstallString"), kRemoval + " -n \"" + log + "\" /quiet");
+    EXPECT_EQ(w.Value(entry, "Publisher"), "Tamsel Software");
+    EXPECT_EQ(w.Value(entry, "DisplayVersion"), "1.2.0.7");
+    EXPECT_EQ(w.Value(entry, "DisplayIcon"), kDest + "TAMSEL.EXE");
+    EXPECT_EQ(w.Value(entry, "InstallLocation"), kDest);
+    auto number = [&](const std::string& name) -> std::optional<uint32_t> {
+        const FakeRegistry::Value& v = w.registry.keys[entry][name];
+        if (v.type != kRegDword || v.data.size() != 4) return std::nullopt;
+        uint32_t n = 0;
+        std::memcpy(&n, v.data.data(), 4);
+        return n;
+    };
+    // Two files of 5000 and 100 bytes, in units of 4096.
+    EXPECT_EQ(number("EstimatedSize"), 12u);
+    EXPECT_EQ(number("NoModify"), 1u);
+    EXPECT_EQ(number("NoRepair"), 1u);
+
+    // Without a publisher or a program there is no such value.
+    Package bare;
+    bare.profile.keys.erase({kList, "Setup", "AppExe"});
+    EXPECT_EQ(bare.Install(), kExitSuccess);
+    for (const char* name : {"Publisher", "DisplayVersion", "DisplayIcon"}) EXPECT_EQ(bare.Value(entry, name), "(none)");
+    EXPECT_EQ(bare.Value(entry, "InstallLocation"), kDest);
+}
+
+TEST(UnattendedRun, EachFailureEndsWithItsCodeAndIsUndoneByAQuietRemovalWaitedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(Package&)> arrange;
+        std::string switches;
+        int16_t code;
+        int mode;  // of the removal utility
+        std::string record;
+    };
+    const Case cases[] = {
+        {"a missing source", [](Package& w) { w.files.files.erase("A:\\A.DLL"); }, "/quiet", kExitSourceMissing, 2,
+         "answer Abort (unattended: a missing source file or disk fails the run)"},
+        {"a missing disk",
+         [](Package& w) { w.profile.keys[{kList, "Files", "File3"}] = "2,,B.DAT,B.DAT,$(AppPath),,,1/1/95,100"; },
+         "/quiet", kExitSourceMissing, 3, "answer Cancel (unattended: a missing source file or disk fails the run)"},
+        {"too little space", [](Package& w) { w.toolkit.freeSpace = {{'C', 10}}; }, "/quiet", kExitNoSpace, 1,
+         "unattended: there is not enough disk space; C: needs 12 K, has 0 K, lacks 12 K"},
+        {"a copy error reported", [](Package& w) { w.versions.results = {kVifCannotCreate}; }, "/quiet",
+         kExitCopyFailed, 1, "answer OK (unattended: a file that cannot be installed fails the run)"},
+        {"a copy error asked", [](Package& w) { w.versions.results = {kVifWriteProt}; }, "/passive", kExitCopyFailed, 2,
+         "answer Abort (unattended: a file that cannot be installed fails the run)"},
+        {"a registration", [](Package& w) { w.toolkit.results["DLLSelfRegister"] = 5; }, "/quiet",
+         kExitRegistrationFailed, 2, "answer Abort (unattended: a registration that fails fails the run)"},
+        {"a remote component",
+         [](Package& w) {
+             w.files.files.insert("A:\\R.EXE");
+             w.profile.keys[{kList, "Files", "File3"}] = "1,,R.EXE,R.EXE,$(AppPath),$(REMOTE),,1/1/95,100";
+         },
+         "/quiet", kExitRemoteDetailsMissing, 1,
+         "answer OK (unattended: a remote component without its details fails the run)"},
+        {"a relative /dir=", [](Package&) {}, "/quiet /dir=Tamsel", kExitRefused, 1,
+         "unattended: /dir= names no destination that can be used"},
+        {"/dir= in the source", [](Package&) {}, "/quiet /dir=A:\\Tamsel", kExitRefused, 1,
+         "unattended: /dir= names no destination that can be used"},
+        {"an unknown switch", [](Package&) {}, "/quiet /S", kExitRefused, 1, "switches refused: there is no switch /S"},
+        {"an undo that stays incomplete",
+         [](Package& w) {
+             w.files.files.erase("A:\\A.DLL");
+             w.processes.exitCodes = {kRemovalIncomplete};
+         },
+         "/quiet", kExitNotUndone, 2, "removal utility ended with 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package w;
+        c.arrange(w);
+        SwitchedRun unattended(w, c.switches);
+        EXPECT_EQ(unattended.Install(), c.code);
+        EXPECT_TRUE(w.dialogue.shown.empty());
+        EXPECT_EQ(w.screen.welcomes + w.screen.begins + w.screen.diskSpaces, 0);
+        EXPECT_TRUE(w.processes.started.empty());
+        EXPECT_EQ(w.processes.waitedFor, std::vector<std::string>{SwitchedRun::QuietRemoval(c.mode)});
+        EXPECT_TRUE(unattended.log.Has(c.record));
+        EXPECT_EQ(unattended.log.lines.back().rfind("exit code " + std::to_string(c.code) + " (", 0), 0u)
+            << unattended.log.lines.back();
+    }
+}
+
+TEST(UnattendedRun, WithDirTheDestinationIsTheOneItNamesMadeWhenItIsMissing) {
+    Package w;
+    SwitchedRun quiet(w, "/quiet \"/dir=C:\\Tamsel Apps\"");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    EXPECT_TRUE(w.files.files.count("C:\\Tamsel Apps\\TAMSEL.EXE"));
+    EXPECT_TRUE(quiet.log.Has("answer Yes (unattended: the destination is made)"));
+    EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "InstallLocation"), "C:\\Tamsel Apps\\");
+
+    // A package that allows only its own destination refuses another.
+    Package forced;
+    forced.profile.keys[{kList, "Setup", "ForceUseDefDir"}] = "1";
+    SwitchedRun refused(forced, "/quiet /dir=C:\\Elsewhere");
+    EXPECT_EQ(refused.Install(), kExitRefused);
+    EXPECT_FALSE(forced.files.files.count("C:\\Elsewhere\\TAMSEL.EXE"));
+}
+
+TEST(UnattendedRun, APassiveRunShowsTheProgressWindowsAndItsCancelEndsTheRun) {
+    Package w;
+    SwitchedRun passive(w, "/passive");
+    EXPECT_EQ(passive.Install(), kExitSuccess);
+    EXPECT_EQ(w.screen.backdrops, std::vector<std::string>{"Tamsel Writer Setup"});
+    EXPECT_EQ(w.screen.copies, 1);
+    EXPECT_FALSE(w.screen.bars.empty());
+    EXPECT_FALSE(w.screen.statuses.empty());
+    EXPECT_EQ(w.screen.welcomes + w.screen.begins, 0);
+    EXPECT_TRUE(w.dialogue.shown.empty());
+
+    // The copy dialog's Cancel, pressed while the files are copied, is not asked about.
+    Package cancelled;
+    SwitchedRun left(cancelled, "/passive");
+    cancelled.screen.onEvents = [&] { CopyExit(left.run); };
+    EXPECT_EQ(left.Install(), kExitUserLeft);
+    EXPECT_TRUE(cancelled.dialogue.shown.empty());
+    EXPECT_EQ(cancelled.processes.waitedFor, std::vector<std::string>{SwitchedRun::QuietRemoval(3)});
+}
+
+TEST(InstallSequence, AnInteractiveRunWithAFileLeftOutEndsInSuccessWithItsOwnCode) {
+    Package w;
+    w.files.files.erase("A:\\A.DLL");
+    w.dialogue.answers = {kAnswerIgnore};
+    EXPECT_EQ(w.Install(), kExitFilesLeftOut);
+    EXPECT_EQ(w.dialogue.shown.back(), kCompleted);
     EXPECT_TRUE(w.processes.started.empty());
 }
 
