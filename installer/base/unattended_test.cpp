@@ -50,7 +50,9 @@ TEST(AnswerUnattended, AMessageNoRuleKnowsGetsItsWayOutAndFailsTheRun) {
         EXPECT_EQ(w.run.attendance.unattendedCode, kExitFailure);
         // A box with only OK lets the logic go on: the answer ends the run itself.
         EXPECT_EQ(static_cast<bool>(d.then), c.style == kStyleOk);
-        if (d.then) EXPECT_EQ(w.Ends(d.then), kExitFailure);
+        if (d.then) {
+            EXPECT_EQ(w.Ends(d.then), kExitFailure);
+        }
     }
 }
 
