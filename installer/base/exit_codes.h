@@ -38,35 +38,34 @@ struct ExitCodeMeaning {
 
 inline constexpr ExitCodeMeaning kSetupExitCodes[] = {
     {kExitSuccess, "installed"},
-    {kExitFilesLeftOut, "installed, but a file was left out: the user ignored its copy error, or it could not be "
-                        "installed and a message said so"},
-    {kExitUserLeft, "cancelled by the user; what was done is undone"},
-    {kExitAbort, "ended by the user after an error; what was done is undone"},
-    {kExitFailure, "failed; what was done is undone"},
-    {kExitRefused, "refused before anything was changed (unattended): a bad command line or switch, no or a "
-                   "corrupt SETUP.LST, another installation running, no usable destination"},
+    {kExitFilesLeftOut, "installed, but a file was left out after a copy error"},
+    {kExitUserLeft, "cancelled by the user; undone"},
+    {kExitAbort, "ended by the user after an error; undone"},
+    {kExitFailure, "failed; undone"},
+    {kExitRefused, "refused (unattended): a bad command line, no SETUP.LST, another installation running, no "
+                   "usable destination; nothing was changed"},
     {kExitNoSpace, "not enough disk space (unattended); nothing was changed"},
     {kExitSourceMissing, "a source file or disk is missing (unattended); undone"},
     {kExitCopyFailed, "a file or directory could not be installed (unattended); undone"},
-    {kExitRegistrationFailed, "a component could not be registered, or the registry not updated (unattended); undone"},
-    {kExitRemoteDetailsMissing, "SETUP.LST gives no details of a remote component (unattended); undone"},
-    {kExitNotUndone, "failed, and undoing it did not complete (unattended): see the log"},
-    {90, "SETUP.EXE cannot use its command line (interactive); nothing was changed"},
-    {91, "SETUP.EXE could not put SETUP.LST in place"},
-    {92, "SETUP.EXE could not make the installation log"},
-    {93, "SETUP.EXE could not start Rigwell"},
-    {94, "SETUP.EXE could not put the removal utility in place"},
-    {95, "the one-file setup is damaged or incomplete; nothing was changed"},
-    {96, "SETUP.EXE could not unpack the package"},
+    {kExitRegistrationFailed, "a registration or the registry failed (unattended); undone"},
+    {kExitRemoteDetailsMissing, "a remote component has no details in SETUP.LST (unattended); undone"},
+    {kExitNotUndone, "failed, and the undo did not complete (unattended)"},
+    {90, "SETUP.EXE: a bad command line; nothing was changed"},
+    {91, "SETUP.EXE: SETUP.LST could not be put in place"},
+    {92, "SETUP.EXE: the installation log could not be made"},
+    {93, "SETUP.EXE: Rigwell could not be started"},
+    {94, "SETUP.EXE: the removal utility could not be put in place"},
+    {95, "SETUP.EXE: the one-file setup is damaged; nothing was changed"},
+    {96, "SETUP.EXE: the package could not be unpacked"},
 };
 
 inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
     {kRemovalDone, "removed: every change its installation log records was undone"},
     {kRemovalSharedKept, "removed, but shared files that no program is recorded as using any more were kept"},
-    {kRemovalCancelled, "cancelled: the user chose not to remove it; nothing was changed"},
-    {kRemovalIncomplete, "removed in part: what could not be undone stays, and so does the log, to run it again"},
-    {kRemovalRefused, "refused before anything was changed: a bad command line, a log that cannot be read, or "
-                      "Setup did not end"},
+    {kRemovalCancelled, "cancelled by the user; nothing was changed"},
+    {kRemovalIncomplete, "removed in part: what could not be undone stays, and the log to run it again"},
+    {kRemovalRefused, "refused: a bad command line, a log that cannot be read, or Setup did not end; nothing "
+                      "was changed"},
 };
 
 // The codes as the usage lists them, one "code<tab>meaning" line each.

@@ -104,7 +104,7 @@ TEST(SwitchText, GivesTheSwitchesAgainSoThatTheyReadBackAlike) {
 TEST(SetupUsageText, ListsTheSwitchesAndEveryExitCode) {
     std::string usage = SetupUsageText();
     for (const char* piece : {"/quiet\t", "/passive\t", "/dir=PATH\t", "/log=FILE\t", "/?\t", "\n6\tinstalled\n",
-                              "\n2\trefused before anything was changed", "\n95\tthe one-file setup is damaged"})
+                              "\n2\trefused (unattended)", "\n95\tSETUP.EXE: the one-file setup is damaged"})
         EXPECT_NE(usage.find(piece), std::string::npos) << piece;
 }
 

@@ -64,23 +64,30 @@ std::optional<DWORD> Process::WaitExit(Millis wait) const {
 }
 
 std::vector<std::string> Process::VisibleWindows() const {
+    // Its processes by the job's list of them (Wine's IsProcessInJob says no for every one).
+    std::vector<ULONG_PTR> list(2 + 1024);
+    auto* ids = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(list.data());
+    ids->NumberOfAssignedProcesses = 1024;
+    if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicProcessIdList, ids,
+                                            static_cast<DWORD>(list.size() * sizeof(ULONG_PTR)), nullptr))
+        return {};
     struct Search {
-        HANDLE job;
+        std::vector<DWORD> processes;
         std::vector<std::string> found;
-    } search{job_, {}};
-    if (!job_) return {};
+    } search;
+    for (ULONG i = 0; i < ids->NumberOfProcessIdsInList && i < 1024; ++i)
+        search.processes.push_back(static_cast<DWORD>(list[2 + i]));
     EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(param);
             if (!IsWindowVisible(window)) return TRUE;
             DWORD id = 0;
             GetWindowThreadProcessId(window, &id);
-            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-            if (!process) return TRUE;
-            BOOL inJob = FALSE;
-            IsProcessInJob(process, s.job, &inJob);
-            CloseHandle(process);
-            if (!inJob) return TRUE;
+            if (std::find(s.processes.begin(), s.processes.end(), id) == s.processes.end()) return TRUE;
+            if (auto box = ReadMessageBox(window)) {
+                s.found.push_back("box '" + box->caption + "': " + box->text);
+                return TRUE;
+            }
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
             s.found.push_back(std::string(className) + " '" + Text(window) + "'");

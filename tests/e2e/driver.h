@@ -39,7 +39,8 @@ public:
     // The exit code once the process has ended, or nothing when it is still running after `wait`.
     std::optional<DWORD> WaitExit(Millis wait = kWait) const;
     // The visible top-level windows of it and of every process it started, now: each as its
-    // class and caption ("#32770 'Setup'").
+    // class and caption ("#32770 'Setup'"), a message box as its caption and text
+    // ("box 'Setup': Invalid command-line parameters.").
     std::vector<std::string> VisibleWindows() const;
     // Watches them every few milliseconds until the process has ended (at most `wait`): every
     // window that was visible at any moment, once each, in the order they came.

@@ -382,27 +382,6 @@ TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     EXPECT_EQ(Changes(installed), "");
 }
 
-// A path as a record of the diagnostic log quotes it.
-std::string Logged(const fs::path& path) {
-    std::string text;
-    for (char ch : path.string()) text += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
-    return text;
-}
-
-// The diagnostic log's records: each line after its time and the program's name.
-std::vector<std::string> Records(const fs::path& file, const std::string& program) {
-    std::vector<std::string> records;
-    std::string text = e2e::ReadFile(file);
-    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::string line = text.substr(start, end - start);
-        // "2027-01-02 14:40:01.123 RWUNINST ..."
-        EXPECT_EQ(line.substr(4, 1) + line.substr(7, 1) + line.substr(10, 1) + line.substr(19, 1), "-- .") << line;
-        EXPECT_EQ(line.substr(23, program.size() + 2), " " + program + " ") << line;
-        records.push_back(line.substr(25 + program.size()));
-    }
-    return records;
-}
-
 TEST_F(RemovalUtility, QuietItShowsNoWindowKeepsASharedFileNoProgramUsesAndSaysSoInItsCodeAndLog) {
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     const fs::path log = app / "RWUNINST.LOG";
@@ -428,17 +407,16 @@ TEST_F(RemovalUtility, QuietItShowsNoWindowKeepsASharedFileNoProgramUsesAndSaysS
     fs::remove_all(common);
     EXPECT_EQ(Changes(before), "");
 
-    const std::vector<std::string> records = Records(diagnostics, "RWUNINST");
-    ASSERT_GE(records.size(), 4u);
-    EXPECT_EQ(records.front(), "start -n " + Q(Logged(log)) + " /quiet /log=" + Q(Logged(diagnostics)));
-    auto has = [&](const std::string& record) {
-        return std::find(records.begin(), records.end(), record) != records.end();
-    };
-    EXPECT_TRUE(has("answer Yes (unattended: the removal was asked for)"));
-    EXPECT_TRUE(has("answer No (unattended: a shared file that no program is recorded as using is kept)"));
-    EXPECT_TRUE(has("undo " + Logged(app / "TAMSEL.EXE")));
-    EXPECT_EQ(records.back(),
-              "exit code 7 (removed, but shared files that no program is recorded as using any more were kept)");
+    const std::vector<std::string> lines = rigwell_kit::DiagnosticLines(diagnostics);
+    ASSERT_GE(lines.size(), 4u);
+    using rigwell_kit::Holds;
+    using rigwell_kit::Logged;
+    EXPECT_EQ(lines.front(), "RWUNINST start -n " + Q(Logged(log)) + " /quiet /log=" + Q(Logged(diagnostics)));
+    EXPECT_TRUE(Holds(lines, "RWUNINST answer Yes (unattended: the removal was asked for)"));
+    EXPECT_TRUE(Holds(lines, "RWUNINST answer No (unattended: a shared file that no program is recorded as using is kept)"));
+    EXPECT_TRUE(Holds(lines, "RWUNINST undo " + Logged(app / "TAMSEL.EXE")));
+    EXPECT_EQ(lines.back(),
+              "RWUNINST exit code 7 (removed, but shared files that no program is recorded as using any more were kept)");
 }
 
 TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestion) {
