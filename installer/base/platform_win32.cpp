@@ -309,8 +309,11 @@ void Win32Processes::Start(const std::string& commandLine) {
 }
 
 uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
+    // Started by an unattended run, for which nothing is shown.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))

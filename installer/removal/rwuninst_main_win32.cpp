@@ -1,7 +1,8 @@
 // RWUNINST.EXE: undoes an installation from its log.
 //   RWUNINST -n "log" [-e 1|2|3 -f] [-w process] [/quiet] [/log=FILE]
-// When the environment names a file in RWUNINST_RECORD, the command line is first appended
-// to it, so that a test can see how the program was started.
+// When the environment names a file in RWUNINST_RECORD, the command line and then "show <n>",
+// the window show mode it was started with, are first appended to it, so that a test can see
+// how the program was started.
 #include "base/diagnostic_log_win32.h"
 #include "base/exit_codes.h"
 #include "base/handles_win32.h"
@@ -36,11 +37,12 @@ void Record(const std::string& line) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     using namespace rigwell;
     using namespace rigwell::removal;
     std::string line = GetCommandLineA();
     Record(line);
+    Record("show " + std::to_string(show));
     const std::string arguments = ArgumentsOf(line);
     const std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
     const bool quiet = command ? command->quiet : NamesQuiet(arguments);

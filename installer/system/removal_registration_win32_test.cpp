@@ -51,12 +51,14 @@ std::map<std::string, std::string> EntriesOf(const std::string& title) {
 
 // What Wine's own uninstaller lists: one line per program, its key, "|||" and its name.
 std::string UninstallerList() {
-    // Its output goes through a file, not a pipe: a helper that Wine starts on first use (the
-    // desktop) inherits the handle and stays, so a pipe would never report its end.
-    const fs::path file = fs::temp_directory_path() / ("uninstaller-list-" + std::to_string(GetCurrentProcessId()));
+    // Its output goes to a file, not a pipe: a Wine service process that the lister starts on
+    // demand inherits the handle and outlives it, so a pipe would never reach its end.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const fs::path file = fs::path(temp) / ("uninstaller-list-" + std::to_string(GetCurrentProcessId()) + ".txt");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE out = CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return "";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -68,11 +70,10 @@ std::string UninstallerList() {
     BOOL ok = CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                              &started);
     CloseHandle(out);
-    if (ok) {
-        WaitForSingleObject(started.hProcess, 10000);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-    }
+    if (!ok) return "";
+    WaitForSingleObject(started.hProcess, 30000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
     std::string listed = ReadAll(file);
     std::error_code ignored;
     fs::remove(file, ignored);

@@ -453,6 +453,26 @@ TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) 
     EXPECT_EQ(Changes(before), "");
 }
 
+TEST_F(Installing, NoToQuittingAtAMissingSourceGoesOnAndTheLogHoldsEachAnswer) {
+    fs::remove(package / "Postvane.hlp");
+    ASSERT_TRUE(StartInstalling(package));
+    const Box missing = Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(),
+                                 kIconExclamation + kStyleAbortRetryIgnore);
+    EXPECT_EQ(NextBox(), missing);
+    last.Press("Abort");
+    EXPECT_EQ(NextBox(), Expected("Setup Message",
+                                  "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                                  "installed.\n\nQuit the setup of this product?",
+                                  kConfirm));
+    last.Press("No");
+    EXPECT_EQ(NextBox(), missing);
+    last.Press("Ignore");
+    EXPECT_EQ(NextBox().caption, kTitle);
+    last.Press("OK");
+    EXPECT_EQ(setup.WaitExit(), 6u);
+    EXPECT_EQ(LoggedAnswers(kDefaultDest + "RWUNINST.LOG"), (std::vector<std::string>{"Abort", "No", "Ignore"}));
+}
+
 const char kRemovedPostvane[] = "'Postvane' was removed: every change recorded in its installation log was taken back.";
 
 TEST_F(Installing, RemovedFromWinesListTheInstallationLeavesThePrefixAsItWas) {
@@ -610,9 +630,9 @@ TEST_F(Unattended, AQuietRunThatMeetsAMissingSourceEndsWithItsCodeAndLeavesThePr
     EXPECT_EQ(setup.WindowsUntilEnd(e2e::Millis{60000}), std::vector<std::string>{});
     EXPECT_EQ(setup.WaitExit(), 11u);
     EXPECT_EQ(Changes(before), "");
-    // Undone by the removal utility, quiet, which Rigwell waited for.
+    // Undone by the removal utility, quiet and hidden, which Rigwell waited for.
     EXPECT_EQ(RemovalRecord(), InstalledRemoval() + " -n \"" + StageLog() + "\" -e 2 -f /log=" +
-                                   Quoted(diagnostics()) + " /quiet\r\n");
+                                   Quoted(diagnostics()) + " /quiet\r\nshow 0\r\n");
     const std::vector<std::string> lines = DiagnosticLines(diagnostics());
     for (const std::string& line :
          {"Rigwell box \"Setup Message\" [exclamation; Abort Retry Ignore]: Could not open the file named:\\n\\n" +
