@@ -469,7 +469,8 @@ TEST_F(Installing, NoToQuittingAtAMissingSourceGoesOnAndTheLogHoldsEachAnswer) {
     last.Press("Ignore");
     EXPECT_EQ(NextBox().caption, kTitle);
     last.Press("OK");
-    EXPECT_EQ(setup.WaitExit(), 6u);
+    // Completed, with the help file left out.
+    EXPECT_EQ(setup.WaitExit(), 7u);
     EXPECT_EQ(LoggedAnswers(kDefaultDest + "RWUNINST.LOG"), (std::vector<std::string>{"Abort", "No", "Ignore"}));
 }
 
