@@ -9,8 +9,8 @@
 namespace rigwell {
 
 // SETUP.EXE and Rigwell.exe. An interactive run ends with 3, 4, 5 or 6 as the message it
-// ends with says, and with 7 where files were left out; the other codes are those of
-// unattended runs (/quiet, /passive), where no box says why the run ended.
+// ends with says; the other codes are those of unattended runs (/quiet, /passive), where no
+// box says why the run ended.
 inline constexpr int16_t kExitRefused = 2;
 inline constexpr int16_t kExitUserLeft = 3;
 inline constexpr int16_t kExitAbort = 4;
@@ -38,7 +38,7 @@ struct ExitCodeMeaning {
 
 inline constexpr ExitCodeMeaning kSetupExitCodes[] = {
     {kExitSuccess, "installed"},
-    {kExitFilesLeftOut, "installed, but a file was left out after a copy error"},
+    {kExitFilesLeftOut, "installed, but a file was left out after a copy error (unattended)"},
     {kExitUserLeft, "cancelled by the user; undone"},
     {kExitAbort, "ended by the user after an error; undone"},
     {kExitFailure, "failed; undone"},

@@ -17,7 +17,8 @@ TEST(ProcessExitCode, InteractiveRunsKeepTheirCodesAndUnattendedOnesTellWhatEnde
         int16_t code, exitCode;
     } cases[] = {
         {Presence::Interactive, std::nullopt, false, false, kExitSuccess, kExitSuccess},
-        {Presence::Interactive, std::nullopt, true, false, kExitSuccess, kExitFilesLeftOut},
+        {Presence::Interactive, std::nullopt, true, false, kExitSuccess, kExitSuccess},
+        {Presence::Quiet, std::nullopt, true, false, kExitSuccess, kExitFilesLeftOut},
         {Presence::Interactive, std::nullopt, false, true, kExitAbort, kExitAbort},
         {Presence::Interactive, std::nullopt, false, false, kExitFailure, kExitFailure},
         {Presence::Quiet, std::nullopt, false, false, kExitSuccess, kExitSuccess},

@@ -810,11 +810,11 @@ TEST(UnattendedRun, APassiveRunShowsTheProgressWindowsAndItsCancelEndsTheRun) {
     EXPECT_EQ(cancelled.processes.waitedFor, std::vector<std::string>{SwitchedRun::QuietRemoval(3)});
 }
 
-TEST(InstallSequence, AnInteractiveRunWithAFileLeftOutEndsInSuccessWithItsOwnCode) {
+TEST(InstallSequence, AnInteractiveRunWithAFileLeftOutEndsInSuccessWithItsCode) {
     Package w;
     w.files.files.erase("A:\\A.DLL");
     w.dialogue.answers = {kAnswerIgnore};
-    EXPECT_EQ(w.Install(), kExitFilesLeftOut);
+    EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_EQ(w.dialogue.shown.back(), kCompleted);
     EXPECT_TRUE(w.processes.started.empty());
 }

@@ -470,7 +470,7 @@ TEST_F(Installing, NoToQuittingAtAMissingSourceGoesOnAndTheLogHoldsEachAnswer) {
     EXPECT_EQ(NextBox().caption, kTitle);
     last.Press("OK");
     // Completed, with the help file left out.
-    EXPECT_EQ(setup.WaitExit(), 7u);
+    EXPECT_EQ(setup.WaitExit(), 6u);
     EXPECT_EQ(LoggedAnswers(kDefaultDest + "RWUNINST.LOG"), (std::vector<std::string>{"Abort", "No", "Ignore"}));
 }
 

@@ -174,13 +174,13 @@ protected:
         e2e::Key(VK_SPACE);
         return WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
     }
-    // The end of a run that got past the space check: the package installed (with files left
-    // out when the user ignored them), the removal utility not started.
-    void EndsInSuccess(DWORD code = 6) {
+    // The end of a run that got past the space check: the package installed, the removal
+    // utility not started.
+    void EndsInSuccess() {
         EXPECT_EQ(
             Dialogue(setup),
             (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", kStyleOk)}));
-        EXPECT_EQ(setup.WaitExit(), code);
+        EXPECT_EQ(setup.WaitExit(), 6u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
     Box NextBox() {
@@ -473,7 +473,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
                                   {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    EndsInSuccess(7);
+    EndsInSuccess();
     std::error_code ignored;
     fs::remove_all(dest, ignored);
 }
