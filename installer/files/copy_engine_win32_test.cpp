@@ -101,6 +101,20 @@ TEST_F(RealCopy, ReadsTextLinesWhateverTheirEnds) {
     EXPECT_EQ(PartsOf(v), (VersionParts{1, 2, 0, 3}));
 }
 
+TEST_F(RealCopy, AnOlderRemoteRegistrationFileLeavesTheNewerOneInPlace) {
+    Write(dir / "Source Disk" / "SRV.VBR", "AppDescription=Server\r\nVersion=1.0\r\n");
+    Write(dir / "Dest Dir" / "SRV.VBR", "AppDescription=Server\r\nVersion=3.0\r\n");
+    FileLineInfo line;
+    line.SourceName = line.DestName = "SRV.VBR";
+    line.DestDir = dest;
+    line.Registration = "$(REMOTE)";
+    line.FileDate = {1996, 1, 1};
+    SetParts(line.Version, {kNoVersion, 0, 0, 0});
+    EXPECT_TRUE(IsUpToDate(run, source, line));
+    Write(dir / "Source Disk" / "SRV.VBR", "Version=3.0.1\r\n");
+    EXPECT_FALSE(IsUpToDate(run, source, line));
+}
+
 TEST_F(RealCopy, InstallsANewFileAndKeepsANewerOneWithoutLeavingATemporaryCopy) {
     Fixture(1, dir / "Source Disk" / "LIB1.DLL");
     Fixture(2, dir / "Source Disk" / "LIB2.DLL");
