@@ -156,6 +156,13 @@ NextStep RemoteToolIcon(Install& install) {
     return kNextStep;
 }
 
+// The copy pass left the file `name` in the application's directory: an icon or the App Paths
+// entry may point at it.
+bool Installed(Install& install, const std::string& name) {
+    const std::string& appDir = install.copied.Installed.AppDir;
+    return !appDir.empty() && FileEntryExists(install.run, appDir + name);
+}
+
 constexpr NextStep (*kConnectionManagerIcon)(Install&) =
     RemoteToolIcon<&InstalledPaths::ConnectionManagerPath, kTextConnectionManager>;
 constexpr NextStep (*kAutomationManagerIcon)(Install&) =
@@ -264,21 +271,22 @@ const std::vector<SequenceStep> kSteps = {
     {"CreateApplicationIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              CreateProgramIcon(i.run, i.copied.Installed.AppDir + g.AppExeName, "", g.ProductTitle);
          return kNextStep;
      }},
     {"CreateHelpIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         const std::string& appDir = i.copied.Installed.AppDir;
-         CreateProgramIcon(i.run, kHelpViewer, appDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+         const std::string help = g.ProductTitle + ".hlp";
+         if (Installed(i, help))
+             CreateProgramIcon(i.run, kHelpViewer, i.copied.Installed.AppDir + help, g.ProductTitle + " Help");
          return kNextStep;
      }},
     {"RegisterAppPath",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
          return kNextStep;
      }},
