@@ -148,6 +148,9 @@ struct Run {
     // The failure that ends the run where no message says it (the install call that could not
     // be made): kept with where it happened, for what reports the end.
     std::optional<RunError> endingError;
+    // The files the copy pass did not install (given up after a failure, or ignored), which
+    // the final message of a completed run names.
+    std::vector<std::string> notInstalled;
 };
 
 }  // namespace rigwell

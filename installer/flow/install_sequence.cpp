@@ -235,6 +235,8 @@ const std::vector<SequenceStep> kSteps = {
     {"CopyFileSection",
      [](Install& i) {
          i.copied = CopyFileSection(i.run, "Files", i.space);
+         for (const FileResult& file : i.copied.Results)
+             if (file.Outcome == FileOutcome::GivenUp) i.run.notInstalled.push_back(file.Path);
          return kNextStep;
      }},
     {"UpdateStatusBar",

@@ -316,8 +316,13 @@ TEST(InstallSequence, IconsAndTheAppPathsEntryOnlyForFilesThatAreThere) {
         EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
         EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"), c.links);
         EXPECT_EQ(w.registry.keys.count(kAppPaths + "\\TAMSEL.EXE"), c.programThere ? 1u : 0u);
-        // The run goes on to its end as before.
+        // The run goes on to its end as before, and its final message names what is missing.
         EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
+        const Shown completed = c.programThere
+                                    ? kCompleted
+                                    : Shown{kCompleted.text + "\n\nThese files were not installed:\n" + kDest + "TAMSEL.EXE",
+                                            48, kCompleted.title};
+        EXPECT_EQ(w.dialogue.shown.back(), completed);
     }
 }
 

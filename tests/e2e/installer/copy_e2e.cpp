@@ -113,9 +113,14 @@ protected:
                                   {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    // The end of a run that got past the copying.
-    void EndsInSuccess() {
-        EXPECT_EQ(NextBox(), (Box{kApp, kCompleted, {"OK"}}));
+    // The end of a run that got past the copying, naming the files that were not installed.
+    void EndsInSuccess(const std::vector<std::string>& notInstalled = {}, const char* shot = nullptr) {
+        std::string text = kCompleted;
+        if (!notInstalled.empty()) text += "\n\nThese files were not installed:";
+        for (const std::string& file : notInstalled) text += "\n" + file;
+        EXPECT_EQ(NextBox(), (Box{kApp, text, {"OK"}}));
+        EXPECT_EQ(last.icon, notInstalled.empty() ? e2e::Icon::None : e2e::Icon::Exclamation);
+        if (shot) Shot(shot);
         last.Press("OK");
         EXPECT_EQ(setup.WaitExit(), 6u);
     }
@@ -277,7 +282,7 @@ TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
             NextBox();  // what ignoring means
             last.Press("Yes");
         }
-        EndsInSuccess();
+        EndsInSuccess(c.retry ? std::vector<std::string>{} : std::vector<std::string>{file});
         if (!c.retry) {
             CloseHandle(held);
             EXPECT_TRUE(e2e::ReadFile(file) == users) << fs::file_size(file);
@@ -289,6 +294,36 @@ TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
         std::error_code ignored;
         fs::remove_all(dest, ignored);
     }
+}
+
+TEST_F(Copying, WhatWasNotInstalledGetsNoIconNoAppPathsEntryAndIsNamedAtTheEnd) {
+    // The program is missing from the disk and ignored; the help file is there. A file whose
+    // folder is too deep for the install call's temporary copy is reported and skipped.
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "Sample App.hlp", "help");
+    e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
+    const std::string deep(116 - dest.string().size() - 1, 'd');
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,40960,1.0\r\n"
+                                             "File2=1,,\"Sample App.hlp\",\"Sample App.hlp\",$(AppPath),,,1/1/95,4\r\n"
+                                             "File3=1,,README.TXT,README.TXT,$(AppPath)" + deep + ",,,1/1/95,10,1.0\r\n"));
+    ASSERT_TRUE(StartCopying(disk));
+    EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (disk / "SAMPLE.EXE").string(),
+                              {"&Abort", "&Retry", "&Ignore"}}));
+    last.Press("Ignore");
+    const std::string readme = (dest / deep / "README.TXT").string();
+    EXPECT_EQ(NextBox(), (Box{kApp, readme + "\n\nCannot create temporary file.  The file could not be installed.", {"OK"}}));
+    last.Press("OK");
+    EndsInSuccess({(dest / "SAMPLE.EXE").string(), readme}, "rigwell-completed-not-whole");
+
+    const fs::path group = e2e::ProgramsFolder() / rigwell_kit::kGroup;
+    std::vector<std::string> links;
+    for (const auto& entry : fs::directory_iterator(group)) links.push_back(entry.path().filename().string());
+    EXPECT_EQ(links, std::vector<std::string>{"Sample App Help.lnk"});
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\SAMPLE.EXE", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
 }
 
 TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {
