@@ -361,6 +361,12 @@ long Win32System::ShortPathName(const std::string& path, std::string& buffer) {
 
 int16_t Win32System::DriveType(const std::string& root) { return static_cast<int16_t>(GetDriveTypeA(root.c_str())); }
 
+int64_t Win32System::FreeBytes(const std::string& root) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) return -1;
+    return available.QuadPart > static_cast<ULONGLONG>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(available.QuadPart);
+}
+
 std::string Win32System::Environment(const std::string& name) {
     DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
     if (size == 0) return "";

@@ -82,6 +82,7 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
+    int64_t FreeBytes(const std::string& root) override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

@@ -79,7 +79,7 @@ struct InstalledPaths {
 
 // One drive that receives files (or holds the temporary directory). -1 where reading failed.
 struct DriveSpace {
-    int32_t FreeBytes = 0;
+    int64_t FreeBytes = 0;
     int64_t RequiredBytes = 0;
     int32_t AllocationUnit = 0;
     bool operator==(const DriveSpace&) const = default;

@@ -438,6 +438,13 @@ public:
         auto it = driveTypes.find(root);
         return it == driveTypes.end() ? 1 : it->second;
     }
+    std::map<std::string, int64_t, NoCase> freeBytes;  // by root; -1 when absent
+    std::vector<std::string> freeBytesAsked;
+    int64_t FreeBytes(const std::string& root) override {
+        freeBytesAsked.push_back(root);
+        auto it = freeBytes.find(root);
+        return it == freeBytes.end() ? -1 : it->second;
+    }
 };
 
 class FakeProfile : public ProfileReader {

@@ -326,6 +326,22 @@ TEST_F(Copying, WhatWasNotInstalledGetsNoIconNoAppPathsEntryAndIsNamedAtTheEnd) 
     if (key) RegCloseKey(key);
 }
 
+TEST_F(Copying, APackagePast2GBGoesOntoADriveWithRoomForIt) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+    if (available.QuadPart < (5ull << 30)) GTEST_SKIP() << "drive C: has less than 5 GB free";
+    // The list says 4 GB; the files themselves are small.
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "A.DAT", "a");
+    e2e::WriteFile(disk / "B.DAT", "b");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
+                                             "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,2000000000\r\n"));
+    ASSERT_TRUE(StartCopying(disk));
+    // No disk-space dialog: the run goes straight through.
+    EndsInSuccess();
+    EXPECT_EQ(e2e::ReadFile(dest / "B.DAT"), "b");
+}
+
 TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {
     ASSERT_EQ(GetDriveTypeA("A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
     const fs::path a = "A:\\";
