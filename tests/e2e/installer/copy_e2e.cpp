@@ -17,7 +17,6 @@ using rigwell_kit::TempFolder;
 
 const fs::path kBuilt = rigwell_kit::BuiltKit();
 const char kApp[] = "Sample App Setup";
-const char kCompleted[] = "Sample App Setup was completed successfully.";
 const char kBegin[] = "Begin the installation by clicking the button below.";
 
 struct Box {
@@ -115,10 +114,7 @@ protected:
     }
     // The end of a run that got past the copying, naming the files that were not installed.
     void EndsInSuccess(const std::vector<std::string>& notInstalled = {}, const char* shot = nullptr) {
-        std::string text = kCompleted;
-        if (!notInstalled.empty()) text += "\n\nThese files were not installed:";
-        for (const std::string& file : notInstalled) text += "\n" + file;
-        EXPECT_EQ(NextBox(), (Box{kApp, text, {"OK"}}));
+        EXPECT_EQ(NextBox(), (Box{kApp, rigwell_kit::Completed("Sample App", notInstalled), {"OK"}}));
         EXPECT_EQ(last.icon, notInstalled.empty() ? e2e::Icon::None : e2e::Icon::Exclamation);
         if (shot) Shot(shot);
         last.Press("OK");

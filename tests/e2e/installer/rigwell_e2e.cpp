@@ -100,11 +100,11 @@ std::string WindowsList() {
     return std::string(windows) + "\\SETUP.LST";
 }
 
-// Free bytes of a drive as the setup toolkit reports them, at most 2,147,483,647.
-int64_t ReportedFree(const std::string& root) {
+// Free bytes of a drive.
+int64_t FreeOn(const std::string& root) {
     ULARGE_INTEGER available{}, total{}, free{};
     GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free);
-    return std::min<int64_t>(static_cast<int64_t>(available.QuadPart), 2147483647);
+    return static_cast<int64_t>(available.QuadPart);
 }
 
 int64_t Rounded(int64_t size, const std::string& root) {
@@ -177,11 +177,11 @@ protected:
         e2e::Key(VK_SPACE);
         return WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
     }
-    // The end of a run that got past the space check: the package installed, the removal
-    // utility not started.
-    void EndsInSuccess() {
-        EXPECT_EQ(Dialogue(setup),
-                  (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", 0)}));
+    // The end of a run that got past the space check: the package installed but for the files
+    // named, the removal utility not started.
+    void EndsInSuccess(const std::vector<std::string>& notInstalled = {}) {
+        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", Completed("Sample App", notInstalled),
+                                                              notInstalled.empty() ? 0 : 48)}));
         EXPECT_EQ(setup.WaitExit(), 6u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
@@ -447,28 +447,55 @@ std::vector<std::string> SpaceRows(HWND space) {
     return texts;
 }
 
+// File lines "File<n>" from n = `next` on, of files of 2,147,483,647 bytes each as the list
+// says, that need more than drive Z: has free; `bytes` grows by what they need there and
+// `next` is the number after them. Each file is put on `disk`, one byte long.
+std::string MoreThanZHas(int& next, int64_t& bytes, const fs::path& disk) {
+    constexpr int64_t kLargest = 2147483647;
+    std::string lines;
+    for (int64_t needed = FreeOn("Z:\\") + (1ll << 30); needed > 0; needed -= kLargest, ++next) {
+        std::string name = "FILL" + std::to_string(next) + ".DAT";
+        e2e::WriteFile(disk / name, "f");
+        lines += "File" + std::to_string(next) + "=1,," + name + "," + name + ",$(AppPath),,,1/1/95," +
+                 std::to_string(kLargest) + "\r\n";
+        bytes += Rounded(kLargest, "Z:\\");
+    }
+    return lines;
+}
+
+// A figure of the space dialog ("12 K") in kilobytes.
+int64_t KilobytesIn(const std::string& text) { return std::stoll(text); }
+
 // The rows shown when drive Z: alone needs `required` bytes: C: and Z:, each with what it
-// needs, what it has free and what it lacks.
-std::vector<std::string> RowsOfZ(int64_t required) {
-    const int64_t freeZ = ReportedFree("Z:\\");
-    return {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
-            "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+// needs, what it has free (as the drive had about then: other programs write on the same
+// disk) and what it lacks.
+void ExpectRowsOfZ(HWND space, int64_t required) {
+    constexpr int64_t kWhile = 1ll << 20;  // a gigabyte written or freed meanwhile, in kilobytes
+    const std::vector<std::string> rows = SpaceRows(space);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>({rows[0], rows[1], rows[3], rows[4], rows[5]}),
+              (std::vector<std::string>{"C:", "0 K", "0 K", "Z:", Kilobytes(required)}));
+    EXPECT_NEAR(KilobytesIn(rows[2]), FreeOn("C:\\") / 1024, kWhile) << rows[2];
+    EXPECT_NEAR(KilobytesIn(rows[6]), FreeOn("Z:\\") / 1024, kWhile) << rows[6];
+    EXPECT_NEAR(KilobytesIn(rows[7]), KilobytesIn(rows[5]) - KilobytesIn(rows[6]), 1) << rows[7];
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
-    // More than 2 GB in all: more than the library can report free on any drive.
+    // More than drive Z: has free.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
+    int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
+    int next = 3;
+    const std::string fill = MoreThanZHas(next, required, kit / "disk1");
     HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
                               "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
-                              "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n");
+                              "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n" + fill);
     ASSERT_TRUE(begin);
-    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
-        EXPECT_EQ(SpaceRows(space), rows);
+        ExpectRowsOfZ(space, required);
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
             EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
         if (round == 1) {
@@ -484,34 +511,35 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
             e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
         }
     }
-    // The package holds neither file: each is asked for, and ignored.
+    // The package holds neither of the first two files: each is asked for, and ignored.
     for (const char* file : {"A.DAT", "B.DAT"}) {
         EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
                                   "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    EndsInSuccess();
+    EndsInSuccess({dest + "\\A.DAT", dest + "\\B.DAT"});
     std::error_code ignored;
     fs::remove_all(dest, ignored);
 }
 
 TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
-    // More than 2 GB on one drive, more than the library can report free: the space dialog and
-    // its "&Change Drive" come up.
+    // More than drive Z: has free: the space dialog and its "&Change Drive" come up.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
-    const std::string list = "[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
-                             "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
-                             "File2=2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000\r\n";
+    int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
+    int next = 2;
+    std::string list = "[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
+                       "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n" +
+                       MoreThanZHas(next, required, kit / "disk1");
+    list += "File" + std::to_string(next) + "=2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000\r\n";
 
     // Complete, the split file counts alike before "&Change Drive" and after it.
-    HWND begin = StartToBegin(list + "File3=3,,PART.2,PART.DAT\r\n");
+    HWND begin = StartToBegin(list + "File" + std::to_string(next + 1) + "=3,,PART.2,PART.DAT\r\n");
     ASSERT_TRUE(begin);
-    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
-        EXPECT_EQ(SpaceRows(space), rows);
+        ExpectRowsOfZ(space, required);
         e2e::Click(e2e::ControlByText(space, round == 1 ? "&Change Drive" : "E&xit Setup", "Button"));
         if (round == 1) {
             begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
