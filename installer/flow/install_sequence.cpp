@@ -10,6 +10,7 @@
 #include "system/registration.h"
 #include "system/removal_registration.h"
 #include "ui/path_dialog.h"
+#include "base/drive_checks.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -118,12 +119,13 @@ NextStep ParseTheCommandLine(Install& install) {
     return kNextStep;
 }
 
-// The default destination from SETUP.LST, chosen in the directory dialog while it is missing
-// or names a file.
+// The default destination from SETUP.LST, chosen in the directory dialog while it is missing,
+// names a file or is too long for the install call.
 NextStep CheckDestination(Install& install) {
     Globals& g = install.run.g;
     if (FileExists(install.run, g.DestinationDir) || g.DestinationDir.empty()) return kNextStep;
     WithBackslash(g.DestinationDir);
+    if (!DestinationFits(install.run, g.DestinationDir)) return kNextStep;
     return "ShowBeginDialog";
 }
 

@@ -441,6 +441,28 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
     }
 }
 
+TEST(InstallSequence, ADefaultTooLongForTheInstallCallIsChosenInTheDirectoryDialog) {
+    Prepared w;
+    const std::string tooLong = "C:\\" + std::string(113, 'L') + "\\";  // 117 characters
+    w.profile.keys[{kList, "Setup", "DefaultDir"}] = tooLong;
+    std::vector<std::string> offered;
+    w.screen.onPath = [&](PathChoice& choice) {
+        offered.push_back(choice.Directory);
+        choice.Directory = "C:\\TAMSEL\\";
+        choice.Chosen = true;
+        w.screen.Unload(Form::frmPath);
+    };
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(offered, std::vector<std::string>{tooLong});
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{{"The specified directory:\n\n" + tooLong +
+                                       "\n\nis invalid, incomplete, or write protected.  Please type a full path with "
+                                       "drive letter; for example 'C:\\APPS'.",
+                                   48, "Invalid Directory Name"},
+                                  kNoDefault, kCompleted}));
+    EXPECT_EQ(w.screen.begins, 1);
+}
+
 TEST(InstallSequence, CancelWhenThereIsNoDefaultEndsTheRun) {
     Prepared w;
     w.profile.keys[{kList, "Setup", "DefaultDir"}] = "";

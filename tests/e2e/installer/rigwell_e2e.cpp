@@ -384,6 +384,61 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EndsInSuccess();
 }
 
+TEST_F(Destination, ADestinationTooLongForTheInstallCallIsRefusedWhereItIsChosen) {
+    // 116 characters with the trailing backslash are what the install call serves; one more is refused.
+    const std::string base = "C:\\Rigwell Dest\\" + Name() + "\\";
+    const std::string fits = base + std::string(116 - base.size() - 1, 'x');
+    const std::string tooLong = fits + "y";
+    const auto refused = [](const std::string& dir) {
+        return Expected("Invalid Directory Name",
+                        "The specified directory:\n\n" + dir +
+                            "\n\nis invalid, incomplete, or write protected.  Please type a full path with drive "
+                            "letter; for example 'C:\\APPS'.",
+                        48);
+    };
+    e2e::WriteFile(kit / "disk1" / "SAMPLE.EXE", "the program");
+    Package("[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + tooLong +
+            "\r\n[Files]\r\nFile1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,11,1.0\r\n");
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    // The default, before anything else.
+    EXPECT_EQ(NextBox(), refused(tooLong + "\\"));
+    last.Press("OK");
+    EXPECT_EQ(NextBox().text.substr(0, 52), "Setup was unable to determine a valid default destin");
+    last.Press("OK");
+
+    // The directory dialog: typed, refused, and the dialog stays.
+    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    ASSERT_TRUE(path);
+    HWND typed = nullptr;
+    for (const auto& c : e2e::Controls(path))
+        if (c.className == "Edit") typed = c.hwnd;
+    ASSERT_TRUE(typed);
+    HWND ok = e2e::ControlByText(path, "OK", "Button");
+    e2e::SetText(typed, tooLong);
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox(), refused(tooLong + "\\"));
+    last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(path));
+    EXPECT_TRUE(e2e::Visible(path));
+
+    // At the limit it is taken, and the file really goes there.
+    e2e::SetText(typed, fits);
+    e2e::Click(ok);
+    EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + fits +
+                                  "\\\n\ndoes not exist.  Do you want the directory to be created?");
+    last.Press("Yes");
+    HWND begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
+    ASSERT_TRUE(begin);
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EndsInSuccess();
+    EXPECT_EQ(e2e::ReadFile(fs::path(fits) / "SAMPLE.EXE"), "the program");
+}
+
 TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     const std::string inside = (kit / "Installed").string();
     HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + inside + "\r\n");
