@@ -20,6 +20,11 @@ int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
 
 }  // namespace
 
+void ShowDrawingNow() {
+    MSG none;
+    PeekMessageA(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+}
+
 std::string AvailableFace(std::initializer_list<const char*> faces) {
     WindowDc screen(nullptr);
     for (const char* face : faces) {

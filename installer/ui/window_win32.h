@@ -21,6 +21,11 @@ class Win32Screen;
 inline int Px(double twips) { return static_cast<int>(twips >= 0 ? twips / 15 + 0.5 : twips / 15 - 0.5); }
 inline double Twips(int pixels) { return pixels * 15.0; }
 
+// Puts what was drawn on the screen now, not when the run next lets events through: the system
+// may show a window's drawing only once its thread looks for events, so it looks for one that
+// never comes.
+void ShowDrawingNow();
+
 // The first face of the list that the system has, or the first of the list.
 std::string AvailableFace(std::initializer_list<const char*> faces);
 Font MakeFont(const std::string& face, double points, bool bold, bool italic = false);

@@ -82,11 +82,11 @@ protected:
         return "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + dest.string() + "\r\n[Files]\r\n" +
                files;
     }
-    // Starts the first stage on the package folder, passes the welcome and starts copying.
-    bool StartCopying(const fs::path& package) {
+    // Starts the first stage on the package folder and passes the welcome: the begin dialog.
+    HWND StartToBegin(const fs::path& package) {
         setup = e2e::Process::Start("\"" + (kit / "SETUP.exe").string() + "\" \"" + package.string() + "\"", kit);
         HWND welcome = e2e::WaitWindow(kApp, 0, e2e::kWait, "#32770");
-        if (!welcome) return false;
+        if (!welcome) return nullptr;
         GetWindowThreadProcessId(welcome, &rigwell);
         e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
         HWND begin = nullptr;
@@ -94,6 +94,11 @@ protected:
             begin = e2e::FindTopWindow(kApp, rigwell, "#32770");
             return begin && e2e::ControlByText(begin, kBegin);
         });
+        return begin;
+    }
+    // ... and starts copying.
+    bool StartCopying(const fs::path& package) {
+        HWND begin = StartToBegin(package);
         if (!begin) return false;
         e2e::Activate(begin);
         e2e::Key(VK_SPACE);
@@ -336,6 +341,95 @@ TEST_F(Copying, APackagePast2GBGoesOntoADriveWithRoomForIt) {
     // No disk-space dialog: the run goes straight through.
     EndsInSuccess();
     EXPECT_EQ(e2e::ReadFile(dest / "B.DAT"), "b");
+}
+
+// Waits until the run's log holds an action of the key whose data has `text`.
+bool ActionLogged(const std::string& key, const std::string& text) {
+    return e2e::WaitFor(
+        [&] {
+            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+                if (r[0] == "ACTION" && r.size() == 3 && r[1] == key && r[2].find(text) != std::string::npos) return true;
+            return false;
+        },
+        e2e::Millis{20000});
+}
+
+// The process's visible status window: a dialog without a caption.
+RECT StatusWindowOf(DWORD process) {
+    struct Search {
+        DWORD process;
+        RECT found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char cls[32] = {};
+            GetClassNameA(w, cls, sizeof cls);
+            if (owner != s->process || !IsWindowVisible(w) || std::string(cls) != "#32770" ||
+                GetWindowTextLengthA(w) != 0)
+                return TRUE;
+            GetWindowRect(w, &s->found);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(Copying, TheBackdropRepaintsWhereTheCopyDialogWas) {
+    // The library holds the run for a while at the folder of the file and at the file itself,
+    // while the copy dialog shows, and at the program group's, while the icons' status window
+    // shows.
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", "Tamsel Software");
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,README.TXT,README.TXT,$(AppPath)Tamsel Software,,,1/1/95,10,1.0\r\n"));
+    // What an earlier run left there must not be read as this run's.
+    std::error_code ignored;
+    fs::remove(TempFolder() + "RWSETUP.LOG", ignored);
+    // The picture button's keys are posted, not pressed: the driver would wait for the thread,
+    // which looks for no events until the run's end.
+    HWND begin = StartToBegin(disk);
+    ASSERT_TRUE(begin);
+    HWND picture = nullptr;
+    for (const auto& c : e2e::Controls(begin))
+        if ((GetWindowLongA(c.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) picture = c.hwnd;
+    ASSERT_TRUE(picture);
+    PostMessageA(picture, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageA(picture, WM_KEYUP, VK_SPACE, 0xC0000001);
+    ASSERT_TRUE(ActionLogged("CreateDir", "Tamsel Software"));
+    Sleep(200);
+    HWND copy = HeldDialog(rigwell);
+    ASSERT_TRUE(copy);
+    RECT was{};
+    GetWindowRect(copy, &was);
+
+    ASSERT_TRUE(ActionLogged("ShellFolder", "Tamsel Software"));
+    Sleep(300);
+    RECT status = StatusWindowOf(rigwell);
+    ASSERT_LT(status.left, status.right);
+    Shot("rigwell-icons-after-copy");
+    // Where the copy dialog was and the status window is not, the backdrop's bands: no red, and
+    // the green of every band.
+    e2e::Image screen = e2e::CaptureScreen(was);
+    int stale = 0, seen = 0;
+    for (int y = was.top; y < was.bottom; y += 4)
+        for (int x = was.left; x < was.right; x += 4) {
+            POINT p{x, y};
+            if (PtInRect(&status, p)) continue;
+            uint32_t pixel = screen.At(x - was.left, y - was.top);
+            ++seen;
+            if ((pixel >> 16) != 0 || ((pixel >> 8) & 0xFF) != 120) ++stale;
+        }
+    EXPECT_GT(seen, 100);
+    EXPECT_EQ(stale, 0) << "of " << seen;
+    // And the status window shows its text (dark on light) while the step runs.
+    e2e::Image shown = e2e::CaptureScreen(status);
+    int dark = 0;
+    for (uint32_t pixel : shown.pixels) dark += (pixel >> 16) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+    EXPECT_GT(dark, 50);
+    EndsInSuccess();
 }
 
 TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {
