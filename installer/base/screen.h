@@ -17,6 +17,9 @@ enum class Form {
     frmCopy,
     frmRemoteServerDetails,
     frmMessage,
+    // The removal utility's progress window and its question about a shared file.
+    frmRemoval,
+    frmSharedFile,
 };
 
 // The standard mouse pointers.

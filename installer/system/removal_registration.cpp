@@ -76,24 +76,17 @@ bool AddRemoveIcon(Run& run, const std::string& program, const std::string& comm
     return true;
 }
 
-// The keys of an uninstall entry as far as they were made.
-struct UninstallKeys {
-    RegKey uninstall = 0;
-    bool uninstallOpen = false;
-    RegKey entry = 0;
-    bool entryMade = false;
-    std::string entryName;
-};
-
-bool WriteUninstallEntry(Run& run, const std::string& command, UninstallKeys& keys) {
-    keys.uninstallOpen =
-        CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", keys.uninstall);
-    if (!keys.uninstallOpen) return false;
-    keys.entryName = FreeEntryName(run, keys.uninstall);
-    const std::string displayName = FreeDisplayName(run, keys.uninstall);
-    keys.entryMade = CreateRegKey(run, keys.uninstall, keys.entryName, "", keys.entry);
-    return keys.entryMade && SetRegValue(run, keys.entry, "DisplayName", displayName, false) &&
-           SetRegValue(run, keys.entry, "UninstallString", command, false);
+// The uninstall entry "RWUNINST #n" with its values, below the uninstall key; the keys are
+// left to their owners as far as they were made.
+bool WriteUninstallEntry(Run& run, const std::string& command, OwnedRegKey& uninstall, OwnedRegKey& entry,
+                         std::string& entryName) {
+    if (!CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", uninstall.Out()))
+        return false;
+    entryName = FreeEntryName(run, uninstall.get());
+    const std::string displayName = FreeDisplayName(run, uninstall.get());
+    return CreateRegKey(run, uninstall.get(), entryName, "", entry.Out()) &&
+           SetRegValue(run, entry.get(), "DisplayName", displayName, false) &&
+           SetRegValue(run, entry.get(), "UninstallString", command, false);
 }
 
 }  // namespace
@@ -131,12 +124,15 @@ bool RegisterUninstallEntry(Run& run, const std::string& program, const std::str
         bool added = false;
         return IgnoreErrors([&] { added = AddRemoveIcon(run, program, command); }) && added;
     }
-    UninstallKeys keys;
+    OwnedRegKey uninstall(run);
+    OwnedRegKey entry(run);
+    std::string entryName;
     bool written = false;
-    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, keys); });
-    if (keys.entryMade) IgnoreErrors([&] { CloseRegKey(run, keys.entry); });
-    if (keys.entryMade && !written) IgnoreErrors([&] { DeleteRegKey(run, keys.uninstall, keys.entryName); });
-    if (keys.uninstallOpen) IgnoreErrors([&] { CloseRegKey(run, keys.uninstall); });
+    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, uninstall, entry, entryName); });
+    // A half-made entry goes again, after its key is closed.
+    const bool made = entry.get() != 0;
+    entry.Close();
+    if (made && !written) IgnoreErrors([&] { DeleteRegKey(run, uninstall.get(), entryName); });
     return written;
 }
 

@@ -55,15 +55,14 @@ std::vector<std::string> SubdirectoriesOf(const std::string& dir) {
     std::string pattern = dir;
     WithBackslash(pattern);
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((pattern + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    FileSearch search(FindFirstFileA((pattern + "*").c_str(), &found));
+    if (!search) return names;
     do {
         std::string name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
             name != "." && name != "..")
             names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &found));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     return names;
 }
@@ -141,7 +140,7 @@ void PathDialog::FillDrives() {
     HWND list = Item(kDrvDrives);
     char roots[512] = {};
     DWORD length = GetLogicalDriveStringsA(sizeof roots, roots);
-    ErrorModeScope quiet(SEM_FAILCRITICALERRORS);
+    ThreadErrorMode quiet(SEM_FAILCRITICALERRORS);
     for (const char* root = roots; root < roots + length && *root; root += strlen(root) + 1) {
         std::string drive = Lower(std::string(root, 2));
         char label[MAX_PATH + 1] = {};

@@ -71,6 +71,7 @@ protected:
         SetEnvironmentVariableA("RWKIT32_TEST_MARK", (kit / "library.mark").string().c_str());
     }
     void TearDown() override {
+        ShotOnFailure();
         SetEnvironmentVariableA("RWKIT32_TEST_MARK", nullptr);
         ForgetInstallations();
         Clear();
@@ -110,12 +111,8 @@ protected:
         HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::Millis{30000}, "#32770");
         if (!welcome) return false;
         rigwell = ProcessOf(welcome);
-        if (!shot.empty()) {
-            e2e::Sync(welcome);
-            Sleep(200);
-            Shot(shot);
-        }
-        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        if (!shot.empty()) ShotOf(welcome, shot);
+        WelcomeDialog{welcome}.Ok();
         HWND begin = WaitDialog(kTitle, kBegin, rigwell);
         if (!begin) return false;
         e2e::Activate(begin);
@@ -123,7 +120,7 @@ protected:
         return true;
     }
     void EndsInSuccess() {
-        EXPECT_EQ(NextBox(), Expected(kTitle, std::string(kTitle) + " was completed successfully.", 0));
+        EXPECT_EQ(NextBox(), Expected(kTitle, std::string(kTitle) + " was completed successfully.", kStyleOk));
         last.Press("OK");
         EXPECT_EQ(setup.WaitExit(e2e::Millis{30000}), 6u);
     }
@@ -211,8 +208,10 @@ TEST_F(Packaged, AThreeDiskSetWithASplitFileInstallsThroughItsDiskPrompts) {
     ASSERT_TRUE(StartInstalling("A:\\SETUP.EXE"));
     for (int n : {2, 3}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(NextBox(), Expected("Setup Message",
-                                      "Please insert the disk labeled:\n'Disk " + std::to_string(n) + "' into drive A:", 49));
+        EXPECT_EQ(NextBox(),
+                  Expected("Setup Message",
+                           "Please insert the disk labeled:\n'Disk " + std::to_string(n) + "' into drive A:",
+                           kIconExclamation + kStyleOkCancel));
         if (n == 2) Shot("rwpack-disk-prompt");
         insert(n);
         last.Press("OK");
@@ -266,7 +265,7 @@ TEST_F(Packaged, AOneFileSetupWithAByteChangedOrCutShortIsRefusedAndWritesNothin
         auto stage = e2e::Process::Start(Quoted(kit / "DOWNLOAD.EXE"), kit);
         auto box = e2e::WaitMessageBox(stage.Id());
         ASSERT_TRUE(box);
-        EXPECT_EQ(BoxOf(*box), Expected("Setup", c.text, 16));
+        EXPECT_EQ(BoxOf(*box), Expected("Setup", c.text, kIconStop));
         if (&c == &cases[0]) Shot("rwpack-onefile-damaged");
         box->Press("OK");
         EXPECT_EQ(stage.WaitExit(), 95u);
