@@ -282,7 +282,7 @@ TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
         if (!c.retry) {
             CloseHandle(held);
             EXPECT_TRUE(e2e::ReadFile(file) == users) << fs::file_size(file);
-            EXPECT_EQ(SharedCount(file), -1);
+            EXPECT_EQ(SharedCount(file), std::nullopt);
         } else {
             EXPECT_EQ(e2e::ReadFile(file), "the product's library");
             EXPECT_EQ(SharedCount(file), 2) << "the copy that was there counts for one earlier installation";
