@@ -3,6 +3,9 @@
 // it said when it had undone the run.
 #include "rigwell_kit.h"
 
+#include "ui/copy_win32.h"
+#include "ui/disk_space_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +145,27 @@ std::string SystemText(DWORD code) {
 }
 
 bool ShowsPrefixes(HWND label) { return !(GetWindowLongA(label, GWL_STYLE) & SS_NOPREFIX); }
+
+// The process's copy dialog, found without a message to it, whose thread may be held.
+HWND HeldCopyDialog(DWORD process) {
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search{process, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            // Its destination's label and its Cancel button, and no path box (the directory
+            // dialog's elements are numbered alike).
+            if (ProcessOf(w) != s->process || !IsWindowVisible(w) || !GetDlgItem(w, rigwell::kLblDestFile) ||
+                !GetDlgItem(w, rigwell::kCmdCopyExit) || GetDlgItem(w, rigwell::kTxtPath))
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 class Destination : public FirstStage {
 protected:
@@ -420,6 +444,49 @@ TEST_F(Destination, ADestinationTooLongForTheInstallCallIsRefusedWhereItIsChosen
     EXPECT_EQ(e2e::ReadFile(fs::path(fits) / "SAMPLE.EXE"), "the program");
 }
 
+TEST_F(Destination, EnterOnAFolderOfTheListOpensItAsADoubleClickDoes) {
+    BeginDialog begin{StartToBegin(kSample)};
+    ASSERT_TRUE(begin);
+    e2e::Click(begin.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(e2e::Activate(path.window));
+    e2e::Key('D', VK_MENU);
+    ASSERT_EQ(e2e::Focused(path.window), path.Folders());
+    // The drive's root is open and chosen: Down chooses its first folder, and Enter opens it.
+    const std::vector<std::string> items = e2e::ListItems(path.Folders());
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_EQ(items[0], "C:\\");
+    e2e::Key(VK_DOWN);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return path.Path() == "C:\\" + items[1]; }, e2e::Millis{3000})) << path.Path();
+    EXPECT_EQ(e2e::ListItems(path.Folders())[1], items[1]);
+    // Up chooses the root: Enter opens it, and takes nothing.
+    e2e::Key(VK_UP);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return path.Path() == "C:\\"; }, e2e::Millis{3000})) << path.Path();
+    EXPECT_TRUE(e2e::Visible(path.window));
+    EXPECT_TRUE(e2e::NoMessageBox(path.window));
+
+    // Anywhere else Enter is OK's: in the path box a new directory is asked about.
+    const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\By Keys";
+    e2e::Key('P', VK_MENU);
+    ASSERT_EQ(e2e::Focused(path.window), path.PathBox());
+    e2e::SetText(path.PathBox(), chosen);
+    e2e::Key(VK_RETURN);
+    EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + chosen +
+                                  "\\\n\ndoes not exist.  Do you want the directory to be created?");
+    last.Press("Yes");
+    ASSERT_TRUE(e2e::WaitGone(path.window));
+    EXPECT_TRUE(e2e::ControlByText(begin.window, chosen + "\\"));
+    e2e::Click(begin.Exit());
+    EXPECT_EQ(NextBox().text, "Are you sure you want to Exit?");
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup), Interrupted());
+    EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
+}
+
 TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     const std::string inside = (kit / "Installed").string();
     HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + inside + "\r\n");
@@ -554,6 +621,92 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     std::error_code ignored;
     fs::remove_all(dest, ignored);
 }
+
+// Rigwell's windows with the screen at 96 and 144 dots per inch: each is its layout made
+// larger by the screen's resolution, shows its texts whole, and is taken as a picture
+// (e2e-shots/rigwell-<window>-<dpi>dpi.png).
+class InstallerResolution : public Destination, public ::testing::WithParamInterface<int> {
+protected:
+    // Twips of the layout in pixels of this screen.
+    int At(int twips) const { return MulDiv(twips, GetParam(), 1440); }
+    std::string ShotName(const char* window) const {
+        return std::string("rigwell-") + window + "-" + std::to_string(GetParam()) + "dpi";
+    }
+    // The window's client area is `width` twips wide, none of these elements cuts its text
+    // off, and the window is taken as a picture.
+    void ExpectWhole(HWND window, const char* name, int width, std::initializer_list<int> ids) {
+        ASSERT_TRUE(window) << name;
+        ASSERT_TRUE(e2e::Activate(window)) << name;
+        ASSERT_TRUE(e2e::Settle(window)) << name;
+        EXPECT_NEAR(e2e::ClientSize(window).right, At(width), 1) << name;
+        for (int id : ids) {
+            HWND element = e2e::ControlById(window, id);
+            ASSERT_TRUE(element) << name << " " << id;
+            EXPECT_FALSE(e2e::TextClipped(element)) << name << " " << id << " \"" << e2e::Text(element) << "\"";
+        }
+        ShotOf(window, ShotName(name));
+    }
+};
+
+TEST_P(InstallerResolution, EveryWindowShowsItsTextsWhole) {
+    e2e::LogPixels resolution(GetParam());
+    // The program held while the copy dialog shows it, and more than drive Z: has free.
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", "SAMPLE.EXE");
+    const std::string dest = "Z:\\rigwell-e2e-resolution-" + std::to_string(GetParam());
+    e2e::WriteFile(kit / "disk1" / "SAMPLE.EXE", "the program");
+    int64_t required = Rounded(11, "Z:\\");
+    int next = 2;
+    const std::string fill = MoreThanZHas(next, required, kit / "disk1");
+    Package("[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + dest +
+            "\r\n[Files]\r\nFile1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,11,1.0\r\n" + fill);
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    ExpectWhole(welcome, "welcome", 6480, {rigwell::kLblWelcome, rigwell::kCmdOK, rigwell::kCmdExit});
+    WelcomeDialog{welcome}.Ok();
+
+    BeginDialog begin{WaitDialog("Sample App Setup", kBeginText, rigwell)};
+    ExpectWhole(begin.window, "begin", 6930, {rigwell::kLblBegin, rigwell::kCmdChDir, rigwell::kBeginExit});
+    // The picture drawn for the resolution: 64 pixels at 96 dots per inch.
+    EXPECT_EQ(e2e::ClientSize(begin.Picture()).right, MulDiv(64, GetParam(), 96));
+
+    e2e::Click(begin.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
+    ExpectWhole(path.window, "directory", 5490,
+                {rigwell::kLblPath, rigwell::kLblDirs, rigwell::kLblDrives, rigwell::kPathOK, rigwell::kPathCancel});
+    path.Cancel();
+    ASSERT_TRUE(e2e::WaitGone(path.window));
+
+    // The focus stayed on "&Change Directory": the picture is clicked.
+    const POINT center = e2e::CenterOf(begin.Picture());
+    e2e::MouseMove(center);
+    e2e::MouseDown(center);
+    e2e::MouseUp(center);
+    HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+    ExpectWhole(space, "disk-space", 5355 - 2 * GetSystemMetrics(SM_CXFIXEDFRAME) * 1440 / GetParam(),
+                {rigwell::kLblNoSpace, rigwell::kLblDiskH, rigwell::kLblReqH, rigwell::kLblAvailH, rigwell::kLblNeedH,
+                 rigwell::kLblDisk + 1, rigwell::kLblReq + 1, rigwell::kLblAvail + 1, rigwell::kLblNeed + 1,
+                 rigwell::kCmdChgDrv, rigwell::kCmdInstall, rigwell::kCmdSpaceExit});
+    e2e::Click(e2e::ControlById(space, rigwell::kCmdInstall));
+
+    // The copy dialog while the library holds the run: its thread is not asked anything.
+    ASSERT_TRUE(e2e::WaitFor([&] { return HeldCopyDialog(rigwell) != nullptr; }, e2e::Millis{20000}));
+    Sleep(300);
+    HWND copy = HeldCopyDialog(rigwell);
+    ASSERT_TRUE(copy);
+    RECT client{};
+    GetClientRect(copy, &client);
+    EXPECT_EQ(client.right, At(5910));
+    Shot(ShotName("copy"));
+    EndsInSuccess();
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", nullptr);
+    std::error_code ignored;
+    fs::remove_all(dest, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, InstallerResolution, ::testing::Values(96, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
     // More than drive Z: has free: the space dialog and its "&Change Drive" come up.
