@@ -26,8 +26,6 @@ struct Attendance {
     std::optional<int16_t> unattendedCode;
     // An unattended answer is ending the run; no other answer ends it again.
     bool ending = false;
-    // The copy pass gave a file up; the run's success then ends with kExitFilesLeftOut.
-    bool filesLeftOut = false;
 
     bool Unattended() const { return presence != Presence::Interactive; }
     void Write(const std::string& record) const {

@@ -98,6 +98,19 @@ StatusLayout ArrangeStatus(double pictureHeight, double labelHeight) {
     return {scale, scale / 2 - pictureHeight / 2, scale / 2 - labelHeight / 2};
 }
 
+std::string CompletedMessage(Run& run) {
+    // The most files named one by one.
+    constexpr size_t kNamed = 10;
+    Globals& g = run.g;
+    std::string message = LoadResText(run, kTextCompleted, {"|1", g.ProductTitle});
+    const std::vector<std::string>& missing = run.notInstalled;
+    if (missing.empty()) return message;
+    message += g.LF2 + "These files were not installed:";
+    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) message += g.LF + missing[i];
+    if (missing.size() > kNamed) message += g.LF + "and " + std::to_string(missing.size() - kNamed) + " more";
+    return message;
+}
+
 namespace {
 
 constexpr int16_t kConfirmStyle = kIconQuestion + kStyleYesNo + kDefaultButton2;
@@ -131,7 +144,9 @@ void ShowFinalMessage(Run& run, int16_t code) {
         if (code == kExitFailure) {
             SetupMessage(run, LoadResText(run, kTextNotCompleted, title), kIconStop, g.AppTitle);
         } else if (code == kExitSuccess) {
-            PlainMessage(run, LoadResText(run, kTextCompleted, title), kStyleOk, g.AppTitle);
+            // Completed, but not whole: the box warns.
+            int16_t style = run.notInstalled.empty() ? kStyleOk : kStyleOk + kIconExclamation;
+            PlainMessage(run, CompletedMessage(run), style, g.AppTitle);
         } else {
             std::string message =
                 LoadResText(run, kTextInterrupted, title) + g.LF2 + LoadResText(run, kTextRunAgainLater, title);
@@ -202,7 +217,7 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     if (code != kExitSuccess && !g.RemovalProgram.empty()) undoIncomplete = StartRemovalUtility(run, code);
 
     IgnoreErrors([&] { run.os.screen.Unload(Form::frmRigwell); });
-    const int16_t exitCode = ProcessExitCode(attendance, code, undoIncomplete);
+    const int16_t exitCode = ProcessExitCode(attendance, code, !run.notInstalled.empty(), undoIncomplete);
     attendance.Write("exit code " + std::to_string(exitCode) + " (" + std::string(MeaningOf(kSetupExitCodes, exitCode)) +
                      ")");
     run.os.processes.Exit(exitCode);

@@ -45,6 +45,10 @@ struct StatusLayout {
 };
 StatusLayout ArrangeStatus(double pictureHeight, double labelHeight);
 
+// The final message of a completed run: text 417, and the files that were not installed, at
+// most ten of them and how many more.
+std::string CompletedMessage(Run& run);
+
 // Ends the run with `code`. Returns only when the user declines leaving (codes 3 and 4).
 void QuitSetup(Run& run, Form form, int16_t code);
 

@@ -32,9 +32,11 @@ public:
     ~Win32Files() override;
 
     bool CanOpenForReading(const std::string& path) override;
+    bool HasFileEntry(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
+    void CreateNew(const std::string& path) override;
     int16_t OpenForInput(const std::string& path) override;
     bool ReadLine(int16_t fileNumber, std::string& line) override;
     void Read(int16_t fileNumber, std::string& block) override;
@@ -82,6 +84,7 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
+    int64_t FreeBytes(const std::string& root) override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

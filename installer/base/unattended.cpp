@@ -135,11 +135,11 @@ UnattendedDialogue::Decision AnswerUnattended(Run& run, const std::string& text,
     return decision;
 }
 
-int16_t ProcessExitCode(const Attendance& attendance, int16_t code, bool undoIncomplete) {
+int16_t ProcessExitCode(const Attendance& attendance, int16_t code, bool filesLeftOut, bool undoIncomplete) {
     // An interactive run keeps the code its final message stands for; that message names the
     // files left out.
     if (!attendance.Unattended()) return code;
-    if (code == kExitSuccess) return attendance.filesLeftOut ? kExitFilesLeftOut : kExitSuccess;
+    if (code == kExitSuccess) return filesLeftOut ? kExitFilesLeftOut : kExitSuccess;
     if (undoIncomplete) return kExitNotUndone;
     if (attendance.unattendedCode) return *attendance.unattendedCode;
     return code == kExitAbort ? kExitFailure : code;

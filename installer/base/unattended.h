@@ -43,9 +43,9 @@ UnattendedDialogue::Decision AnswerUnattended(Run& run, const std::string& text,
 // that cannot be used): the code is kept and the run ends as a failure, undone.
 void EndUnattended(Run& run, Form form, int16_t code, const std::string& reason);
 
-// The exit code of a run that QuitSetup ends with `code`: an interactive run's own, but 7 for
-// a success with files left out; an unattended run's by what ended it, and 8 when its undo
+// The exit code of a run that QuitSetup ends with `code`: an interactive run's own; an
+// unattended run's by what ended it (7 for a success with files left out), and 8 when its undo
 // did not complete.
-int16_t ProcessExitCode(const Attendance& attendance, int16_t code, bool undoIncomplete);
+int16_t ProcessExitCode(const Attendance& attendance, int16_t code, bool filesLeftOut, bool undoIncomplete);
 
 }  // namespace rigwell

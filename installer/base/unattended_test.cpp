@@ -31,8 +31,7 @@ TEST(ProcessExitCode, InteractiveRunsKeepTheirCodesAndUnattendedOnesTellWhatEnde
         Attendance a;
         a.presence = c.presence;
         a.unattendedCode = c.unattended;
-        a.filesLeftOut = c.leftOut;
-        EXPECT_EQ(ProcessExitCode(a, c.code, c.undoIncomplete), c.exitCode) << c.code << " " << c.exitCode;
+        EXPECT_EQ(ProcessExitCode(a, c.code, c.leftOut, c.undoIncomplete), c.exitCode) << c.code << " " << c.exitCode;
     }
 }
 

@@ -32,7 +32,7 @@ int16_t WaitForSourceFile(Run& run, const std::string& path) {
 
 void WarnReplaceExisting(Run& run, const std::string& destPath) {
     Globals& g = run.g;
-    if (run.state.ReplaceWarned || !FileExists(run, destPath)) return;
+    if (run.state.ReplaceWarned || !FileEntryExists(run, destPath)) return;
     for (;;) {
         int16_t answer = SetupMessage(run, LoadResText(run, kTextReplaceWarning) + g.LF2 +
                                                LoadResText(run, kTextCancelSetupQuestion),
@@ -103,7 +103,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     uint32_t tempLength = kTempBuffer;
     run.leftovers.TempCopy.clear();
     uint32_t flags = 0;
-    bool existedBefore = FileExists(run, destPath);
+    bool existedBefore = FileEntryExists(run, destPath);
     Decision decision = Decision::Undecided;
     uint32_t result = 0;
     // The message of an earlier attempt's copy error.
@@ -114,8 +114,8 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     while (decision == Decision::Undecided) {
         std::string callSourceDir = sourceDir, callSourceName = sourceName;
         std::string callDestDir = destDir, callDestName = destName;
-        // Left there when the file is skipped later.
-        if (!FileExists(run, destPath)) IgnoreErrors([&] { files.Close(files.OpenForOutput(destPath)); });
+        // Left there when the file is skipped later; never made over a file that is there.
+        if (!FileEntryExists(run, destPath)) IgnoreErrors([&] { files.CreateNew(destPath); });
         if (!IsWindowsNT(run)) {
             try {
                 callSourceDir = ShortPathOf(run, sourceDir);

@@ -12,6 +12,7 @@
 #include "system/removal_registration.h"
 #include "ui/path_dialog.h"
 #include "base/diagnostic_log.h"
+#include "base/drive_checks.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -128,12 +129,13 @@ NextStep ParseTheCommandLine(Install& install) {
     return kNextStep;
 }
 
-// The default destination from SETUP.LST, chosen in the directory dialog while it is missing
-// or names a file.
+// The default destination from SETUP.LST, chosen in the directory dialog while it is missing,
+// names a file or is too long for the install call.
 NextStep CheckDestination(Install& install) {
     Globals& g = install.run.g;
     if (FileExists(install.run, g.DestinationDir) || g.DestinationDir.empty()) return kNextStep;
     WithBackslash(g.DestinationDir);
+    if (!DestinationFits(install.run, g.DestinationDir)) return kNextStep;
     return "ShowBeginDialog";
 }
 
@@ -166,6 +168,13 @@ NextStep RemoteToolIcon(Install& install) {
     return kNextStep;
 }
 
+// The copy pass left the file `name` in the application's directory: an icon or the App Paths
+// entry may point at it.
+bool Installed(Install& install, const std::string& name) {
+    const std::string& appDir = install.copied.Installed.AppDir;
+    return !appDir.empty() && FileEntryExists(install.run, appDir + name);
+}
+
 constexpr NextStep (*kConnectionManagerIcon)(Install&) =
     RemoteToolIcon<&InstalledPaths::ConnectionManagerPath, kTextConnectionManager>;
 constexpr NextStep (*kAutomationManagerIcon)(Install&) =
@@ -178,7 +187,7 @@ void TellCopiedFiles(Run& run, const CopiedFiles& copied) {
         std::string record = "file " + OneLine(r.Path) + ": " + OutcomeName(r.Outcome);
         if (!r.Cause.empty()) record += ": " + OneLine(r.Cause);
         run.attendance.Write(record);
-        if (r.Outcome == FileOutcome::GivenUp) run.attendance.filesLeftOut = true;
+        if (r.Outcome == FileOutcome::GivenUp) run.notInstalled.push_back(r.Path);
     }
 }
 
@@ -302,21 +311,22 @@ const std::vector<SequenceStep> kSteps = {
     {"CreateApplicationIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              CreateProgramIcon(i.run, i.copied.Installed.AppDir + g.AppExeName, "", g.ProductTitle);
          return kNextStep;
      }},
     {"CreateHelpIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         const std::string& appDir = i.copied.Installed.AppDir;
-         CreateProgramIcon(i.run, kHelpViewer, appDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+         const std::string help = g.ProductTitle + ".hlp";
+         if (Installed(i, help))
+             CreateProgramIcon(i.run, kHelpViewer, i.copied.Installed.AppDir + help, g.ProductTitle + " Help");
          return kNextStep;
      }},
     {"RegisterAppPath",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
          return kNextStep;
      }},

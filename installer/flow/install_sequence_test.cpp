@@ -48,7 +48,7 @@ struct Prepared : FakeWorld {
         // The package's disk in drive A:.
         system.driveTypes["A:\\"] = 2;
         files.directories.insert("A:\\");
-        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL"});
+        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL", "A:\\TAMSEL.HLP"});
     }
     // What the steps hand on, kept for the test to read after the run.
     rigwell::Install install{run, {}, {}};
@@ -162,13 +162,14 @@ const std::string kUninstall = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows
 const std::string kCurrentVersion = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 const std::string kAppPaths = kCurrentVersion + "\\App Paths";
 
-// A package of a program and a library that registers itself.
+// A package of a program, a library that registers itself and the help file.
 struct Package : Prepared {
     Package() {
         profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
         profile.keys[{kList, "Setup", "AppPath"}] = "C:\\Tamsel\\Bin";
         profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
         profile.keys[{kList, "Files", "File2"}] = "1,,A.DLL,A.DLL,$(AppPath),$(DLLSELFREGISTER),,1/1/95,100";
+        profile.keys[{kList, "Files", "File3"}] = "1,,TAMSEL.HLP,Tamsel Writer.hlp,$(AppPath),,,1/1/95,100";
     }
     // The value as a text, without its closing NUL; "(none)" when it is not there.
     std::string Value(const std::string& key, const std::string& name) {
@@ -206,7 +207,7 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(w.screen.statuses,
               (std::vector<std::string>{"Setup is checking for necessary disk space...", "Setup is updating your system...",
                                         "Setup is creating program icons...", "Setup is creating program icons..."}));
-    EXPECT_EQ(w.install.space.TotalBytes, 12288);
+    EXPECT_EQ(w.install.space.TotalBytes, 16384);
     EXPECT_EQ(w.install.space.TempDir, "C:\\TEMP\\");
     EXPECT_EQ(w.run.busyCount, 0);
     // Success: its message alone, and the removal utility is not started.
@@ -220,7 +221,7 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(w.screen.copies, 1);
     std::vector<std::string> bars;
     for (const auto& bar : w.screen.bars) bars.push_back(bar.text);
-    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "67%", "99%", "100%"}));
+    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "50%", "75%", "99%", "100%"}));
     EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\Program Files", "C:\\Program Files\\Tamsel"}));
     EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
     EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
@@ -290,17 +291,51 @@ TEST(InstallSequence, OnTheOldShellTheIconsGoThroughProgramManager) {
     EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellLink").empty());
 }
 
-TEST(InstallSequence, WithoutAnAppExeOnlyTheHelpIconIsMade) {
+TEST(InstallSequence, WithoutAnAppExeTheGroupIsMadeWithoutIcons) {
     Package w;
     w.profile.keys.erase({kList, "Setup", "AppExe"});
     EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_EQ(w.install.copied.Installed.AppDir, "");
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"), std::vector<std::string>{"fCreateShellFolder(Tamsel Software)"});
-    EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
-              std::vector<std::string>{"fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|Tamsel Writer.hlp)"});
+    // Without the application's directory the help file's place is not known either.
+    EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellLink").empty());
     for (const auto& call : w.registry.calls) EXPECT_EQ(call.find("App Paths"), std::string::npos) << call;
     EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
     EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
+}
+
+TEST(InstallSequence, IconsAndTheAppPathsEntryOnlyForFilesThatAreThere) {
+    const std::string program = "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)";
+    const std::string help = "fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|" + kDest + "Tamsel Writer.hlp)";
+    struct Case {
+        const char* what;
+        bool programThere, helpInPackage;
+        std::vector<std::string> links;
+    };
+    const Case cases[] = {
+        {"the program's source missing, ignored", false, true, {help}},
+        {"no help file in the package", true, false, {program}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Package w;
+        if (!c.programThere) {
+            w.files.files.erase("A:\\TAMSEL.EXE");
+            w.dialogue.answers = {kAnswerIgnore};
+        }
+        if (!c.helpInPackage) w.profile.keys.erase({kList, "Files", "File3"});
+        EXPECT_EQ(w.Install(), kExitSuccess);
+        EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
+        EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"), c.links);
+        EXPECT_EQ(w.registry.keys.count(kAppPaths + "\\TAMSEL.EXE"), c.programThere ? 1u : 0u);
+        // The run goes on to its end as before, and its final message names what is missing.
+        EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
+        const Shown completed = c.programThere
+                                    ? kCompleted
+                                    : Shown{kCompleted.text + "\n\nThese files were not installed:\n" + kDest + "TAMSEL.EXE",
+                                            48, kCompleted.title};
+        EXPECT_EQ(w.dialogue.shown.back(), completed);
+    }
 }
 
 TEST(GroupFileName, TheProgramsNameUpToItsFirstDotElseTheTitles) {
@@ -333,7 +368,7 @@ TEST(InstallSequence, TheRemoteToolsGetAGroupOfTheirOwnWithIconsNoActionRecords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Package w;
-        int n = 3;
+        int n = 4;
         for (const auto& tool : c.tools) {
             w.files.files.insert("A:\\" + tool);
             w.profile.keys[{kList, "Files", "File" + std::to_string(n++)}] =
@@ -359,12 +394,15 @@ TEST(InstallSequence, TheRemoteToolsGetAGroupOfTheirOwnWithIconsNoActionRecords)
 
 TEST(InstallSequence, AnActionLeftOpenAfterTheIconsEndsTheRun) {
     Package w;
-    w.profile.keys.erase({kList, "Setup", "AppExe"});
-    // The help icon cannot be made, and the library keeps its action open when it is given up.
+    // The program is not there, so the help icon is the last thing made; it cannot be made,
+    // and the library keeps its action open when it is given up.
+    w.files.files.erase("A:\\TAMSEL.EXE");
     w.toolkit.results["fCreateShellLink"] = 0;
     w.toolkit.abortCloses = false;
-    w.dialogue.answers = {kAnswerIgnore};
+    w.dialogue.answers = {kAnswerIgnore, kAnswerIgnore};
     EXPECT_EQ(w.Install(), kExitFailure);
+    ASSERT_GE(w.dialogue.shown.size(), 1u);
+    w.dialogue.shown.erase(w.dialogue.shown.begin());  // the program's missing source
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{
                   {"An error occurred trying to create a program icon for 'Tamsel Writer Help'", 50, "Tamsel Writer Setup"},
@@ -414,6 +452,28 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
         EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kCompleted}));
         EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"OK", "OK"}));
     }
+}
+
+TEST(InstallSequence, ADefaultTooLongForTheInstallCallIsChosenInTheDirectoryDialog) {
+    Prepared w;
+    const std::string tooLong = "C:\\" + std::string(113, 'L') + "\\";  // 117 characters
+    w.profile.keys[{kList, "Setup", "DefaultDir"}] = tooLong;
+    std::vector<std::string> offered;
+    w.screen.onPath = [&](PathChoice& choice) {
+        offered.push_back(choice.Directory);
+        choice.Directory = "C:\\TAMSEL\\";
+        choice.Chosen = true;
+        w.screen.Unload(Form::frmPath);
+    };
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(offered, std::vector<std::string>{tooLong});
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{{"The specified directory:\n\n" + tooLong +
+                                       "\n\nis invalid, incomplete, or write protected.  Please type a full path with "
+                                       "drive letter; for example 'C:\\APPS'.",
+                                   48, "Invalid Directory Name"},
+                                  kNoDefault, kCompleted}));
+    EXPECT_EQ(w.screen.begins, 1);
 }
 
 TEST(InstallSequence, CancelWhenThereIsNoDefaultEndsTheRun) {

@@ -823,6 +823,28 @@ bool TextClipped(HWND element) {
     return whole.cx > shown.cx + 1 || whole.cy > shown.cy + 1;
 }
 
+namespace {
+
+constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+constexpr char kLogPixels[] = "LogPixels";
+
+}  // namespace
+
+LogPixels::LogPixels(int dpi) {
+    DWORD size = sizeof held_;
+    had_ = RegGetValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr, &held_, &size) ==
+           ERROR_SUCCESS;
+    const DWORD value = static_cast<DWORD>(dpi);
+    RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &value, sizeof value);
+}
+
+LogPixels::~LogPixels() {
+    if (had_)
+        RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &held_, sizeof held_);
+    else
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels);
+}
+
 bool SavePng(const Image& image, const std::filesystem::path& file) {
     // Raw scanlines (filter 0, RGB) in stored deflate blocks: large but simple and exact.
     std::string raw;

@@ -183,6 +183,21 @@ bool SavePng(const Image& image, const std::filesystem::path& file);
 // The whole screen as a PNG file.
 bool Screenshot(const std::filesystem::path& file);
 
+// The screen's resolution, in dots per inch, that Wine gives the programs started while the
+// owner lives (the prefix's LogPixels; Wine reads it when a process starts, so programs already
+// running, the driver included, keep theirs). Put back as it was when the owner goes.
+class LogPixels {
+public:
+    explicit LogPixels(int dpi);
+    ~LogPixels();
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    DWORD held_ = 0;
+    bool had_ = false;
+};
+
 // The clipboard's text.
 void SetClipboardText(const std::string& text);
 void ClearClipboard();

@@ -90,6 +90,15 @@ inline Box Expected(const std::string& title, const std::string& text, int style
     return {title, text, icon, buttons};
 }
 
+// The final message of a completed run of the product `title`, naming the files that were
+// not installed.
+inline std::string Completed(const std::string& title, const std::vector<std::string>& notInstalled = {}) {
+    std::string text = title + " Setup was completed successfully.";
+    if (!notInstalled.empty()) text += "\n\nThese files were not installed:";
+    for (const std::string& file : notInstalled) text += "\n" + file;
+    return text;
+}
+
 inline std::string Long(const std::string& path) {
     DWORD size = GetLongPathNameA(path.c_str(), nullptr, 0);
     std::string buffer(size, '\0');

@@ -4,6 +4,7 @@
 // answered, and the prefix compared with its snapshot from before the installation.
 #include "prefix_snapshot.h"
 #include "rigwell_kit.h"
+#include "removal/removal_screen_win32.h"
 
 #include <ddeml.h>
 #include <shlobj.h>
@@ -361,6 +362,62 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
     EXPECT_EQ(e2e::ReadFile(work / "program.mark"), "/REGSERVER\r\n/UNREGSERVER\r\n");
     EXPECT_EQ(Changes(before), "");
 }
+
+// The removal utility's windows with the screen at 96 and 144 dots per inch: each shows its
+// texts whole and is taken as a picture (e2e-shots/rwuninst-<window>-<dpi>dpi.png).
+class RemovalResolution : public RemovalUtility, public ::testing::WithParamInterface<int> {
+protected:
+    std::string ShotName(const char* window) const {
+        return std::string("rwuninst-") + window + "-" + std::to_string(GetParam()) + "dpi";
+    }
+    void ExpectWhole(HWND window, const char* what, std::initializer_list<int> ids) {
+        ASSERT_TRUE(window) << what;
+        ASSERT_TRUE(e2e::Settle(window)) << what;
+        for (int id : ids) {
+            HWND element = e2e::ControlById(window, id);
+            ASSERT_TRUE(element) << what << " " << id;
+            EXPECT_FALSE(e2e::TextClipped(element)) << what << " " << id << " \"" << e2e::Text(element) << "\"";
+        }
+    }
+};
+
+TEST_P(RemovalResolution, ItsWindowsShowTheirTextsWhole) {
+    e2e::LogPixels resolution(GetParam());
+    // A library that nobody else counts: its question comes above the progress window.
+    const fs::path log = app / "RWUNINST.LOG";
+    fs::create_directories(app);
+    {
+        Installation install(*toolkit, kit / "RWSETUP.LOG");
+        install.File("PrivateFile", app / "TAMSEL.EXE", kit / "rw_test_exe_server.exe");
+        install.Dir(common);
+        install.File("SharedFile", common / "SHARED.DLL", kit / "rwkit32_test_server.dll");
+    }
+    MoveLog(kit / "RWSETUP.LOG", log);
+    const std::string entry = AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", log);
+    auto uninstaller = e2e::Process::Start("uninstaller --remove " + Q(entry), kit);
+    EXPECT_EQ(NextBox().caption, "Remove Tamsel Test");
+    rigwell_kit::ShotOf(last.hwnd, ShotName("question"));
+    last.Press("Yes");
+
+    EXPECT_EQ(NextBox().caption, "Remove Shared File?");
+    HWND question = last.hwnd;
+    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "#32770");
+    ExpectWhole(progress, "progress", {rigwell::removal::kHeading});
+    RECT client = e2e::ClientSize(progress);
+    EXPECT_NEAR(client.right, MulDiv(6600, GetParam(), 1440), 1);
+    ExpectWhole(question, "shared-file",
+                {IDYES, IDNO, rigwell::removal::kYesToAll, rigwell::removal::kNoToAll});
+    rigwell_kit::ShotOf(question, ShotName("shared-file"));
+    last.Press("Yes");
+
+    EXPECT_EQ(NextBox().caption, "Remove Tamsel Test");
+    rigwell_kit::ShotOf(last.hwnd, ShotName("removed"));
+    last.Press("OK");
+    EXPECT_TRUE(uninstaller.WaitExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, RemovalResolution, ::testing::Values(96, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     const fs::path log = app / "RWUNINST.LOG";
