@@ -74,6 +74,7 @@ public:
     std::string CommandLine() override;
     uint32_t CurrentProcessId() override;
     void Start(const std::string& commandLine) override;
+    uint32_t StartAndWait(const std::string& commandLine) override;
     [[noreturn]] void Exit(int16_t code) override;
 };
 
@@ -84,6 +85,7 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
+    int64_t FreeBytes(const std::string& root) override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

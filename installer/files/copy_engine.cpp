@@ -489,6 +489,9 @@ CopiedFiles ApplyCopyPlan(Run& run, const CopyPlan& plan, const std::string& sec
         previous = Doing(InstallingText(file.DestName, file.DestDir), [&] { return FileApply(pass, file).Apply(); });
         previousName = file.DestName;
         pass.copied.Results.push_back(previous->result);
+        const FileOutcome outcome = previous->result.Outcome;
+        if (outcome == FileOutcome::Installed || outcome == FileOutcome::UpToDate)
+            pass.copied.InstalledBytes += file.RoundedSize;
     }
     return std::move(pass.copied);
 }

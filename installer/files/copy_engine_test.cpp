@@ -180,6 +180,8 @@ TEST(CopyFileSection, EachFileEndsWithANamedOutcome) {
     EXPECT_EQ(w.versions.installs.size(), 3u);
     // A file passed over counts its own size on the bar, so the bar ends where it should.
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"14%", "29%", "57%", "71%", "86%", "99%"}));
+    // What the installation takes: the four files installed or kept, a unit each.
+    EXPECT_EQ(w.copied.InstalledBytes, 4 * 4096);
 }
 
 // One file, tamsel.dll from A:\ into C:\APP\, through the install call's results in turn.

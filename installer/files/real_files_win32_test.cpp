@@ -249,11 +249,24 @@ TEST_F(RealFiles, DriveSpaceThroughTheLibraryOnTheDriveItself) {
     real.g.AppTitle = "Tamsel Writer Setup";
     real.g.LF2 = "\n\n";
     std::string start = files.CurrentDirectory();
-    ULARGE_INTEGER available{}, total{}, free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+    auto available = [] {
+        ULARGE_INTEGER bytes{}, total{}, free{};
+        EXPECT_TRUE(GetDiskFreeSpaceExA("C:\\", &bytes, &total, &free));
+        return static_cast<int64_t>(bytes.QuadPart);
+    };
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
     ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &freeClusters, &clusters));
-    EXPECT_EQ(DriveFreeSpace(real, "C"), static_cast<int32_t>(std::min<ULONGLONG>(available.QuadPart, 2147483647)));
+    // Other programs write on the same disk meanwhile: the figure lies between two readings,
+    // give or take what they write in the moment (a disk past 2 GB reads past 2 GB).
+    constexpr int64_t kSlack = 256ll << 20;
+    int64_t before = available();
+    int64_t measured = DriveFreeSpace(real, "C");
+    int64_t after = available();
+    EXPECT_GE(measured, std::min(before, after) - kSlack);
+    EXPECT_LE(measured, std::max(before, after) + kSlack);
+    if (before > INT32_MAX + kSlack) {
+        EXPECT_GT(measured, INT32_MAX);
+    }
     EXPECT_EQ(DriveAllocUnit(real, "c:\\any\\path"), static_cast<int32_t>(sectors * bytes));
     EXPECT_EQ(files.CurrentDirectory(), start);
     EXPECT_EQ(DriveFreeSpace(real, "Q"), -1);

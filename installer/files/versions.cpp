@@ -67,10 +67,13 @@ bool IsUpToDate(Run& run, const std::string& sourceDir, const FileLineInfo& info
     } catch (const RunError& error) {
         if (error.Number() == kErrFileNotFound) return false;
     }
+    // A remote registration file has no version resource: both sides are read by their "Version=" line.
+    const bool remote = EqualNoCase(info.Registration, "$(REMOTE)");
     VersionInfo source = info.Version;
-    bool sourceKnown = PartsOf(source).Major != kNoVersion || GetFileVersion(run, sourceDir + info.SourceName, source);
+    bool sourceKnown =
+        PartsOf(source).Major != kNoVersion || GetFileVersion(run, sourceDir + info.SourceName, source, remote);
     VersionInfo onDisk;
-    if (GetFileVersion(run, destination, onDisk, EqualNoCase(info.Registration, "$(REMOTE)")))
+    if (GetFileVersion(run, destination, onDisk, remote))
         return sourceKnown && !IsNewerVersion(source, onDisk);
     if (sourceKnown || !changed) return false;
     // Neither has a version: by date, the line's at the start of its day.

@@ -1,5 +1,6 @@
 #include "removal/removal.h"
 
+#include "base/exit_codes.h"
 #include "base/install_log.h"
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -120,7 +121,11 @@ public:
         std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
         if (!command) {
             os_.dialogue.Message(BadCommandLineText(TrimBlanks(arguments)), kIconExclamation, kTitle);
-            return 1;
+            return kRemovalRefused;
+        }
+        if (command->usage) {
+            os_.dialogue.Message(RemovalUsageText(), kIconInformation, kTitle);
+            return kRemovalRefused;
         }
         command_ = *command;
         failedInstall_ = command_.AfterFailedInstall();
@@ -130,13 +135,13 @@ public:
             os_.screen.CloseProgress();
             if (!ended) {
                 os_.dialogue.Message(WaitTimeoutText(*command_.waitFor), kIconExclamation, kTitle);
-                return 1;
+                return kRemovalRefused;
             }
         }
         std::string log, error;
         if (!os_.system.ReadFile(command_.log, log, error)) {
             os_.dialogue.Message(LogUnreadableText(command_.log, error), kIconExclamation, kTitle);
-            return 1;
+            return kRemovalRefused;
         }
         plan_ = PlanUndo(ReadInstallLog(log));
         FindEntries();
@@ -145,7 +150,7 @@ public:
         caption_ = failedInstall_ ? std::string(kTitle) : RemoveCaption(product);
         if (!failedInstall_ &&
             os_.dialogue.Message(ConfirmText(product), kStyleYesNo + kIconQuestion, caption_) != kAnswerYes)
-            return 1;
+            return kRemovalCancelled;
 
         os_.screen.ShowProgress(caption_, failedInstall_ ? std::string(kUndoingHeading) : RemovingHeading(product));
         Undo();
@@ -159,7 +164,8 @@ public:
         if (!logDeleted_) summary.keptLog = command_.log;
         bool complete = summary.failures.empty();
         os_.dialogue.Message(SummaryText(summary), complete ? kIconInformation : kIconExclamation, caption_);
-        return complete ? 0 : 1;
+        if (!complete) return kRemovalIncomplete;
+        return sharedKept_ ? kRemovalSharedKept : kRemovalDone;
     }
 
 private:
@@ -231,6 +237,7 @@ private:
                 // list of installed programs it is asked about like the others: its earlier users
                 // were counted, so at zero none of them is left.
                 d.fate = Fate::DropCount;
+                sharedKept_ = sharedKept_ || none;
             } else if (failedInstall_ || all) {
                 d.fate = Fate::Remove;
             } else {
@@ -239,6 +246,7 @@ private:
                 all = answer == SharedAnswer::YesToAll;
                 none = answer == SharedAnswer::NoToAll;
                 d.fate = answer == SharedAnswer::Yes || all ? Fate::Remove : Fate::DropCount;
+                sharedKept_ = sharedKept_ || d.fate == Fate::DropCount;
             }
         }
     }
@@ -430,6 +438,8 @@ private:
     std::vector<std::string> failures_;
     bool logDeleted_ = false;
     bool countRemoved_ = false;
+    // A shared file that no program uses any more was kept, as the user (or /quiet) chose.
+    bool sharedKept_ = false;
 };
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "base/setup_key.h"
 #include "system/program_group.h"
 #include "system/registry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace rigwell {
@@ -78,20 +81,34 @@ bool AddRemoveIcon(Run& run, const std::string& program, const std::string& comm
 
 // The uninstall entry "RWUNINST #n" with its values, below the uninstall key; the keys are
 // left to their owners as far as they were made.
-bool WriteUninstallEntry(Run& run, const std::string& command, OwnedRegKey& uninstall, OwnedRegKey& entry,
-                         std::string& entryName) {
+bool WriteUninstallEntry(Run& run, const std::string& command, const InstalledProduct& product,
+                         OwnedRegKey& uninstall, OwnedRegKey& entry, std::string& entryName) {
     if (!CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", uninstall.Out()))
         return false;
     entryName = FreeEntryName(run, uninstall.get());
     const std::string displayName = FreeDisplayName(run, uninstall.get());
-    return CreateRegKey(run, uninstall.get(), entryName, "", entry.Out()) &&
-           SetRegValue(run, entry.get(), "DisplayName", displayName, false) &&
-           SetRegValue(run, entry.get(), "UninstallString", command, false);
+    if (!CreateRegKey(run, uninstall.get(), entryName, "", entry.Out()) ||
+        !SetRegValue(run, entry.get(), "DisplayName", displayName, false) ||
+        !SetRegValue(run, entry.get(), "UninstallString", command, false))
+        return false;
+    const RegKey key = entry.get();
+    auto text = [&](const char* name, const std::string& value) {
+        return value.empty() || SetRegValue(run, key, name, value, false);
+    };
+    auto number = [&](const char* name, int64_t value) {
+        return SetRegValue(run, key, name, static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)), false);
+    };
+    // The command ends in a blank already.
+    return text("QuietUninstallString", command + "/quiet") &&
+           text("Publisher", ReadSetupKey(run, run.g.SetupListFile, "Setup", "Publisher")) &&
+           text("DisplayVersion", product.version) && text("DisplayIcon", product.program) &&
+           text("InstallLocation", run.g.DestinationDir) && number("EstimatedSize", (product.bytes + 1023) / 1024) &&
+           number("NoModify", 1) && number("NoRepair", 1);
 }
 
 }  // namespace
 
-void RegisterRemovalUtility(Run& run) {
+void RegisterRemovalUtility(Run& run, const InstalledProduct& product) {
     Globals& g = run.g;
     const std::string newLog = FreeLogName(run, g.DestinationDir);
     if (newLog.empty() || !CopyLogTo(run, newLog)) {
@@ -102,7 +119,7 @@ void RegisterRemovalUtility(Run& run) {
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog)) {
+    if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog, product)) {
         int16_t text = HasNewShell(run) ? kTextRemovalRegistrationError : kTextRemovalIconError;
         SetupMessage(run, LoadResText(run, text), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
@@ -112,7 +129,8 @@ void RegisterRemovalUtility(Run& run) {
     g.RemovalLogFile = newLog;
 }
 
-bool RegisterUninstallEntry(Run& run, const std::string& program, const std::string& logFile) {
+bool RegisterUninstallEntry(Run& run, const std::string& program, const std::string& logFile,
+                            const InstalledProduct& product) {
     std::string command;
     bool newShell = false;
     if (!IgnoreErrors([&] {
@@ -128,7 +146,7 @@ bool RegisterUninstallEntry(Run& run, const std::string& program, const std::str
     OwnedRegKey entry(run);
     std::string entryName;
     bool written = false;
-    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, uninstall, entry, entryName); });
+    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, product, uninstall, entry, entryName); });
     // A half-made entry goes again, after its key is closed.
     const bool made = entry.get() != 0;
     entry.Close();

@@ -408,6 +408,17 @@ public:
         if (startFails) throw RunError(2, "The system cannot find the file specified.");
         started.push_back(line);
     }
+    // The exit code of each program waited for; 0 when it runs out.
+    std::deque<uint32_t> exitCodes;
+    std::vector<std::string> waitedFor;
+    uint32_t StartAndWait(const std::string& line) override {
+        if (startFails) throw RunError(2, "The system cannot find the file specified.");
+        waitedFor.push_back(line);
+        if (exitCodes.empty()) return 0;
+        uint32_t code = exitCodes.front();
+        exitCodes.pop_front();
+        return code;
+    }
     [[noreturn]] void Exit(int16_t code) override { throw ProcessEnded{code}; }
 };
 
@@ -444,6 +455,13 @@ public:
     int16_t DriveType(const std::string& root) override {
         auto it = driveTypes.find(root);
         return it == driveTypes.end() ? 1 : it->second;
+    }
+    std::map<std::string, int64_t, NoCase> freeBytes;  // by root; -1 when absent
+    std::vector<std::string> freeBytesAsked;
+    int64_t FreeBytes(const std::string& root) override {
+        freeBytesAsked.push_back(root);
+        auto it = freeBytes.find(root);
+        return it == freeBytes.end() ? -1 : it->second;
     }
 };
 
