@@ -57,6 +57,7 @@ public:
     Progress(RemovalScreen& screen, RemovalSystem& clock) : screen_(screen), clock_(clock) {}
 
     void Report(size_t done, size_t total, std::string item) {
+        screen_.Step(done, total, item);
         pending_ = {done, total, std::move(item)};
         waiting_ = true;
         uint32_t now = clock_.Milliseconds();

@@ -79,8 +79,11 @@ public:
     // Whether to remove a shared file that no program is recorded as using any more.
     virtual SharedAnswer AskSharedFile(const std::string& caption, const std::string& text) = 0;
     // The progress window: its caption, a heading, and below it the bar and the current item.
+    // The window is repainted (SetProgress) at most every so often; every step the removal
+    // comes to is told (Step) as it comes, for a screen that keeps them.
     virtual void ShowProgress(const std::string& caption, const std::string& heading) = 0;
     virtual void SetProgress(size_t done, size_t total, const std::string& item) = 0;
+    virtual void Step(size_t /*done*/, size_t /*total*/, const std::string& /*item*/) {}
     virtual void CloseProgress() = 0;
 };
 
