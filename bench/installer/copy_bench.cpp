@@ -418,12 +418,13 @@ private:
     Toolkit toolkit;
 };
 
-// A process's visible message box other than `except`, or nullptr.
+// A process's visible message box other than `except`, or nullptr. The progress window is a
+// dialog too; a message box is the one with its text in the static 0xFFFF.
 HWND BoxOf(DWORD process, HWND except = nullptr) {
     for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(w, &owner);
-        if (owner == process && w != except && IsWindowVisible(w)) return w;
+        if (owner == process && w != except && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF)) return w;
     }
     return nullptr;
 }
