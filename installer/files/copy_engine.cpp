@@ -111,11 +111,11 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     // What the user was told of the copy error that skipped the file.
     std::string cause;
 
-    while (decision == Decision::Undecided) {
+    for (bool first = true; decision == Decision::Undecided; first = false) {
         std::string callSourceDir = sourceDir, callSourceName = sourceName;
         std::string callDestDir = destDir, callDestName = destName;
         // Left there when the file is skipped later; never made over a file that is there.
-        if (!FileEntryExists(run, destPath)) IgnoreErrors([&] { files.CreateNew(destPath); });
+        if (!(first ? existedBefore : FileEntryExists(run, destPath))) IgnoreErrors([&] { files.CreateNew(destPath); });
         if (!IsWindowsNT(run)) {
             try {
                 callSourceDir = ShortPathOf(run, sourceDir);
