@@ -129,7 +129,59 @@ public:
         return log([&] { return SetupToolkitLibrary::AddActionNote(n); });
     }
     int32_t LogNote(const std::string& m) override { return log([&] { return SetupToolkitLibrary::LogNote(m); }); }
-    Clock log;
+    int32_t GetLongPathName(const std::string& p, std::string& b, int32_t n) override {
+        return longPaths([&] { return SetupToolkitLibrary::GetLongPathName(p, b, n); });
+    }
+    int32_t GetWinPlatform() override { return platform([&] { return SetupToolkitLibrary::GetWinPlatform(); }); }
+    Clock log, longPaths, platform;
+};
+
+// The file system's calls, timed by kind (with BENCH_PARTS set, to set beside the floor's).
+class TimedFiles : public Win32Files {
+public:
+    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kOther, kKinds };
+    static constexpr const char* kNames[kKinds] = {"files opened",   "entries looked up", "listings",
+                                                   "empty files made", "dates read",       "directory changes",
+                                                   "paths parsed",   "other"};
+    bool CanOpenForReading(const std::string& p) override { return at(kOpens)([&] { return Win32Files::CanOpenForReading(p); }); }
+    bool HasFileEntry(const std::string& p) override { return at(kEntries)([&] { return Win32Files::HasFileEntry(p); }); }
+    bool ListsAnyName(const std::string& p) override { return at(kListings)([&] { return Win32Files::ListsAnyName(p); }); }
+    bool OpensAsDirectory(const std::string& p) override {
+        return at(kListings)([&] { return Win32Files::OpensAsDirectory(p); });
+    }
+    void List(const std::string& p) override {
+        at(kListings)([&] { return Win32Files::List(p), 0; });
+    }
+    void CreateNew(const std::string& p) override {
+        at(kCreates)([&] { return Win32Files::CreateNew(p), 0; });
+    }
+    std::optional<LocalTime> ModifiedTime(const std::string& p) override { return at(kDates)([&] { return Win32Files::ModifiedTime(p); }); }
+    std::string CurrentDirectory() override { return at(kDirectories)([&] { return Win32Files::CurrentDirectory(); }); }
+    void ChangeDirectory(const std::string& p) override {
+        at(kDirectories)([&] { return Win32Files::ChangeDirectory(p), 0; });
+    }
+    bool ParsePath(const std::string& p, std::string& f) override { return at(kParses)([&] { return Win32Files::ParsePath(p, f); }); }
+    Clock& at(Kind kind) { return clocks[kind]; }
+    Clock clocks[kKinds];
+};
+
+// The copy dialog's calls and the pointer, timed.
+class TimedScreen : public Win32Screen {
+public:
+    using Win32Screen::Win32Screen;
+    void ShowCopyFile(const std::string& p) override {
+        label([&] { return Win32Screen::ShowCopyFile(p), 0; });
+    }
+    void DrawCopyBar(double f, const std::string& t) override {
+        bar([&] { return Win32Screen::DrawCopyBar(f, t), 0; });
+    }
+    void DoEvents() override {
+        events([&] { return Win32Screen::DoEvents(), 0; });
+    }
+    void SetMousePointer(int16_t p) override {
+        pointer([&] { return Win32Screen::SetMousePointer(p), 0; });
+    }
+    Clock label, bar, events, pointer;
 };
 
 struct Pass {
@@ -196,7 +248,9 @@ public:
                                   registry_, dde_, rpc_, versions_});
         DiskSpace space = Prepare(run, dest_);
         profile_.clock = {};
-        toolkit_.log = {};
+        toolkit_.log = toolkit_.longPaths = toolkit_.platform = {};
+        for (Clock& c : files_.clocks) c = {};
+        screen_.label = screen_.bar = screen_.events = screen_.pointer = {};
         versions_.install = versions_.versions = {};
         Globals& g = run.g;
         double start = Seconds();
@@ -211,6 +265,28 @@ public:
             Failed(run, "the pass ended the run with " + std::to_string(ended.code));
         }
         double seconds = Seconds() - start;
+        if (getenv("BENCH_PARTS")) {
+            const double n = static_cast<double>(Files());
+            double known = profile_.clock.total + versions_.install.total + versions_.versions.total + toolkit_.log.total +
+                           toolkit_.longPaths.total + toolkit_.platform.total + screen_.label.total + screen_.bar.total +
+                           screen_.events.total + screen_.pointer.total;
+            auto part = [&](const char* what, double s) { std::printf("    pass, %-20s %8.3f ms a file\n", what, 1000 * s / n); };
+            part("line reads", profile_.clock.total);
+            for (int k = 0; k < TimedFiles::kKinds; ++k) {
+                part(TimedFiles::kNames[k], files_.clocks[k].total);
+                known += files_.clocks[k].total;
+            }
+            part("long-path lookups", toolkit_.longPaths.total);
+            part("platform tests", toolkit_.platform.total);
+            part("log records", toolkit_.log.total);
+            part("install calls", versions_.install.total);
+            part("version reads", versions_.versions.total);
+            part("label repaints", screen_.label.total);
+            part("bar repaints", screen_.bar.total);
+            part("message pumps", screen_.events.total);
+            part("pointer", screen_.pointer.total);
+            part("the rest", seconds - known);
+        }
         CloseInstallLog(run);
         screen_.Unload(Form::frmCopy);
         if (!dialogue_.shown.empty()) Failed(run, "the pass asked a question");
@@ -220,7 +296,8 @@ public:
 
     // The floor: for each file the calls the copy rules name, in the pass's order and with
     // its arguments, each answering as it does in the pass. Per file: the line read from
-    // SETUP.LST; the source disk's folder opened (it has entries); the destination's levels
+    // SETUP.LST and its directory checked (opened as a file, which it is not, and its drive
+    // listed); the source disk's folder opened (it has entries); the destination's levels
     // tried (twice: before the file's action, and again by the install routine) and its long
     // form looked up (twice, likewise); the label repainted; the action logged; the
     // destination's entry looked up (for the question before a file is replaced), its date
@@ -257,7 +334,7 @@ public:
                                             "long-path lookups", "label repaints",      "log records",
                                             "destination probes", "source opens",       "empty files made",
                                             "platform tests",    "install calls",       "bar repaints",
-                                            "message pumps"};
+                                            "message pumps",     "line directory checks"};
         const bool parts = getenv("BENCH_PARTS") != nullptr;
         double spent[std::size(kinds)] = {};
         auto step = [&](size_t kind, auto&& call) {
@@ -277,6 +354,15 @@ public:
             step(0, [&] {
                 GetPrivateProfileStringA("Files", ("File" + std::to_string(i + 1)).c_str(), "", value, sizeof value,
                                          list.c_str());
+            });
+            step(13, [&] {
+                HANDLE dir = CreateFileA(floorDest_.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (dir != INVALID_HANDLE_VALUE) CloseHandle(dir);
+                HANDLE drive = CreateFileA(destDir.substr(0, 2).c_str(), FILE_LIST_DIRECTORY,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                CloseHandle(drive);
             });
             step(1, [&] {
                 HANDLE disk = CreateFileA(sourceDir.c_str(), FILE_LIST_DIRECTORY,
@@ -404,10 +490,10 @@ private:
     int64_t size_ = 0;
 
     testing::FakeDialogue dialogue_;
-    Win32Screen screen_;
+    TimedScreen screen_;
     testing::FakeProcesses processes_;
     BuiltInTexts texts_;
-    Win32Files files_;
+    TimedFiles files_;
     Win32System system_;
     TimedProfile profile_;
     TimedToolkit toolkit_;

@@ -202,16 +202,20 @@ void Win32Files::Rename(const std::string& from, const std::string& to) {
     if (!MoveFileA(from.c_str(), to.c_str())) throw FileError(GetLastError());
 }
 
-LocalTime Win32Files::ModifiedTime(const std::string& path) {
+std::optional<LocalTime> Win32Files::ModifiedTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) throw FileError(GetLastError());
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw SystemError(error);
+    }
     FILETIME local{};
     SYSTEMTIME time{};
     if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time))
         throw SystemError(GetLastError());
     auto part = [](WORD value) { return static_cast<int16_t>(value); };
-    return {part(time.wYear), part(time.wMonth), part(time.wDay), part(time.wHour), part(time.wMinute),
-            part(time.wSecond)};
+    return LocalTime{part(time.wYear), part(time.wMonth), part(time.wDay), part(time.wHour), part(time.wMinute),
+                     part(time.wSecond)};
 }
 
 void Win32Files::Delete(const std::string& path) {

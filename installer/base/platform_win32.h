@@ -45,7 +45,7 @@ public:
     void Close(int16_t fileNumber) override;
     void CloseAll() override;
     void Rename(const std::string& from, const std::string& to) override;
-    LocalTime ModifiedTime(const std::string& path) override;
+    std::optional<LocalTime> ModifiedTime(const std::string& path) override;
     void Delete(const std::string& path) override;
     void Copy(const std::string& source, const std::string& destination) override;
     std::vector<std::string> ReadLines(const std::string& path) override;
