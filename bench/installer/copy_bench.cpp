@@ -15,7 +15,10 @@
 // - the removal utility RWUNINST.EXE on the log that the pass wrote, from its start to its end,
 //   less the time its two message boxes wait for an answer, whole and net of its removal of an
 //   empty log; against the silent NSIS uninstaller, which deletes the same files one by one,
-//   whole and net of the uninstaller that removes nothing.
+//   whole and net of the uninstaller that removes nothing;
+// - like for like with that uninstaller, the removal utility's /quiet removal (no window, no
+//   box) on the log of a second, uncounted pass, whole and net of its quiet removal of an
+//   empty log.
 // It prints the times, the time per file, the ratios and where the pass spends its time.
 // With BENCH_NO_DIALOG set the pass runs without its dialog, to see what drawing it costs.
 //   copy_bench <folder of the packages> <size>...    (a size: a number of small files, or "large")
@@ -236,6 +239,9 @@ public:
     }
 
     size_t Files() const { return names_.size(); }
+    // The deletion of the files the floor's install calls wrote (in the install call's blocks),
+    // and of those the plain copy wrote.
+    Best installedDeletes, plainDeletes;
     int64_t FileSize() const { return size_; }
     const fs::path& Dest() const { return dest_; }
     fs::path Log() const { return folder_ / "BENCH.LOG"; }
@@ -420,7 +426,7 @@ public:
         toolkit.DisableLogging();
         screen_.Unload(Form::frmCopy);
         if (FilesIn(floorDest_) != Files()) Fail("the floor did not install every file of " + name_);
-        Clear(floorDest_);
+        DeleteAll(floorDest_, installedDeletes);
         fs::remove(log);
         return seconds;
     }
@@ -435,11 +441,20 @@ public:
         for (const std::string& name : names_)
             if (!CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE)) Fail("the plain copy failed");
         double seconds = Seconds() - start;
-        Clear(plainDest_);
+        DeleteAll(plainDest_, plainDeletes);
         return seconds;
     }
 
 private:
+    // Deletes the files of a destination one by one, as the removal does, and the rest of it;
+    // the time of the deletions goes to `best`.
+    void DeleteAll(const fs::path& dir, Best& best) const {
+        double start = Seconds();
+        for (const std::string& name : names_) DeleteFileA((dir / name).string().c_str());
+        best << Seconds() - start;
+        Clear(dir);
+    }
+
     static void Clear(const fs::path& dir) {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -555,6 +570,19 @@ double Removal(const fs::path& program, const fs::path& log) {
     return (asked - start) + (told - answered) + (end - closed);
 }
 
+// RWUNINST.EXE /quiet on a log, from its start to its end: no window and no box, as NSIS's
+// silent uninstaller runs.
+double QuietRemoval(const fs::path& program, const fs::path& log) {
+    double start = Seconds();
+    auto process =
+        e2e::Process::Start("\"" + program.string() + "\" -n \"" + log.string() + "\" /quiet", log.parent_path());
+    std::optional<DWORD> code = process.WaitExit(e2e::Millis{600000});
+    double end = Seconds();
+    if (!code) Fail("the quiet removal did not end");
+    if (*code != 0) Fail("the quiet removal ended with code " + std::to_string(*code));
+    return end - start;
+}
+
 double Silent(const std::string& commandLine, const fs::path& dir) {
     double start = Seconds();
     auto process = e2e::Process::Start(commandLine, dir);
@@ -579,7 +607,7 @@ double NsisRemoval(const fs::path& root, const std::string& name) {
 struct Row {
     std::string what;
     size_t files = 0;
-    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0;
+    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0, quiet = 0;
 };
 
 void Line(const char* what, double seconds, size_t files, const char* more = "") {
@@ -607,17 +635,19 @@ int main(int argc, char** argv) {
     GetDesktopWindow();
 
     // What starting costs: NSIS's programs that do nothing, the removal of an empty log.
-    Best nsisNone, nsisRemovalNone, removalNone;
+    Best nsisNone, nsisRemovalNone, removalNone, quietNone;
     const fs::path emptyLog = root / "EMPTY.LOG";
     for (int r = 0; r < kRounds; ++r) {
         nsisNone << NsisInstall(root, "empty");
         nsisRemovalNone << NsisRemoval(root, "empty");
         std::ofstream(emptyLog, std::ios::binary) << "BEGIN\t" + emptyLog.string() + "\r\nEND\r\n";
         removalNone << Removal(removalProgram, emptyLog);
+        std::ofstream(emptyLog, std::ios::binary) << "BEGIN\t" + emptyLog.string() + "\r\nEND\r\n";
+        quietNone << QuietRemoval(removalProgram, emptyLog);
     }
-    std::printf("Doing nothing: NSIS's install %.3f s, its uninstaller %.3f s; the removal utility %.3f s\n"
-                "(best of %d; the net figures below are less these)\n\n",
-                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, kRounds);
+    std::printf("Doing nothing: NSIS's install %.3f s, its uninstaller %.3f s; the removal utility %.3f s,\n"
+                "quiet %.3f s (best of %d; the net figures below are less these)\n\n",
+                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, quietNone.seconds, kRounds);
 
     std::vector<Row> rows;
     for (int i = 2; i < argc; ++i) {
@@ -626,12 +656,16 @@ int main(int argc, char** argv) {
         Package package(root / name, root, name);
         const size_t files = package.Files();
         Pass pass;
-        Best floor, plain, nsis, nsisRemoval, removal;
+        Best floor, plain, nsis, nsisRemoval, removal, quiet;
         for (int r = 0; r < kRounds; ++r) {
             Pass one = package.CopyPass();
             if (one.seconds < pass.seconds) pass = one;
             removal << Removal(removalProgram, package.Log());
             if (fs::exists(package.Dest())) Fail("the removal utility left " + package.Dest().string());
+            // The same installation again, for the quiet removal (this pass is not counted).
+            package.CopyPass();
+            quiet << QuietRemoval(removalProgram, package.Log());
+            if (fs::exists(package.Dest())) Fail("the quiet removal left " + package.Dest().string());
             floor << package.Floor();
             plain << package.PlainCopy();
             nsis << NsisInstall(root, name);
@@ -640,7 +674,7 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         fs::remove_all(root / ("out-nsis-" + name), ignored);
         Row row{size == "large" ? "20 of 5 MiB" : size + " of 4 KiB", files, pass.seconds, floor.seconds,
-                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds};
+                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds, quiet.seconds};
         rows.push_back(row);
 
         std::printf("%zu files of %lld bytes:\n", files, static_cast<long long>(package.FileSize()));
@@ -662,25 +696,36 @@ int main(int argc, char** argv) {
         share("the rest", pass.seconds - pass.profile - pass.install - pass.versions - pass.log);
         if (size == "large")
             std::printf("  The install call (VerInstallFileA) is where the time goes: under Wine it copies in blocks\n"
-                        "  of 1,000 bytes (10,484 writes for 10 MiB). It is the call the copy rules name.\n");
+                        "  of 1,000 bytes (10,484 writes for 10 MiB). It is the call the copy rules name. A file it\n"
+                        "  wrote so also takes longer to delete than one the plain copy wrote (the lines below): the\n"
+                        "  removal pays that.\n");
+        Line("deletes, install call's", package.installedDeletes.seconds, files);
+        Line("deletes, plain copy's", package.plainDeletes.seconds, files);
         Line("removal", removal.seconds, files);
-        Line("NSIS uninstaller", nsisRemoval.seconds, files);
+        Line("quiet removal", quiet.seconds, files, "  (/quiet: no window, no box)");
+        Line("NSIS uninstaller", nsisRemoval.seconds, files, "  (/S)");
         const double netOurs = removal.seconds - removalNone.seconds;
+        const double netQuiet = quiet.seconds - quietNone.seconds;
         const double netTheirs = nsisRemoval.seconds - nsisRemovalNone.seconds;
         std::printf("  removal / NSIS uninstaller %.2f whole, %.2f net: target below 1, %s\n",
                     removal.seconds / nsisRemoval.seconds, netOurs / netTheirs,
                     Verdict(removal.seconds < nsisRemoval.seconds && netOurs < netTheirs));
+        std::printf("  quiet removal / NSIS uninstaller %.2f whole, %.2f net (like for like): target below 1, %s\n",
+                    quiet.seconds / nsisRemoval.seconds, netQuiet / netTheirs,
+                    Verdict(quiet.seconds < nsisRemoval.seconds && netQuiet < netTheirs));
         std::printf("\n");
         std::fflush(stdout);
     }
 
-    std::printf("%-14s %12s %12s %10s %14s %16s %16s\n", "files", "pass ms/file", "floor ms/file", "pass/floor",
-                "pass/NSIS net", "removal/NSIS", "removal/NSIS net");
+    std::printf("%-14s %12s %12s %10s %14s %13s %13s %12s %12s\n", "files", "pass ms/file", "floor ms/file",
+                "pass/floor", "pass/NSIS net", "removal/NSIS", "(net)", "quiet/NSIS", "(net)");
     for (const Row& r : rows) {
         const double n = static_cast<double>(r.files);
-        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %16.2f %16.2f\n", r.what.c_str(), 1000 * r.pass / n,
+        const double theirs = r.nsisRemoval - nsisRemovalNone.seconds;
+        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %13.2f %13.2f %12.2f %12.2f\n", r.what.c_str(), 1000 * r.pass / n,
                     1000 * r.floor / n, r.pass / r.floor, r.pass / r.nsis, r.removal / r.nsisRemoval,
-                    (r.removal - removalNone.seconds) / (r.nsisRemoval - nsisRemovalNone.seconds));
+                    (r.removal - removalNone.seconds) / theirs, r.quiet / r.nsisRemoval,
+                    (r.quiet - quietNone.seconds) / theirs);
     }
     return 0;
 }

@@ -122,8 +122,10 @@ private:
 }  // namespace
 
 Win32RemovalScreen::Win32RemovalScreen(HINSTANCE instance) : host_(instance) {
+    // The progress bar's library, which a quiet removal does without.
+    static const auto initialize = SystemRoutine<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    if (initialize) initialize(&controls);
 }
 
 Win32RemovalScreen::~Win32RemovalScreen() { CloseProgress(); }
