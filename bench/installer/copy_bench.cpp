@@ -142,11 +142,13 @@ public:
 // The file system's calls, timed by kind (with BENCH_PARTS set, to set beside the floor's).
 class TimedFiles : public Win32Files {
 public:
-    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kOther, kKinds };
-    static constexpr const char* kNames[kKinds] = {"files opened",   "entries looked up", "listings",
-                                                   "empty files made", "dates read",       "directory changes",
-                                                   "paths parsed",   "other"};
-    bool CanOpenForReading(const std::string& p) override { return at(kOpens)([&] { return Win32Files::CanOpenForReading(p); }); }
+    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kKinds };
+    static constexpr const char* kNames[kKinds] = {"files opened",     "entries looked up", "listings",
+                                                   "empty files made", "dates read",        "directory changes",
+                                                   "paths parsed"};
+    bool CanOpenForReading(const std::string& p) override {
+        return at(kOpens)([&] { return Win32Files::CanOpenForReading(p); });
+    }
     bool HasFileEntry(const std::string& p) override { return at(kEntries)([&] { return Win32Files::HasFileEntry(p); }); }
     bool ListsAnyName(const std::string& p) override { return at(kListings)([&] { return Win32Files::ListsAnyName(p); }); }
     bool OpensAsDirectory(const std::string& p) override {
@@ -158,12 +160,16 @@ public:
     void CreateNew(const std::string& p) override {
         at(kCreates)([&] { return Win32Files::CreateNew(p), 0; });
     }
-    std::optional<LocalTime> ModifiedTime(const std::string& p) override { return at(kDates)([&] { return Win32Files::ModifiedTime(p); }); }
+    std::optional<LocalTime> ModifiedTime(const std::string& p) override {
+        return at(kDates)([&] { return Win32Files::ModifiedTime(p); });
+    }
     std::string CurrentDirectory() override { return at(kDirectories)([&] { return Win32Files::CurrentDirectory(); }); }
     void ChangeDirectory(const std::string& p) override {
         at(kDirectories)([&] { return Win32Files::ChangeDirectory(p), 0; });
     }
-    bool ParsePath(const std::string& p, std::string& f) override { return at(kParses)([&] { return Win32Files::ParsePath(p, f); }); }
+    bool ParsePath(const std::string& p, std::string& f) override {
+        return at(kParses)([&] { return Win32Files::ParsePath(p, f); });
+    }
     Clock& at(Kind kind) { return clocks[kind]; }
     Clock clocks[kKinds];
 };
@@ -276,7 +282,9 @@ public:
             double known = profile_.clock.total + versions_.install.total + versions_.versions.total + toolkit_.log.total +
                            toolkit_.longPaths.total + toolkit_.platform.total + screen_.label.total + screen_.bar.total +
                            screen_.events.total + screen_.pointer.total;
-            auto part = [&](const char* what, double s) { std::printf("    pass, %-20s %8.3f ms a file\n", what, 1000 * s / n); };
+            auto part = [&](const char* what, double s) {
+                std::printf("    pass, %-20s %8.3f ms a file\n", what, 1000 * s / n);
+            };
             part("line reads", profile_.clock.total);
             for (int k = 0; k < TimedFiles::kKinds; ++k) {
                 part(TimedFiles::kNames[k], files_.clocks[k].total);
@@ -340,7 +348,7 @@ public:
                                             "long-path lookups", "label repaints",      "log records",
                                             "destination probes", "source opens",       "empty files made",
                                             "platform tests",    "install calls",       "bar repaints",
-                                            "message pumps",     "line directory checks"};
+                                            "message pumps",     "directory checks"};
         const bool parts = getenv("BENCH_PARTS") != nullptr;
         double spent[std::size(kinds)] = {};
         auto step = [&](size_t kind, auto&& call) {
@@ -362,8 +370,8 @@ public:
                                          list.c_str());
             });
             step(13, [&] {
-                HANDLE dir = CreateFileA(floorDest_.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                HANDLE dir = CreateFileA(floorDest_.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
                 if (dir != INVALID_HANDLE_VALUE) CloseHandle(dir);
                 HANDLE drive = CreateFileA(destDir.substr(0, 2).c_str(), FILE_LIST_DIRECTORY,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
