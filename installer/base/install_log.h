@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/run.h"
+#include "base/undo_notes.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ void LogErrorLine(Run& run, const std::string& message);
 void LogWarningLine(Run& run, const std::string& message);
 void LogNoteLine(Run& run, const std::string& message);
 void AddLogActionNote(Run& run, const std::string& note);
+// What undoing the open action needs, written before the change it is about.
+void AddLogUndoNote(Run& run, const UndoNote& note);
 // True while a logged action is open; reports nothing.
 bool InLogAction(Run& run);
 

@@ -90,6 +90,11 @@ std::vector<uint8_t> Resource(const VersionInfo& v) {
 
 const std::string kCopied = "AddActionNote(File was not found or was an older version -- new file copied)";
 const std::string kUpToDate = "AddActionNote(File currently on disk was already up to date)";
+// The count of a shared file before it is raised, recorded in the file's action.
+std::string NoCountBefore(const std::string& file) {
+    return "AddActionNote(Old value none of \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs\", \"" +
+           file + "\")";
+}
 
 TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     Package w;
@@ -112,7 +117,8 @@ TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     EXPECT_EQ(w.Log(), (std::vector<std::string>{
                            "NewAction(PrivateFile|\"C:\\APP\\tamsel.exe\")", kCopied, "CommitAction()",
                            "NewAction(CreateDir|\"C:\\COMMON\")", "CommitAction()",
-                           "NewAction(SharedFile|\"C:\\COMMON\\SHARED.DLL\")", kCopied, "CommitAction()",
+                           "NewAction(SharedFile|\"C:\\COMMON\\SHARED.DLL\")", NoCountBefore("C:\\COMMON\\SHARED.DLL"),
+                           kCopied, "CommitAction()",
                            "NewAction(CreateDir|\"C:\\APP\\Docs\")", "CommitAction()",
                            "NewAction(PrivateFile|\"C:\\APP\\Docs\\README.TXT\")", kCopied, "CommitAction()",
                            "NewAction(SystemFile|\"C:\\WINDOWS\\SYSTEM32\\SYS.DLL\")", kCopied, "CommitAction()"}));
@@ -141,7 +147,8 @@ TEST(CopyFileSection, AFileUpToDateIsKeptYetCountedAndRegistered) {
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_TRUE(w.versions.installs.empty());
     EXPECT_EQ(w.Log(),
-              (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\SHARED.DLL\")", kUpToDate, "CommitAction()"}));
+              (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\SHARED.DLL\")", NoCountBefore("C:\\APP\\SHARED.DLL"),
+                                        kUpToDate, "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\SHARED.DLL"), "2") << "the copy on disk counts for one earlier installation";
     ASSERT_EQ(w.run.g.RegistrationList.size(), 1u);
     EXPECT_EQ(w.files.contents["C:\\APP\\SHARED.DLL"], "old");
@@ -394,7 +401,8 @@ TEST(CopyFileSection, ASplitFileOverThreeDisksIsAssembledAndInstalledOnce) {
     EXPECT_FALSE(w.files.files.count("C:\\TEMP\\RWSPLIT.TMP"));
     EXPECT_EQ(w.run.g.SplitFileNumber, 0);
     // One action for the whole file, with the first line's key; the count of a shared file.
-    EXPECT_EQ(w.Log(), (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\BIG.DAT\")", kCopied, "CommitAction()",
+    EXPECT_EQ(w.Log(), (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\BIG.DAT\")", NoCountBefore("C:\\APP\\BIG.DAT"),
+                                                 kCopied, "CommitAction()",
                                                  "NewAction(PrivateFile|\"C:\\APP\\AFTER.DLL\")", kCopied,
                                                  "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\BIG.DAT"), "1");

@@ -1,6 +1,7 @@
 #include "files/shared_files.h"
 
 #include "files/copy_engine.h"
+#include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -20,6 +21,8 @@ void AddSharedFileCount(Run& run, const std::string& path, bool existedBefore) {
     int32_t count = 0;
     if (!QueryRegCount(run, key.get(), name, count)) count = existedBefore ? 1 : 0;
     if (count == INT32_MAX) throw RunError(kErrOverflow);
+    // Written into the file's action: a rollback gives the count back exactly as it was.
+    AddLogUndoNote(run, {UndoNote::Kind::OldValue, KeyPathOf(run, key.get()), name, StoredValueOf(run, key.get(), name)});
     SetRegValue(run, key.get(), name, count + 1, false);
 }
 

@@ -558,6 +558,8 @@ public:
     std::map<RegKey, std::string> handles;  // open handles and their paths
     RegKey nextHandle = 0x100;
     std::vector<std::string> calls;
+    // Called with each call that would change the registry, before it does.
+    std::function<void(const std::string&)> onChange;
 
     // A value as the system stores it.
     static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
@@ -572,6 +574,7 @@ public:
     long CreateKey(RegKey parent, const std::string& subkey, RegKey& key) override {
         std::string path = PathBelow(parent, subkey);
         calls.push_back("CreateKey(" + path + ")");
+        if (onChange) onChange(calls.back());
         if (path.empty() || failing.count(path)) return 5;
         for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) keys[path.substr(0, at)];
         keys[path];
@@ -624,6 +627,7 @@ public:
     long SetValue(RegKey key, const std::string& name, uint32_t type, const std::string& data) override {
         std::string path = PathOf(key);
         calls.push_back("SetValue(" + path + "|" + name + ")");
+        if (onChange) onChange(calls.back());
         if (path.empty() || failing.count(path) || readOnly.count(path)) return 5;
         keys[path][name] = {type, data};
         return 0;
