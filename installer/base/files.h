@@ -57,6 +57,9 @@ public:
     virtual std::vector<std::string> ReadLines(const std::string& path) = 0;
     virtual int64_t FileLength(const std::string& path) = 0;
     virtual void MakeDirectory(const std::string& path) = 0;
+    // An empty directory.
+    virtual void RemoveEmptyDir(const std::string& path) = 0;
+    virtual void ClearReadOnly(const std::string& path) = 0;
     virtual std::string CurrentDirectory() = 0;
     // A drive alone ("D:") goes to that drive's own current directory.
     virtual void ChangeDirectory(const std::string& path) = 0;

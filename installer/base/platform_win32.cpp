@@ -4,6 +4,8 @@
 #include "base/kept_failure_win32.h"
 #include "base/text.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <utility>
 
@@ -255,6 +257,18 @@ void Win32Files::MakeDirectory(const std::string& path) {
     if (!CreateDirectoryA(path.c_str(), nullptr)) throw SystemError(GetLastError());
 }
 
+void Win32Files::RemoveEmptyDir(const std::string& path) {
+    if (!RemoveDirectoryA(path.c_str())) throw FileError(GetLastError());
+}
+
+void Win32Files::ClearReadOnly(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw FileError(GetLastError());
+    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+        throw SystemError(GetLastError());
+}
+
 std::string Win32Files::CurrentDirectory() {
     char buffer[MAX_PATH + 1] = {};
     DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
@@ -354,6 +368,12 @@ std::string Win32System::Environment(const std::string& name) {
     DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), size);
     value.resize(length < size ? length : 0);
     return value;
+}
+
+std::string Win32System::ProgramsFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    return path;
 }
 
 }  // namespace rigwell

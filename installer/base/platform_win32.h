@@ -47,6 +47,8 @@ public:
     std::vector<std::string> ReadLines(const std::string& path) override;
     int64_t FileLength(const std::string& path) override;
     void MakeDirectory(const std::string& path) override;
+    void RemoveEmptyDir(const std::string& path) override;
+    void ClearReadOnly(const std::string& path) override;
     std::string CurrentDirectory() override;
     void ChangeDirectory(const std::string& path) override;
     bool ParsePath(const std::string& path, std::string& fullPath) override;
@@ -80,6 +82,7 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
+    std::string ProgramsFolder() override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

@@ -142,10 +142,17 @@ struct Globals {
     std::vector<ProtocolEntry> ProtocolTable;
 };
 
+// The copies a run keeps of what it changes (base/backups.h).
+struct RunBackups {
+    std::string folder;              // ending in "\", "" until the first copy
+    std::vector<std::string> made;  // in the order they were made
+};
+
 struct Run {
     explicit Run(const Services& services) : os(services) {}
     Services os;
     Globals g;
+    RunBackups backups;
     // Outstanding hourglass requests of SetBusyPointer; never below 0.
     int16_t busyCount = 0;
     // True while a failed logging call is being reported.

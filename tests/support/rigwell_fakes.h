@@ -246,6 +246,20 @@ public:
         writableDirs.insert(dir);
         made.push_back(path);
     }
+    std::vector<std::string> removedDirs;
+    void RemoveEmptyDir(const std::string& path) override {
+        std::string dir = path + "\\";
+        for (const std::string& f : files)
+            if (f.size() > dir.size() && NoCaseEqual(f.substr(0, dir.size()), dir)) throw RunError(75, "Path/File access error");
+        if (!existingDirs.erase(dir)) throw RunError(76, "Path not found");
+        directories.erase(dir);
+        removedDirs.push_back(path);
+    }
+    PathSet readOnly;  // files that cannot be deleted until cleared
+    void ClearReadOnly(const std::string& path) override {
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
+        readOnly.erase(path);
+    }
     void ChangeDirectory(const std::string& path) override {
         changes.push_back(path);
         std::string dir = path;
@@ -281,6 +295,7 @@ public:
         if (!open.erase(number)) throw RunError(52, "Bad file name or number");
     }
     void Delete(const std::string& path) override {
+        if (readOnly.count(path)) throw RunError(75, "Path/File access error");
         if (!files.erase(path)) throw RunError(kErrFileNotFound);
         contents.erase(path);
         deleted.push_back(path);
@@ -296,6 +311,7 @@ public:
         if (uncopyable.count(destination)) throw RunError(75, "Path/File access error");
         files.insert(destination);
         if (contents.count(source)) contents[destination] = contents[source];
+        if (readOnly.count(source)) readOnly.insert(destination);
         copies.emplace_back(source, destination);
     }
     std::vector<std::string> ReadLines(const std::string& path) override {
@@ -416,6 +432,8 @@ public:
         auto it = shortPaths.find(path);
         return it == shortPaths.end() ? 0 : FillBuffer(buffer, it->second);
     }
+    std::string programsFolder = "C:\\USERS\\U\\START MENU\\PROGRAMS";
+    std::string ProgramsFolder() override { return programsFolder; }
     std::map<std::string, std::string> environment;
     std::string Environment(const std::string& name) override {
         auto it = environment.find(name);
