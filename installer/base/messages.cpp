@@ -1,5 +1,6 @@
 #include "base/messages.h"
 
+#include "base/backups.h"
 #include "base/run_error.h"
 #include "base/text.h"
 #include "base/install_log.h"
@@ -179,6 +180,8 @@ void QuitSetup(Run& run, Form form, int16_t code) {
 
     ShowFinalMessage(run, code);
     IgnoreErrors([&] { CloseInstallLog(run); });
+    // A run that ended in success needs its backups no more; any other one is undone with them.
+    if (code == kExitSuccess) DropBackups(run);
     if (code != kExitSuccess && !g.RemovalProgram.empty()) StartRemovalUtility(run, code);
 
     IgnoreErrors([&] { run.os.screen.Unload(Form::frmRigwell); });

@@ -337,7 +337,9 @@ void Win32Processes::Start(const std::string& commandLine) {
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    // The removal utility it starts holds the run's claim on the machine (installation_win32.h)
+    // with it, until it has undone the run.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);

@@ -15,6 +15,9 @@
 namespace rigwell {
 
 inline constexpr char kWriteAheadNote[] = "Each change is recorded before it is made.";
+// The last note of a run's first log: from here on the run is complete, and the removal of the
+// installation reads its copy in the application directory.
+inline constexpr char kRunCompleteNote[] = "The installation is complete.";
 
 // A registry value as the system stores it.
 struct StoredValue {

@@ -163,11 +163,12 @@ struct Package : Prepared {
         const std::string& data = k->second[name].data;
         return data.substr(0, data.find('\0'));
     }
-    // The logged actions after the last file's.
+    // The logged actions after the package's last file's.
     std::vector<std::string> ActionsAfterCopying() const {
         std::vector<std::string> actions = toolkit.Actions();
-        auto last = std::find_if(actions.rbegin(), actions.rend(),
-                                 [](const std::string& a) { return a.rfind("NewAction(PrivateFile", 0) == 0; });
+        auto last = std::find_if(actions.rbegin(), actions.rend(), [](const std::string& a) {
+            return a.rfind("NewAction(PrivateFile", 0) == 0 && a.find("RWUNINST.") == std::string::npos;
+        });
         return std::vector<std::string>(last.base() + 1, actions.end());
     }
 };
@@ -224,6 +225,13 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
                                         "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
                                         "CommitAction()",
                                         "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
+                                        "CommitAction()",
+                                        // The log's copy and the uninstall entry, made last.
+                                        "NewAction(PrivateFile|\"" + kDest + "RWUNINST.LOG\")", "CommitAction()",
+                                        "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()",
+                                        "NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"DisplayName\")",
+                                        "CommitAction()",
+                                        "NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"UninstallString\")",
                                         "CommitAction()"}));
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
               (std::vector<std::string>{
@@ -268,6 +276,7 @@ TEST(InstallSequence, OnTheOldShellTheIconsGoThroughProgramManager) {
                                         "NewAction(ProgManGroup|\"Tamsel Software\")", "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer Help\")",
+                                        "CommitAction()", "NewAction(PrivateFile|\"" + dest + "RWUNINST.LOG\")",
                                         "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Remove Tamsel Writer\")",
                                         "CommitAction()"}));

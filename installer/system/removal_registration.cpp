@@ -4,6 +4,8 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "base/text.h"
+#include "base/undo_notes.h"
 #include "system/program_group.h"
 #include "system/registry.h"
 
@@ -52,16 +54,38 @@ std::string FreeDisplayName(Run& run, RegKey uninstallKey) {
     }
 }
 
-// Steps that fail on the way are run-time errors; a copy made before one is deleted again.
-bool CopyLogTo(Run& run, const std::string& newLog) {
-    bool made = false;
-    bool done = IgnoreErrors([&] {
-        run.os.files.Copy(run.g.RemovalLogFile, newLog);
-        made = true;
-        OpenInstallLog(run, newLog);
-    });
-    if (!done && made) IgnoreErrors([&] { run.os.files.Delete(newLog); });
-    return done;
+// The log's copy in the application directory, recorded in the log as a file of the run before
+// it is made: an empty file first, so that the uninstall entry can name its long path.
+void ReserveLogCopy(Run& run, const std::string& newLog) {
+    NewLogAction(run, "PrivateFile", Quoted(newLog));
+    AddLogUndoNote(run, {UndoNote::Kind::NewFile, newLog, "", std::nullopt});
+    bool made = IgnoreErrors([&] { run.os.files.Close(run.os.files.OpenForOutput(newLog)); });
+    made ? CommitLogAction(run) : AbortLogAction(run);
+    if (!made) throw RunError(kErrFileNotFound);
+}
+
+// The log as it stands into its copy, less the records of the copy itself (lines `from` to
+// `to`, from 0): the removal reads the copy, and deletes it once the rest is undone.
+void CopyLogTo(Run& run, const std::string& newLog, size_t from, size_t to) {
+    FileSystem& files = run.os.files;
+    std::vector<std::string> lines = files.ReadLines(run.g.RemovalLogFile);
+    std::string kept;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i < from || i >= to) kept += lines[i] + "\r\n";
+    int16_t copy = files.OpenForOutput(newLog);
+    try {
+        files.Write(copy, kept);
+    } catch (const RunError&) {
+        IgnoreErrors([&] { files.Close(copy); });
+        throw;
+    }
+    files.Close(copy);
+}
+
+size_t LinesOf(Run& run, const std::string& file) {
+    size_t count = 0;
+    IgnoreErrors([&] { count = run.os.files.ReadLines(file).size(); });
+    return count;
 }
 
 // The "Remove" icon of the old shell, in the application's group.
@@ -85,37 +109,47 @@ struct UninstallKeys {
     std::string entryName;
 };
 
+// The entry's key and values are logged, so that a run that ends before its last step takes
+// them back with the rest.
 bool WriteUninstallEntry(Run& run, const std::string& command, UninstallKeys& keys) {
-    keys.uninstallOpen =
-        CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", keys.uninstall);
+    const std::string uninstallPath = std::string(kCurrentVersionKey) + "\\Uninstall";
+    keys.uninstallOpen = CreateRegKey(run, kHkeyLocalMachine, uninstallPath, "", keys.uninstall);
     if (!keys.uninstallOpen) return false;
     keys.entryName = FreeEntryName(run, keys.uninstall);
     const std::string displayName = FreeDisplayName(run, keys.uninstall);
-    keys.entryMade = CreateRegKey(run, keys.uninstall, keys.entryName, "", keys.entry);
-    return keys.entryMade && SetRegValue(run, keys.entry, "DisplayName", displayName, false) &&
-           SetRegValue(run, keys.entry, "UninstallString", command, false);
+    keys.entryMade = CreateRegKey(run, kHkeyLocalMachine, uninstallPath, keys.entryName, keys.entry);
+    return keys.entryMade && SetRegValue(run, keys.entry, "DisplayName", displayName) &&
+           SetRegValue(run, keys.entry, "UninstallString", command);
 }
 
 }  // namespace
 
 void RegisterRemovalUtility(Run& run) {
     Globals& g = run.g;
-    const std::string newLog = FreeLogName(run, g.DestinationDir);
-    if (newLog.empty() || !CopyLogTo(run, newLog)) {
+    auto copyFailed = [&] {
         IgnoreErrors([&] {
             SetupMessage(run, LoadResText(run, kTextCopyToAppDirError, {"|1", g.RemovalLogFile}), kIconExclamation,
                          g.AppTitle);
         });
         QuitSetup(run, Form::frmRigwell, kExitFailure);
-        return;
-    }
+    };
+    // Every step is recorded in the first log before it is made, and the run is complete only
+    // once that log records so: a run that ends before takes the entry and the copy back.
+    const std::string newLog = FreeLogName(run, g.DestinationDir);
+    const size_t before = LinesOf(run, g.RemovalLogFile);
+    if (newLog.empty() || !IgnoreErrors([&] { ReserveLogCopy(run, newLog); })) return copyFailed();
+    const size_t after = LinesOf(run, g.RemovalLogFile);
     if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog)) {
         int16_t text = HasNewShell(run) ? kTextRemovalRegistrationError : kTextRemovalIconError;
         SetupMessage(run, LoadResText(run, text), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    IgnoreErrors([&] { run.os.files.Delete(g.RemovalLogFile); });
+    if (!IgnoreErrors([&] { CopyLogTo(run, newLog, before, after); })) return copyFailed();
+    LogNoteLine(run, kRunCompleteNote);
+    const std::string firstLog = g.RemovalLogFile;
+    if (!IgnoreErrors([&] { OpenInstallLog(run, newLog); })) return copyFailed();
+    IgnoreErrors([&] { run.os.files.Delete(firstLog); });
     g.RemovalLogFile = newLog;
 }
 

@@ -316,8 +316,10 @@ public:
     }
     std::vector<std::string> ReadLines(const std::string& path) override {
         auto it = contents.find(path);
-        if (it == contents.end()) throw RunError(kErrFileNotFound);
-        return SplitLines(it->second);
+        if (it != contents.end()) return SplitLines(it->second);
+        // A file whose content does not matter to a test holds nothing.
+        if (files.count(path)) return {};
+        throw RunError(kErrFileNotFound);
     }
 
     std::map<int16_t, size_t> places;  // of files open for reading
@@ -472,6 +474,8 @@ public:
     std::function<char()> currentDrive;
     std::map<char, int32_t> freeSpace;
     std::map<char, int32_t> allocUnits;
+    // Called with each call's line before it returns, as the library writes a record.
+    std::function<void(const std::string&)> onCall;
 
     int32_t EnableLogging(const std::string& f) override { return Call("EnableLogging", {f}); }
     int32_t DisableLogging() override { return Call("DisableLogging", {}); }
@@ -556,6 +560,7 @@ private:
         }
         for (size_t i = 0; i < args.size(); ++i) line += (i ? "|" : "") + args[i];
         calls.push_back(line + ")");
+        if (onCall) onCall(calls.back());
         auto it = results.find(routine);
         return it == results.end() ? fallback : it->second;
     }
