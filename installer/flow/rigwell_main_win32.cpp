@@ -2,6 +2,7 @@
 #include "files/profile_win32.h"
 #include "files/version_library_win32.h"
 #include "flow/install_sequence.h"
+#include "base/installation_win32.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
 #include "ui/screen_win32.h"
@@ -15,6 +16,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace rigwell;
+    // Nothing is touched while another installation runs or an interrupted one is left.
+    if (!BeginInstallation()) return kExitFailure;
     Win32Dialogue dialogue;
     Win32Screen screen(instance);
     Win32Files files;

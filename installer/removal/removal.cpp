@@ -192,7 +192,7 @@ private:
         for (size_t end; (end = log_.find("\r\n", start)) != std::string::npos; start = end + 2)
             if (!undone.count(++number)) kept.append(log_, start, end + 2 - start);
         kept.append(log_, start);
-        Result r = os_.system.ReplaceFile(command_.log, kept);
+        Result r = os_.system.RewriteFile(command_.log, kept);
         if (r.outcome != Outcome::Done) Fail(kNoStep, command_.log, r);
     }
 

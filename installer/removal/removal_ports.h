@@ -42,7 +42,7 @@ public:
     // there is no backup.
     virtual Result RestoreFile(const std::string& backup, const std::string& path) = 0;
     // Writes the whole file anew in one step: the old one stays until the new one is complete.
-    virtual Result ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    virtual Result RewriteFile(const std::string& path, const std::string& bytes) = 0;
     virtual Result RemoveEmptyDirectory(const std::string& path) = 0;
     // The names in a directory ("." and ".." left out); Missing when there is none.
     virtual Result ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;

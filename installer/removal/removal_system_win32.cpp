@@ -139,7 +139,7 @@ Result Win32RemovalSystem::RestoreFile(const std::string& backup, const std::str
     return r.outcome == Outcome::Missing ? Result{Outcome::Failed, SystemText(code)} : r;
 }
 
-Result Win32RemovalSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
+Result Win32RemovalSystem::RewriteFile(const std::string& path, const std::string& bytes) {
     const std::string fresh = path + ".NEW";
     HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Failure(GetLastError());

@@ -12,7 +12,7 @@ public:
     bool ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
     Result RemoveFile(const std::string& path) override;
     Result RestoreFile(const std::string& backup, const std::string& path) override;
-    Result ReplaceFile(const std::string& path, const std::string& bytes) override;
+    Result RewriteFile(const std::string& path, const std::string& bytes) override;
     Result RemoveEmptyDirectory(const std::string& path) override;
     Result ListDirectory(const std::string& path, std::vector<std::string>& names) override;
     std::string LongPath(const std::string& path) override;

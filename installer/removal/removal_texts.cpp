@@ -7,24 +7,34 @@ namespace {
 constexpr size_t kListedAtMost = 20;
 
 std::string Shown(const std::string& text) { return Showable(text, kShownAtMost); }
-std::string Quote(const std::string& text) { return "'" + Showable(text, kProductAtMost) + "'"; }
+std::string Quote(const std::string& text) {
+    std::string quoted = Showable(text, kProductAtMost);
+    return "'" + quoted + "'";
+}
 
 void List(std::string& text, const std::vector<std::string>& lines) {
     // A line names an item and says why; both are shortened where they were put together.
-    for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) text += "\n" + Showable(lines[i], 2 * kShownAtMost);
+    for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) {
+        text += '\n';
+        text += Showable(lines[i], 2 * kShownAtMost);
+    }
     if (lines.size() > kListedAtMost) text += "\n... and " + std::to_string(lines.size() - kListedAtMost) + " more.";
 }
 
 }  // namespace
 
-std::string RemoveCaption(const std::string& product) { return "Remove " + Showable(product, kProductAtMost); }
+std::string RemoveCaption(const std::string& product) {
+    std::string shown = Showable(product, kProductAtMost);
+    return "Remove " + shown;
+}
 
 std::string ConfirmText(const std::string& product) {
     return "Are you sure you want to remove " + Quote(product) + " and all of its components from your computer?";
 }
 
 std::string SharedFileText(const std::string& path) {
-    return "No program on this computer is recorded as using this shared file any more:\n\n" + Shown(path) +
+    const std::string shown = Shown(path);
+    return "No program on this computer is recorded as using this shared file any more:\n\n" + shown +
            "\n\nA program that uses it without having recorded so may stop working when it is gone.  Remove the file?";
 }
 
@@ -40,16 +50,19 @@ std::string WaitTimeoutText(uint32_t process) {
 }
 
 std::string BadCommandLineText(const std::string& arguments) {
-    return "The removal utility cannot run with this command line:\n\n" + Shown(arguments) +
+    const std::string shown = Shown(arguments);
+    return "The removal utility cannot run with this command line:\n\n" + shown +
            "\n\nIt is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process]\n\nNothing was removed.";
 }
 
 std::string LogUnreadableText(const std::string& log, const std::string& error) {
-    return "The installation log\n\n" + Shown(log) + "\n\ncannot be read: " + error + "\n\nNothing was removed.";
+    const std::string shown = Shown(log);
+    return "The installation log\n\n" + shown + "\n\ncannot be read: " + error + "\n\nNothing was removed.";
 }
 
 std::string NotALogText(const std::string& file) {
-    return "The file\n\n" + Shown(file) +
+    const std::string shown = Shown(file);
+    return "The file\n\n" + shown +
            "\n\nis not an installation log: it does not begin as one.\n\nNothing was removed, and the file was left as it is.";
 }
 
@@ -112,11 +125,12 @@ std::string SummaryText(const Summary& s) {
         text += "\n\nThese stay because they are not empty:";
         List(text, s.kept);
     }
-    if (!s.keptLog.empty() && s.keptEntry)
-        text += "\n\nIt stays in the list of installed programs, and its log keeps what is still to undo, so that "
-                "the removal can be run again once these are dealt with:\n" + Shown(s.keptLog);
-    else if (!s.keptLog.empty())
-        text += "\n\nThe log stays, so that the removal can be run on it again:\n" + Shown(s.keptLog);
+    if (!s.keptLog.empty()) {
+        text += s.keptEntry ? "\n\nIt stays in the list of installed programs, and its log keeps what is still to undo, "
+                              "so that the removal can be run again once these are dealt with:\n"
+                            : "\n\nThe log stays, so that the removal can be run on it again:\n";
+        text += Shown(s.keptLog);
+    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -45,9 +46,27 @@ std::string Field(const std::string& text) {
     return out;
 }
 
+// RWKIT32_STOP_AT=<n> or <n>:<text>: the process ends at once, with exit code 99 and without
+// any clean-up, instead of writing its nth record (of those that hold the text), as a kill
+// would end it there. A test's way to stop a run right after any change it makes.
+void StopIfAsked(const std::string& record) {
+    static const std::string wanted = [] {
+        char value[1024] = {};
+        DWORD length = GetEnvironmentVariableA("RWKIT32_STOP_AT", value, sizeof value);
+        return length < sizeof value ? std::string(value, length) : std::string();
+    }();
+    static long seen = 0;
+    if (wanted.empty()) return;
+    size_t colon = wanted.find(':');
+    std::string text = colon == std::string::npos ? "" : wanted.substr(colon + 1);
+    if (record.find(text) == std::string::npos) return;
+    if (++seen == std::atol(wanted.substr(0, colon).c_str())) TerminateProcess(GetCurrentProcess(), 99);
+}
+
 // Appends one record to `path` and closes the file again, so that every record is on disk
 // as soon as the call returns.
 int32_t Append(const std::string& path, const std::string& record) {
+    StopIfAsked(record);
     HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kCannotWriteLog;

@@ -1,11 +1,14 @@
 // The first stage's stand-in:  SETUP.EXE <package folder>
-// Puts the package's SETUP.LST into the Windows directory (or removes one left there when the
-// package has none), and the removal utility RWUNINST.EXE from its own folder beside it, where
-// it stays for the installations that name it once the installation disk is gone. Creates an
-// empty installation log RWSETUP.LOG in the temporary folder, starts Rigwell.exe from its own
-// folder with the source directory, the log and the Windows directory's RWUNINST.EXE as its
-// three arguments, and ends with Rigwell's exit code. Failures of its own end it with code 90
-// and up.
+// Claims the machine for the installation (refused while another runs; an interrupted one is
+// undone first). Puts the package's SETUP.LST into the Windows directory (or removes one left
+// there when the package has none), and the removal utility RWUNINST.EXE from its own folder
+// beside it, where it stays for the installations that name it once the installation disk is
+// gone. Creates the run's own empty installation log in the runs folder, starts Rigwell.exe from
+// its own folder with the source directory, the log and the Windows directory's RWUNINST.EXE as
+// its three arguments, and ends with Rigwell's exit code. Failures of its own end it with code
+// 90 and up; 95 when the installation may not begin.
+#include "base/installation_win32.h"
+
 #include <windows.h>
 
 #include <string>
@@ -57,6 +60,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::string package = PackageFolder();
     if (package.empty()) return 90;
     if (package.back() == '\\') package.pop_back();
+    if (!rigwell::BeginInstallation()) return 95;
 
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, MAX_PATH);
@@ -72,20 +76,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::string removal = std::string(windows) + "\\RWUNINST.EXE";
     if (!PutInPlace(here + "RWUNINST.EXE", removal)) return 94;
 
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    std::string log = std::string(temp) + "RWSETUP.LOG";
-    HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 92;
-    CloseHandle(file);
+    std::string log = rigwell::NewRunLog();
+    if (log.empty()) return 92;
 
     std::string command = Quoted(here + "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
                           Quoted(removal);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, package.c_str(), &startup,
+    // Rigwell holds the claim with it.
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, package.c_str(), &startup,
                         &started))
         return 93;
     CloseHandle(started.hThread);

@@ -91,7 +91,7 @@ public:
         return {};
     }
     PathSet unwritable;
-    Result ReplaceFile(const std::string& path, const std::string& bytes) override {
+    Result RewriteFile(const std::string& path, const std::string& bytes) override {
         if (unwritable.count(path)) return {Outcome::Denied, ""};
         files[path] = bytes;
         journal.push_back("rewrite " + path);

@@ -35,7 +35,8 @@ struct Box {
 std::vector<std::string> FileNotes(const fs::path& log) {
     std::vector<std::string> notes;
     for (const auto& r : LogRecords(log))
-        if (r[0] == "ACTIONNOTE" && r.size() == 4 && r[2].find("File") != std::string::npos)
+        // The notes of what became of the file; those that say how to undo it are another matter.
+        if (r[0] == "ACTIONNOTE" && r.size() == 4 && r[2].find("File") != std::string::npos && r[1].rfind("File ", 0) == 0)
             notes.push_back(r[1] + " | " + r[3]);
     return notes;
 }
@@ -64,9 +65,11 @@ protected:
         for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe", "CLIREG32.exe"})
             fs::copy_file(kBuilt / file, kit / file);
         rigwell_kit::ForgetInstallations();
+        rigwell_kit::ForgetRuns();
     }
     void TearDown() override {
         rigwell_kit::ForgetInstallations();
+        rigwell_kit::ForgetRuns();
         SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
         SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", nullptr);
         std::error_code ignored;
@@ -181,7 +184,7 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     const std::string big = (dest / "Data" / "BIG.DAT").string();
     ASSERT_TRUE(e2e::WaitFor(
         [&] {
-            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+            for (const auto& r : LogRecords(rigwell_kit::FirstRunLog()))
                 if (r[0] == "ACTION" && r.size() == 3 && r[2] == "\"" + big + "\"") return true;
             return false;
         },

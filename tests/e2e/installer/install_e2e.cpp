@@ -326,11 +326,12 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     const auto listed = WineUninstallerList(kit);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "RWUNINST #1|||Postvane"), listed.end());
 
-    // The log moved into the application directory, every action in it committed; the
-    // registry keys of the registration file, the uninstall entry and the shared-file count
-    // are not among them.
+    // The log moved into the application directory, every action in it committed, the
+    // uninstall entry's among them; the registry keys of the registration file and the
+    // shared-file count are not (the count is recorded in its file's action).
     EXPECT_FALSE(fs::exists(StageLog()));
     const std::string q = "\"" + kDefaultDest;
+    const std::string uninstall = "HKEY_LOCAL_MACHINE\\" + kUninstall;
     EXPECT_EQ(ActionsIn(dest / "RWUNINST.LOG"),
               (std::vector<std::string>{
                   "CreateDir \"C:\\Program Files\\Postvane\" = COMMIT",
@@ -349,6 +350,9 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
                   "Paths\\Postvane.exe\" = COMMIT",
                   "RegValue \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
                   "Paths\\Postvane.exe\", \"\" = COMMIT",
+                  "RegKey \"" + uninstall + "\", \"RWUNINST #1\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayName\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"UninstallString\" = COMMIT",
               }));
     EXPECT_EQ(SharedCount(kDefaultDest + "TESTSRV.DLL"), 1u);
 }
