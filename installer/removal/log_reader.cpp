@@ -71,6 +71,7 @@ public:
             start = end + 2;
         }
         if (open_) NotCompleted();
+        reading_.lines = number;
         std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
                          [](const LogProblem& a, const LogProblem& b) { return a.line < b.line; });
         return std::move(reading_);
@@ -147,7 +148,9 @@ private:
                 open_.reset();
             }
         } else if (r.tag == "NOTE" && r.fields[0] == kWriteAheadNote) {
-            writeAhead_ = true;
+            writeAhead_ = reading_.writeAhead = true;
+        } else if (r.tag == "NOTE" && r.fields[0] == kRunCompleteNote) {
+            reading_.complete = true;
         } else if (open_ && r.tag != "NOTE") {
             lines_.push_back(number);
         }

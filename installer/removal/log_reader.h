@@ -31,6 +31,8 @@ enum class Damage {
     UnknownKey,     // an action key this program does not know
     BadData,        // data that does not name what its key needs
     NotUndoable,    // a remote registration: its removal form is not known here
+    // The log as a whole.
+    EndsEarly,  // a log that records each change before it is made, without its note of completion
 };
 
 struct LogProblem {
@@ -61,6 +63,10 @@ struct LogReading {
     std::vector<LogProblem> problems;  // in the order of their lines
     // The lines of each listed action's records, by the line of its ACTION record.
     std::map<size_t, std::vector<size_t>> recordLines;
+    // A stretch records each change before it is made; the log notes that its run is complete.
+    bool writeAhead = false;
+    bool complete = false;
+    size_t lines = 0;  // the log's lines, a cut-off last one included
 };
 
 LogReading ReadInstallLog(std::string_view log);

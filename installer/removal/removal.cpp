@@ -100,6 +100,10 @@ public:
             return 1;
         }
         reading_ = ReadInstallLog(log_);
+        // An installation that ended in success noted so in its log: one that records each
+        // change before it is made, and has no such note, has lost its last lines.
+        if (!failedInstall_ && reading_.writeAhead && !reading_.complete)
+            reading_.problems.push_back({reading_.lines, Damage::EndsEarly, ""});
         plan_ = PlanUndo(reading_, failedInstall_ ? UndoMode::Rollback : UndoMode::Removal);
         FindEntries();
         std::string product = Showable(entries_.empty() || entries_.front().displayName.empty()

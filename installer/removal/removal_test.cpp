@@ -545,6 +545,26 @@ TEST_F(Removal, WhatIsLeftIsRemovedOnASecondTryOnceItCanBe) {
     EXPECT_EQ(Last().text, kRemoved);
 }
 
+TEST_F(Removal, ALogThatRecordsEachChangeAheadMustSayItsRunWasComplete) {
+    const std::string ahead = "BEGIN\tC:\\WINDOWS\\TEMP\\RWSETUP.LOG\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\n";
+    const std::string file = "ACTION\tPrivateFile\t\"C:\\App\\A.DLL\"\r\nCOMMIT\tPrivateFile\t\"C:\\App\\A.DLL\"\r\n";
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "cut off at the end of a line");
+        machine = FakeMachine();
+        dialogue = FakeDialogue();
+        machine.AddFile("C:\\App\\A.DLL");
+        machine.AddFile(kLog, ahead + file + (complete ? "NOTE\t" + std::string(kRunCompleteNote) + "\r\n" : ""));
+        Entry(1, "Tamsel", kLog);
+        dialogue.answers = {kAnswerYes};
+        EXPECT_EQ(Run("-n " + Q(kLog)), complete ? 0 : 1);
+        EXPECT_FALSE(machine.HasFile("C:\\App\\A.DLL"));
+        EXPECT_EQ(machine.keys.count(kEntries + "\\RWUNINST #1"), complete ? 0u : 1u);
+        if (!complete)
+            EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\nThe log ends after line 4, before the "
+                                   "installation was complete: what it recorded after that is not known" + kStays);
+    }
+}
+
 TEST_F(Removal, ARollbackPutsBackWhatItsLogKept) {
     const std::string file = "C:\\App\\F.TXT", backup = "C:\\TEMP\\RUN1.BAK\\1.BAK";
     const std::string count = "C:\\Common\\S.DLL";

@@ -96,6 +96,9 @@ std::string ProblemText(const LogProblem& p) {
     case Damage::UnknownKey: why = "unknown action, left as it is"; break;
     case Damage::BadData: why = "its data cannot be read, so it was left as it is"; break;
     case Damage::NotUndoable: why = "a remote registration, which this program cannot undo"; break;
+    case Damage::EndsEarly:
+        return "The log ends after line " + std::to_string(p.line) +
+               ", before the installation was complete: what it recorded after that is not known";
     }
     return "Line " + std::to_string(p.line) + " of the log (" + why + "): " + p.text;
 }

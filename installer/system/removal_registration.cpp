@@ -65,13 +65,15 @@ void ReserveLogCopy(Run& run, const std::string& newLog) {
 }
 
 // The log as it stands into its copy, less the records of the copy itself (lines `from` to
-// `to`, from 0): the removal reads the copy, and deletes it once the rest is undone.
+// `to`, from 0), and closed by the note that the installation is complete: the removal reads
+// the copy, deletes it once the rest is undone, and knows by the note that nothing is missing.
 void CopyLogTo(Run& run, const std::string& newLog, size_t from, size_t to) {
     FileSystem& files = run.os.files;
     std::vector<std::string> lines = files.ReadLines(run.g.RemovalLogFile);
     std::string kept;
     for (size_t i = 0; i < lines.size(); ++i)
         if (i < from || i >= to) kept += lines[i] + "\r\n";
+    kept += std::string("NOTE\t") + kRunCompleteNote + "\r\n";
     int16_t copy = files.OpenForOutput(newLog);
     try {
         files.Write(copy, kept);

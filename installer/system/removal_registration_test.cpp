@@ -38,9 +38,11 @@ struct Removal : FakeWorld {
             if (call.rfind("EnableLogging(", 0) == 0) logging = call.substr(14, call.size() - 15);
             if (logging.empty() || call.rfind("f", 0) == 0 || call.rfind("Get", 0) == 0) return;
             files.contents[logging] += call + "\r\n";
+            if (logging == kStageLog) lastOfTheFirstLog = call;
         };
     }
     std::string logging = kStageLog;
+    std::string lastOfTheFirstLog;
     std::string Value(const std::string& entry, const std::string& name) {
         const auto& data = registry.keys[kUninstall + "\\" + entry][name].data;
         return data.substr(0, data.find('\0'));
@@ -76,13 +78,14 @@ TEST(RegisterRemovalUtility, TheLogMovesToTheFirstFreeNameAndTheUtilityIsRegiste
                          "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()",
                          "NewAction(RegValue|\"" + entry + "\", \"DisplayName\")", "CommitAction()",
                          "NewAction(RegValue|\"" + entry + "\", \"UninstallString\")", "CommitAction()"}));
-        // The copy holds the entry's records and not its own; the first log's last record says
-        // the run is complete; logging goes on in the copy.
+        // The copy holds the entry's records and not its own, and says the run is complete, as
+        // the first log's last record does; logging goes on in the copy.
         const std::string copied = w.files.contents[log];
         EXPECT_EQ(copied.find("PrivateFile"), std::string::npos);
         EXPECT_NE(copied.find("NewAction(RegValue|\"" + entry + "\", \"UninstallString\")\r\nAddActionNote"), std::string::npos);
-        EXPECT_EQ(copied.find("The installation is complete."), std::string::npos);
-        EXPECT_EQ(copied.substr(copied.find("EnableLogging(")), "EnableLogging(" + log + ")\r\nLogNote(" + kWriteAheadNote + ")\r\n");
+        EXPECT_EQ(copied.substr(copied.find("NOTE\t")), "NOTE\tThe installation is complete.\r\nEnableLogging(" + log +
+                                                          ")\r\nLogNote(" + kWriteAheadNote + ")\r\n");
+        EXPECT_EQ(w.lastOfTheFirstLog, "LogNote(The installation is complete.)");
         EXPECT_TRUE(w.registry.handles.empty());
         EXPECT_TRUE(w.dialogue.shown.empty());
     }
