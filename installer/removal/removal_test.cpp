@@ -559,9 +559,10 @@ TEST_F(Removal, ALogThatRecordsEachChangeAheadMustSayItsRunWasComplete) {
         EXPECT_EQ(Run("-n " + Q(kLog)), complete ? 0 : 1);
         EXPECT_FALSE(machine.HasFile("C:\\App\\A.DLL"));
         EXPECT_EQ(machine.keys.count(kEntries + "\\RWUNINST #1"), complete ? 0u : 1u);
-        if (!complete)
+        if (!complete) {
             EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\nThe log ends after line 4, before the "
                                    "installation was complete: what it recorded after that is not known" + kStays);
+        }
     }
 }
 
