@@ -305,10 +305,15 @@ private:
             break;
         }
         case UndoKind::DropBackup: Check(i, sys.RemoveFile(step.target)); break;
-        case UndoKind::RestoreValue:
-            Check(i, step.old ? sys.SetValue(step.target, step.name, {step.old->type, step.old->data})
-                              : sys.DeleteValue(step.target, step.name));
+        case UndoKind::RestoreValue: {
+            Result r = step.old ? sys.SetValue(step.target, step.name, {step.old->type, step.old->data})
+                                : sys.DeleteValue(step.target, step.name);
+            // A count that was not there goes, and the counts' key with the last of them.
+            if (!step.old && r.outcome == Outcome::Done && Folded(step.target) == Folded(kSharedDllsKey))
+                countRemoved_ = true;
+            Check(i, r);
             break;
+        }
         }
     }
 

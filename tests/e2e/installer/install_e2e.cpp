@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -27,6 +28,11 @@ const std::string kDefaultDest = "C:\\Program Files\\Postvane\\";
 const char kSharedLibrary[] = "C:\\Program Files\\Common Files\\TESTSRV.DLL";
 
 using Link = e2e::Shortcut;
+
+const char kInterrupted[] = "An earlier installation on this computer was interrupted before it was complete.\n\n"
+                            "Setup will now undo what it changed, then go on with this installation.";
+const char kBusy[] = "Another installation is running on this computer.\n\nWait until it has ended, then start "
+                     "this one again.";
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -70,6 +76,9 @@ std::vector<std::string> WineUninstallerList(const fs::path& work) {
         lines.push_back(text.substr(start, end - start));
     return lines;
 }
+
+// How a run stopped at a record turns out at the next start of the first stage.
+enum class Next { Undone, NothingToUndo, Complete };
 
 // The sample package as built, copied beside the installation disk, and changed for a scenario
 // through the profile routines the way SETUP.LST is read.
@@ -246,6 +255,79 @@ protected:
         box->Press("OK");
         EXPECT_TRUE(uninstaller.WaitExit(e2e::Millis{30000}));
         return box->text;
+    }
+
+    // A run of a new start, left at its welcome: confirmed, and its empty log undone.
+    void LeaveAtTheWelcome() {
+        HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+        ASSERT_TRUE(welcome);
+        rigwell = ProcessOf(welcome);
+        e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+        EXPECT_EQ(NextBox().text, "Are you sure you want to Exit?");
+        last.Press("Yes");
+        EndsInterrupted(3);
+        EXPECT_EQ(RemovalsMessage(), kUndone);
+    }
+    // The removal utility's final message, answered.
+    std::string RemovalsMessage() {
+        std::optional<e2e::MessageBoxInfo> box;
+        e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
+        if (!box || box->caption != kRemovalTitle) return "";
+        box->Press("OK");
+        return box->text;
+    }
+    // The logs and backups the first stage's runs left.
+    static std::vector<std::string> LeftOfTheRuns() { return NamesIn(RunsFolder()); }
+
+    // Besides the mailer: its shared library and registration data, and files enough to make
+    // the copying a long pass.
+    void ManyFiles(int count) const {
+        AddLibraryAndRegistrationData();
+        for (int n = 1; n <= count; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%04d.TXT", n);
+            AddFile(name, std::string(static_cast<size_t>(n) * 37, static_cast<char>('a' + n % 26)), "", "", "$(AppPath)Data");
+        }
+    }
+
+    // Runs the installation of the package until the setup-toolkit library stops it at `at`;
+    // false when it ran to its end instead.
+    bool RunStoppedAt(const std::string& at) {
+        SetEnvironmentVariableA("RWKIT32_STOP_AT", at.c_str());
+        bool started = StartInstalling(package);
+        SetEnvironmentVariableA("RWKIT32_STOP_AT", nullptr);
+        if (!started) {
+            ADD_FAILURE() << "the run did not start";
+            return false;
+        }
+        Dialogue(setup);
+        std::optional<DWORD> code = setup.WaitExit();
+        if (code == 6u) return false;
+        EXPECT_EQ(code, 99u) << "stopped at " << at;
+        return true;
+    }
+    // Starts the first stage again after a stopped run: it finds the run, says so and has it
+    // undone, or finds nothing; then its own run is left at the welcome.
+    Next StartAgainAfterTheStop() {
+        setup = StartFirstStage(package);
+        std::optional<e2e::MessageBoxInfo> box;
+        HWND welcome = nullptr;
+        e2e::WaitFor([&] {
+            welcome = e2e::FindTopWindow(kTitle, 0, "#32770");
+            return welcome || (box = e2e::WaitMessageBox(0, e2e::Millis{100}));
+        });
+        Next next = Next::NothingToUndo;
+        if (box && !welcome) {
+            EXPECT_EQ(BoxOf(*box), Expected("Setup", kInterrupted, 64));
+            Shot("rigwell-interrupted-run");
+            box->Press("OK");
+            EXPECT_EQ(RemovalsMessage(), kUndone);
+            next = Next::Undone;
+        } else if (TextValue(kUninstall + "\\RWUNINST #1", "DisplayName") == "Postvane") {
+            next = Next::Complete;
+        }
+        LeaveAtTheWelcome();
+        return next;
     }
 
     fs::path package;
@@ -546,5 +628,128 @@ TEST_F(Installing, TwoProductsShareTheLibraryAndTheGroupUntilTheLastOneIsRemoved
     // The settings the mailer wrote of itself when it was started are the user's.
     EXPECT_EQ(Changes(before, {"HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\Postvane"}), "");
 }
+
+// A run stopped at a point of its installation as a kill would stop it (the setup-toolkit
+// library ends the process instead of writing the record named): the next start of the first
+// stage finds the run, undoes it, and the prefix is as it was before the run.
+struct StopPoint {
+    const char* name;
+    std::string at;  // RWKIT32_STOP_AT: the nth record, or the nth record holding a text
+    Next next = Next::Undone;
+};
+
+void PrintTo(const StopPoint& p, std::ostream* out) { *out << p.name; }
+
+class Stopped : public Installing, public ::testing::WithParamInterface<StopPoint> {};
+
+TEST_P(Stopped, TheNextStartUndoesTheRunAndThePrefixIsAsItWas) {
+    const StopPoint& p = GetParam();
+    ManyFiles(40);
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(RunStoppedAt(p.at));
+    EXPECT_EQ(StartAgainAfterTheStop(), p.next);
+    if (p.next == Next::Complete) {
+        EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes"), kRemovedPostvane);
+    }
+    EXPECT_EQ(Changes(before), "");
+    EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
+}
+
+const std::string kApp = "\"C:\\Program Files\\Postvane";
+const std::string kEntry = "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, Stopped,
+    ::testing::Values(
+        StopPoint{"BeforeTheFirstRecord", "1", Next::NothingToUndo},
+        StopPoint{"TheDestinationMade", "1:COMMIT\tCreateDir"},
+        StopPoint{"TheLibraryRegistered", "1:COMMIT\tDllSelfRegister"},
+        StopPoint{"TheGroupFolderMade", "1:COMMIT\tShellFolder"},
+        StopPoint{"TheProgramsLinkMade", "1:COMMIT\tShellLink"},
+        StopPoint{"TheAppPathsKeyMade", "1:COMMIT\tRegKey"},
+        StopPoint{"TheAppPathsValueWritten", "1:COMMIT\tRegValue"},
+        StopPoint{"TheLogsCopyReserved", "1:COMMIT\tPrivateFile\t" + kApp + "\\RWUNINST.LOG"},
+        StopPoint{"TheUninstallEntryMade", "1:COMMIT\tRegKey\t" + kEntry},
+        StopPoint{"TheUninstallEntryWritten", "1:COMMIT\tRegValue\t" + kEntry + "\\RWUNINST #1\", \"UninstallString"},
+        StopPoint{"TheLogCopiedButTheRunNotComplete", "1:NOTE\tThe installation is complete."},
+        StopPoint{"TheRunComplete", "1:BEGIN\tC:\\Program Files\\Postvane\\RWUNINST.LOG", Next::Complete}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Installing, ASecondStartDuringARunIsRefusedAndChangesNothing) {
+    setup = StartFirstStage(package);
+    HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    const e2e::PrefixSnapshot during = e2e::TakeSnapshot();
+    const std::vector<std::string> runs = LeftOfTheRuns();
+    ASSERT_EQ(runs, std::vector<std::string>{"RUN1.LOG"});
+    struct Start {
+        const char* name;
+        std::string command;
+        DWORD code;
+    } starts[] = {
+        {"the first stage", Quoted(kit / "SETUP.exe") + " " + Quoted(package), 95},
+        {"Rigwell itself", Quoted(kit / "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " + Quoted(InstalledRemoval()), 5},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        auto second = e2e::Process::Start(start.command, kit);
+        auto box = e2e::WaitMessageBox(second.Id());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(BoxOf(*box), Expected("Setup", kBusy, 48));
+        Shot("rigwell-second-start");
+        box->Press("OK");
+        EXPECT_EQ(second.WaitExit(), start.code);
+        EXPECT_EQ(e2e::Listed(e2e::SnapshotDifferences(during, e2e::TakeSnapshot(), {{kit.string()}, {}})), "");
+        EXPECT_EQ(LeftOfTheRuns(), runs);
+    }
+    EXPECT_TRUE(e2e::Visible(welcome));
+    LeaveAtTheWelcome();
+}
+
+// A log cut off at a place: the removal from the list undoes what it can read and keeps the
+// entry and the log; once the cut-off part is put back, a second try removes the rest.
+struct Cut {
+    const char* name;
+    std::string after;  // the cut falls right after the first occurrence of this text
+    size_t more;        // and so many characters more
+    std::string listed;
+};
+
+void PrintTo(const Cut& c, std::ostream* out) { *out << c.name; }
+
+class CutOff : public Installing, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CutOff, TheLogKeepsItsEntryAndRemovesCompletelyOnceRepaired) {
+    const Cut& c = GetParam();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+    const fs::path appLog = fs::path(kDefaultDest) / "RWUNINST.LOG";
+    const std::string whole = e2e::ReadFile(appLog);
+    const size_t at = whole.find(c.after);
+    ASSERT_NE(at, std::string::npos);
+    const size_t cut = at + c.after.size() + c.more;
+    e2e::WriteFile(appLog, whole.substr(0, cut));
+
+    const std::string first = RemoveFromWinesList("RWUNINST #1", "Postvane");
+    EXPECT_NE(first.find(c.listed), std::string::npos) << first;
+    EXPECT_NE(first.find("It stays in the list of installed programs"), std::string::npos) << first;
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
+    ASSERT_TRUE(fs::exists(appLog));
+
+    // Mended: what was cut off is put back after what is left to undo.
+    e2e::WriteFile(appLog, e2e::ReadFile(appLog) + whole.substr(cut));
+    EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane"), kRemovedPostvane);
+    EXPECT_EQ(Changes(before), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CutOff,
+    ::testing::Values(Cut{"InItsFirstLine", "BEGIN", 3, "Line 1 of the log (the line is cut off)"},
+                      Cut{"InsideAFilesRecords", "ACTION\tPrivateFile\t" + kApp + "\\Postvane.hlp", 0,
+                          "(the line is cut off)"},
+                      Cut{"AtTheEndOfALine", "COMMIT\tPrivateFile\t" + kApp + "\\Postvane.exe\"\r\n", 0,
+                          "before the installation was complete"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

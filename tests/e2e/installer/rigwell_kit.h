@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -197,7 +198,10 @@ inline void ForgetInstallations() {
 class Rigwell : public ::testing::Test {
 protected:
     void SetUp() override {
-        kit = fs::path("C:\\Rigwell Kit") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A scenario of a table is named "Scenario/Row": one folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        kit = fs::path("C:\\Rigwell Kit") / name;
         fs::remove_all(kit);
         fs::create_directories(kit / "disk1");
         for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe", "CLIREG32.exe"})
