@@ -6,9 +6,25 @@ namespace {
 
 constexpr size_t kListedAtMost = 20;
 
-std::string Shown(const std::string& text) { return Showable(text, kShownAtMost); }
+// The text fit for a message box: shortened, and no run of characters without a blank or a
+// backslash or colon longer than a box can wrap, so that the box stays within the screen.
+std::string Fit(const std::string& text, size_t limit) {
+    std::string shown = Showable(text, limit), out;
+    size_t run = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        char ch = shown[i];
+        run = ch == ' ' || ch == '\\' || ch == ':' ? 0 : run + 1;
+        if (run <= kWordAtMost) {
+            out += ch;
+        } else if (run == kWordAtMost + 1) {
+            out += "...";
+        }
+    }
+    return out;
+}
+std::string Shown(const std::string& text) { return Fit(text, kShownAtMost); }
 std::string Quote(const std::string& text) {
-    std::string quoted = Showable(text, kProductAtMost);
+    std::string quoted = Fit(text, kProductAtMost);
     return "'" + quoted + "'";
 }
 
@@ -16,7 +32,7 @@ void List(std::string& text, const std::vector<std::string>& lines) {
     // A line names an item and says why; both are shortened where they were put together.
     for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) {
         text += '\n';
-        text += Showable(lines[i], 2 * kShownAtMost);
+        text += Fit(lines[i], 2 * kShownAtMost);
     }
     if (lines.size() > kListedAtMost) text += "\n... and " + std::to_string(lines.size() - kListedAtMost) + " more.";
 }
@@ -24,7 +40,7 @@ void List(std::string& text, const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string RemoveCaption(const std::string& product) {
-    std::string shown = Showable(product, kProductAtMost);
+    std::string shown = Fit(product, kProductAtMost);
     return "Remove " + shown;
 }
 
