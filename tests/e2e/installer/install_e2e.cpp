@@ -675,6 +675,42 @@ INSTANTIATE_TEST_SUITE_P(
         StopPoint{"TheRunComplete", "1:BEGIN\tC:\\Program Files\\Postvane\\RWUNINST.LOG", Next::Complete}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The long check beside the suite (the target stop_points_long, not a test of ctest): the
+// installation of the sample package with its shared library and registration data, stopped
+// at each record its run writes, one run each. Every stopped run is undone by the next start,
+// or removed from the list where it had completed, and the prefix compared with its snapshot.
+TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
+    AddLibraryAndRegistrationData();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    int runs = 0, equal = 0;
+    std::string differing;
+    for (int n = 1;; ++n) {
+        if (!RunStoppedAt(std::to_string(n))) {
+            // Past its last record the run ends in success: that installation goes too.
+            RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
+            break;
+        }
+        ++runs;
+        const Next next = StartAgainAfterTheStop();
+        if (next == Next::Complete) RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
+        std::string changes = Changes(before);
+        for (const std::string& left : LeftOfTheRuns()) changes += "+ left of the runs: " + left + "\n";
+        const char* how = next == Next::Undone ? "undone" : next == Next::Complete ? "complete, removed" : "nothing to undo";
+        if (changes.empty())
+            ++equal;
+        else
+            differing += "stop " + std::to_string(n) + ":\n" + changes;
+        std::printf("stop at record %3d: %-18s %s\n", n, how, changes.empty() ? "as before" : "DIFFERS");
+        std::fflush(stdout);
+        // A difference stays out of the next run's comparison.
+        ForgetInstallations();
+        Clear();
+        ForgetRuns();
+    }
+    std::printf("stop_points_long: %d of %d stopped runs left the prefix equal to its snapshot\n", equal, runs);
+    EXPECT_EQ(equal, runs) << differing;
+}
+
 TEST_F(Installing, ASecondStartDuringARunIsRefusedAndChangesNothing) {
     setup = StartFirstStage(package);
     HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
