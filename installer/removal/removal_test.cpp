@@ -520,7 +520,7 @@ TEST_F(Removal, AFieldOfAnyLengthIsShortenedInEveryMessage) {
         EXPECT_LT(box.text.size(), 1500u);
         EXPECT_LT(box.title.size(), 120u);
     }
-    EXPECT_NE(Last().text.find("\nC:\\App\\" + std::string(40, 'L') + "...: access to it was denied"), std::string::npos);
+    EXPECT_NE(Last().text.find("\nC:\\App\\" + std::string(100, 'L') + "...: access to it was denied"), std::string::npos);
     for (const std::string& item : screen.items) EXPECT_LE(item.size(), kShownAtMost + 3);
 }
 

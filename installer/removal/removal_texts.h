@@ -33,7 +33,7 @@ inline constexpr char kReasonBackupMissing[] = "its copy from before the install
 // a field of any length shortened (the rest as "..."), so that no message box can be broken.
 inline constexpr size_t kShownAtMost = 260;
 inline constexpr size_t kProductAtMost = 100;
-inline constexpr size_t kWordAtMost = 40;
+inline constexpr size_t kWordAtMost = 100;
 
 std::string RemoveCaption(const std::string& product);
 std::string ConfirmText(const std::string& product);

@@ -129,23 +129,25 @@ TEST_F(RealRemoval, TheLogIsCopiedToTheFirstFreeNameAndLoggingGoesOnThere) {
     const std::string value = "\tRegValue\t\"HKEY_LOCAL_MACHINE\\X\", \"Y\"\r\n";
     const std::string ahead = "NOTE\tEach change is recorded before it is made.\r\n";
     // The copy holds the uninstall entry's records and not its own, then goes on.
-    const std::string entry = "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-    auto valueOf = [&](const std::string& name) {
-        const std::string action = "\tRegValue\t" + entry + "\\RWUNINST #1\", \"" + name + "\"";
-        return "ACTION" + action + "\r\nACTIONNOTE\tOld value none of " + entry + "\\RWUNINST #1\", \"" + name + "\"" +
-               action + "\r\nCOMMIT" + action + "\r\n";
-    };
-    const std::string key = "\tRegKey\t" + entry + "\", \"RWUNINST #1\"";
-    EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\n" + ahead + "ACTION" + created + "COMMIT" + created + "ACTION" + key +
-                                 "\r\nACTIONNOTE\tThe key is new" + key + "\r\nCOMMIT" + key + "\r\n" +
-                                 valueOf("DisplayName") + valueOf("UninstallString") + "BEGIN\t" + copy.string() +
-                                 "\r\n" + ahead + "ACTION" + value + "COMMIT" + value + "END\r\n");
-    // The entry names the copy by its long path.
     auto entries = EntriesOf(title);
     ASSERT_EQ(entries.size(), 1u);
+    const std::string subkey = entries.begin()->first;
+    const std::string entry = "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    auto valueOf = [&](const std::string& valueName) {
+        const std::string action = "\tRegValue\t" + entry + "\\" + subkey + "\", \"" + valueName + "\"";
+        return "ACTION" + action + "\r\nACTIONNOTE\tOld value none of " + entry + "\\" + subkey + "\", \"" + valueName +
+               "\"" + action + "\r\nCOMMIT" + action + "\r\n";
+    };
+    const std::string key = "\tRegKey\t" + entry + "\", \"" + subkey + "\"";
+    EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\n" + ahead + "ACTION" + created + "COMMIT" + created + "ACTION" + key +
+                                 "\r\nACTIONNOTE\tThe key is new" + key + "\r\nCOMMIT" + key + "\r\n" +
+                                 valueOf("DisplayName") + valueOf("UninstallString") +
+                                 "NOTE\tThe installation is complete.\r\nBEGIN\t" + copy.string() +
+                                 "\r\n" + ahead + "ACTION" + value + "COMMIT" + value + "END\r\n");
+    // The entry names the copy by its long path.
     char longLog[MAX_PATH] = {};
     GetLongPathNameA(copy.string().c_str(), longLog, MAX_PATH);
-    EXPECT_EQ(RegistryText(kUninstall + "\\" + entries.begin()->first, "UninstallString"),
+    EXPECT_EQ(RegistryText(kUninstall + "\\" + subkey, "UninstallString"),
               "\"" + g.RemovalProgram + "\" -n \"" + longLog + "\" ");
     EXPECT_TRUE(world.dialogue.shown.empty());
 }

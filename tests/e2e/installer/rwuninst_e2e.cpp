@@ -522,7 +522,7 @@ TEST_F(RemovalUtility, AFieldOfAHundredThousandCharactersIsShownShortened) {
     EXPECT_EQ(box->caption, "Application Removal");
     EXPECT_EQ(box->text.rfind("The incomplete installation was undone, except for these:\nC:\\xxxxxxxxxx", 0), 0u) << box->text.substr(0, 300);
     EXPECT_LT(box->text.size(), 1000u);
-    EXPECT_NE(box->text.find("C:\\" + std::string(40, 'x') + "...: "), std::string::npos);
+    EXPECT_NE(box->text.find("C:\\" + std::string(100, 'x') + "...: "), std::string::npos);
     Shot("rwuninst-long-field");
     box->Press("OK");
     EXPECT_EQ(removal.WaitExit(), 1u);
