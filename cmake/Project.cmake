@@ -5,6 +5,8 @@ if(WIN32)
   enable_language(RC)
   # The runtime goes into every program, so each .exe runs alone on Windows and under Wine.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Shipped programs carry no symbol tables (a package carries the installer's programs).
+  add_link_options($<$<CONFIG:Release>:-s>)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
   # GoogleTest from Debian's sources, built for the target.
@@ -157,7 +159,14 @@ endif()
 # End-to-end scenarios: GoogleTest cases that start the real programs under Wine and drive
 # them from outside. They share one desktop and the keyboard and mouse, so they run one at a
 # time and with no other test beside them (the programs a unit test starts can take the focus).
+#   project_e2e_tests(<target> [REQUIRES <fixtures>...])
 function(project_e2e_tests target)
+  cmake_parse_arguments(E "" "" "REQUIRES" ${ARGN})
+  set(fixtures)
+  if(E_REQUIRES)
+    list(JOIN E_REQUIRES "\\;" required)
+    set(fixtures FIXTURES_REQUIRED ${required})
+  endif()
   project_warnings(${target})
   target_link_libraries(${target} PRIVATE e2e_driver GTest::gtest_main)
   wine_path(build_dir "${CMAKE_BINARY_DIR}")
@@ -167,5 +176,5 @@ function(project_e2e_tests target)
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
   # A disabled scenario is a long check run on demand, never one of ctest's.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*DISABLED_*"
-    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e)
+    PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e ${fixtures})
 endfunction()

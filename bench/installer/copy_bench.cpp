@@ -140,10 +140,11 @@ Pass CopyPass(const fs::path& package, const fs::path& dest, int files) {
         g.SetupListFile = (package / "SETUP.LST").string();
         g.SourceDir = package.string() + "\\";
         g.DestinationDir = dest.string() + "\\";
-        g.State.ReplaceWarned = true;
+        run.state.ReplaceWarned = true;
+        DiskSpace space;
         try {
-            InitDiskSpace(run);
-            CalcDiskSpace(run, "Files");
+            InitDiskSpace(run, space);
+            CalcDiskSpace(run, "Files", space);
         } catch (const testing::ProcessEnded&) {
             std::printf("the disk-space pass ended the run\n");
             for (const auto& box : dialogue.shown) std::printf("  %s\n", box.text.c_str());
@@ -157,10 +158,10 @@ Pass CopyPass(const fs::path& package, const fs::path& dest, int files) {
         double start = Seconds();
         try {
             SetBusyPointer(run, kPointerHourglass);
-            g.CurrentDisk = 1;
+            run.state.CurrentDisk = 1;
             OpenInstallLog(run, log.string());
             CreateDirTree(run, g.DestinationDir, false);
-            CopyFileSection(run, "Files");
+            CopyFileSection(run, "Files", space);
             SetBusyPointer(run, kPointerDefault);
         } catch (const testing::ProcessEnded& ended) {
             std::printf("the pass ended the run with %d\n", ended.code);

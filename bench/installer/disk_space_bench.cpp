@@ -173,8 +173,9 @@ Pass Measure(const fs::path& dir, int lines) {
         // As the installer runs it: under the hourglass.
         double start = Seconds();
         SetBusyPointer(run, kPointerHourglass);
-        InitDiskSpace(run);
-        CalcDiskSpace(run, "Files");
+        DiskSpace space;
+        InitDiskSpace(run, space);
+        CalcDiskSpace(run, "Files", space);
         SetBusyPointer(run, kPointerDefault);
         double seconds = Seconds() - start;
         if (!dialogue.shown.empty()) {

@@ -2,8 +2,11 @@
 // see are run-time errors (53 for a missing file, otherwise the system's own).
 #pragma once
 
+#include "base/run_error.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rigwell {
@@ -65,6 +68,44 @@ public:
     virtual void ChangeDirectory(const std::string& path) = 0;
     // The system's parse-only open: the full path the path names, or false when it cannot parse it.
     virtual bool ParsePath(const std::string& path, std::string& fullPath) = 0;
+};
+
+// A file of the file system open while its owner lives, with the path it was opened by; it is
+// closed when the owner goes (a failure to close then is ignored). Empty when it holds none.
+class OwnedFile {
+public:
+    OwnedFile() = default;
+    OwnedFile(FileSystem& files, int16_t number, std::string path)
+        : files_(&files), number_(number), path_(std::move(path)) {}
+    OwnedFile(OwnedFile&& other) noexcept
+        : files_(other.files_), number_(std::exchange(other.number_, 0)), path_(std::move(other.path_)) {}
+    OwnedFile& operator=(OwnedFile&& other) noexcept {
+        if (this != &other) {
+            Release();
+            files_ = other.files_;
+            number_ = std::exchange(other.number_, 0);
+            path_ = std::move(other.path_);
+        }
+        return *this;
+    }
+    OwnedFile(const OwnedFile&) = delete;
+    OwnedFile& operator=(const OwnedFile&) = delete;
+    ~OwnedFile() { Release(); }
+
+    explicit operator bool() const { return number_ != 0; }
+    int16_t Number() const { return number_; }
+    const std::string& Path() const { return path_; }
+    // Closes it now; a failure is a run-time error, and the file counts as closed.
+    void Close() {
+        if (number_ != 0) files_->Close(std::exchange(number_, 0));
+    }
+
+private:
+    void Release() { IgnoreErrors([&] { Close(); }); }
+
+    FileSystem* files_ = nullptr;
+    int16_t number_ = 0;
+    std::string path_;
 };
 
 }  // namespace rigwell

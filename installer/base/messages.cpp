@@ -172,8 +172,9 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     });
     // The split file being assembled and a piece being read among them.
     IgnoreErrors([&] { run.os.files.CloseAll(); });
-    if (!g.VerTempName.empty()) IgnoreErrors([&] { run.os.files.Delete(g.VerTempName); });
-    if (g.SplitFileNumber > 0) IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
+    const Leftovers& left = run.leftovers;
+    if (!left.TempCopy.empty()) IgnoreErrors([&] { run.os.files.Delete(left.TempCopy); });
+    if (!left.SplitFile.empty()) IgnoreErrors([&] { run.os.files.Delete(left.SplitFile); });
     if (form != Form::frmRigwell) IgnoreErrors([&] { run.os.screen.Unload(form); });
     // Whichever step showed the status window, it does not stay behind the final message.
     IgnoreErrors([&] { HideStatusMessage(run); });

@@ -229,7 +229,7 @@ TEST(QuitSetup, ConfirmationAndFinalMessageAreLoggedAsTheirPartsSay) {
 TEST(QuitSetup, DecliningLeavesEverythingAsItWas) {
     Quitting w;
     w.toolkit.actionOpen = true;
-    w.run.g.VerTempName = "C:\\APP\\VER1.TMP";
+    w.run.leftovers.TempCopy = "C:\\APP\\VER1.TMP";
     w.files.files = {"C:\\APP\\VER1.TMP"};
     w.dialogue.answers = {kAnswerNo};
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, 3); }), std::nullopt);
@@ -242,12 +242,11 @@ TEST(QuitSetup, DecliningLeavesEverythingAsItWas) {
 TEST(QuitSetup, AbortsOpenActionsAndRemovesTheCopyPassLeftovers) {
     Quitting w;
     w.toolkit.actionOpen = true;
-    w.run.g.VerTempName = "C:\\APP\\VER1.TMP";
-    w.run.g.TempDir = "C:\\TEMP\\";
+    w.run.leftovers.TempCopy = "C:\\APP\\VER1.TMP";
     w.files.files = {"C:\\APP\\VER1.TMP", "C:\\TEMP\\RWSPLIT.TMP"};
     w.files.open[3] = "C:\\TEMP\\RWSPLIT.TMP";
     w.files.open[4] = "A:\\PART2";  // a piece being read
-    w.run.g.SplitFileNumber = 3;
+    w.run.leftovers.SplitFile = "C:\\TEMP\\RWSPLIT.TMP";
     EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, 5); }), 5);
     EXPECT_FALSE(w.toolkit.actionOpen);
     EXPECT_EQ(w.toolkit.CallsOf("AbortAction").size(), 1u);

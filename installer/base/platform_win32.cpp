@@ -1,6 +1,7 @@
 #include "base/platform_win32.h"
 
 #include "base/handles_win32.h"
+#include "common/system_text_win32.h"
 #include "base/kept_failure_win32.h"
 #include "base/text.h"
 
@@ -26,17 +27,7 @@ void RaiseWindowFailure() {
     if (keptFailure) std::rethrow_exception(std::exchange(keptFailure, nullptr));
 }
 
-RunError SystemError(DWORD code) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "Error " + std::to_string(code);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return RunError(static_cast<int>(code), message);
-}
+RunError SystemError(DWORD code) { return RunError(static_cast<int>(code), common::SystemText(code)); }
 
 int16_t Win32Dialogue::Message(const std::string& text, int16_t style, const std::string& title) {
     UINT flags = static_cast<uint16_t>(style);
@@ -52,40 +43,31 @@ Win32Files::~Win32Files() { CloseAll(); }
 
 bool Win32Files::CanOpenForReading(const std::string& path) {
     if (path.empty()) return false;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    return true;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return bool(file);
 }
 
 bool Win32Files::ListsAnyName(const std::string& pattern) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
+    return bool(FileSearch(FindFirstFileA(pattern.c_str(), &found)));
 }
 
 void Win32Files::List(const std::string& pattern) {
     // A drive without a disk must fail here, not ask the user to insert one.
-    ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    ThreadErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     DWORD error = ERROR_SUCCESS;
     if (!pattern.empty() && (pattern.back() == ':' || pattern.back() == '\\')) {
         // A drive or a directory alone can be listed when it opens for listing; its names need
         // not be read, which here costs as much as the directory is large.
-        HANDLE dir = CreateFileA(pattern.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (dir == INVALID_HANDLE_VALUE)
-            error = GetLastError();
-        else
-            CloseHandle(dir);
+        FileHandle dir(CreateFileA(pattern.c_str(), FILE_LIST_DIRECTORY,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!dir) error = GetLastError();
     } else {
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE)
-            FindClose(search);
-        else if (DWORD failed = GetLastError(); failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
+        FileSearch search(FindFirstFileA(pattern.c_str(), &found));
+        if (DWORD failed = GetLastError(); !search && failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
             error = failed;
     }
     if (error != ERROR_SUCCESS) throw SystemError(error);
@@ -106,31 +88,31 @@ LARGE_INTEGER PlaceOf(HANDLE file) {
 
 }  // namespace
 
-int16_t Win32Files::Opened(HANDLE file) {
+int16_t Win32Files::Opened(FileHandle file) {
     int16_t number = 1;
     while (open_.count(number)) ++number;
-    open_[number] = file;
+    open_[number] = std::move(file);
     return number;
 }
 
 HANDLE Win32Files::HandleOf(int16_t fileNumber) const {
     auto it = open_.find(fileNumber);
     if (it == open_.end()) throw RunError(52, "Bad file name or number");
-    return it->second;
+    return it->second.get();
 }
 
 int16_t Win32Files::OpenForOutput(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw SystemError(GetLastError());
-    return Opened(file);
+    FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw SystemError(GetLastError());
+    return Opened(std::move(file));
 }
 
 int16_t Win32Files::OpenForInput(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw FileError(GetLastError());
-    return Opened(file);
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw FileError(GetLastError());
+    return Opened(std::move(file));
 }
 
 bool Win32Files::ReadLine(int16_t fileNumber, std::string& line) {
@@ -186,13 +168,12 @@ void Win32Files::Write(int16_t fileNumber, const std::string& block) {
 }
 
 void Win32Files::Close(int16_t fileNumber) {
-    CloseHandle(HandleOf(fileNumber));
+    HandleOf(fileNumber);
     open_.erase(fileNumber);
     lines_.erase(fileNumber);
 }
 
 void Win32Files::CloseAll() {
-    for (auto& [number, handle] : open_) CloseHandle(handle);
     open_.clear();
     lines_.clear();
 }
@@ -225,9 +206,9 @@ void Win32Files::Copy(const std::string& source, const std::string& destination)
 }
 
 std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw RunError(kErrFileNotFound);
         throw SystemError(error);
@@ -236,10 +217,8 @@ std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
     char block[65536];
     DWORD got = 0;
     BOOL read = TRUE;
-    while ((read = ReadFile(file, block, sizeof block, &got, nullptr)) && got > 0) text.append(block, got);
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!read) throw SystemError(error);
+    while ((read = ReadFile(file.get(), block, sizeof block, &got, nullptr)) && got > 0) text.append(block, got);
+    if (!read) throw SystemError(GetLastError());
     return SplitLines(text);
 }
 
@@ -291,7 +270,7 @@ void RememberForItsDrive(const std::string& directory) {
 void Win32Files::ChangeDirectory(const std::string& path) {
     IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
     {
-        ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        ThreadErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
         if (!SetCurrentDirectoryA(path.c_str())) throw SystemError(GetLastError());
     }
     RememberForItsDrive(CurrentDirectory());
@@ -341,8 +320,8 @@ void Win32Processes::Start(const std::string& commandLine) {
     // with it, until it has undone the run.
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
+    // Not waited for: its handles go at once.
+    KernelHandle thread(started.hThread), process(started.hProcess);
 }
 
 void Win32Processes::Exit(int16_t code) { ExitProcess(static_cast<UINT>(code)); }

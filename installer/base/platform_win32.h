@@ -7,6 +7,7 @@
 #include "base/run_error.h"
 #include "base/system_info.h"
 
+#include "base/handles_win32.h"
 #include "base/win32.h"
 
 #include <map>
@@ -54,10 +55,10 @@ public:
     bool ParsePath(const std::string& path, std::string& fullPath) override;
 
 private:
-    int16_t Opened(HANDLE file);
+    int16_t Opened(FileHandle file);
     HANDLE HandleOf(int16_t fileNumber) const;
 
-    std::map<int16_t, HANDLE> open_;
+    std::map<int16_t, FileHandle> open_;
     // What line reads have taken from a file beyond the lines returned.
     struct LineReader {
         std::string pending;

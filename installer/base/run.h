@@ -13,9 +13,11 @@
 #include "base/dde_link.h"
 #include "base/rpc_runtime.h"
 #include "base/versions.h"
+#include "base/run_error.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +41,8 @@ struct Services {
     VersionLibrary& versions;
 };
 
-// Once-per-run flags and the split-file bookkeeping of both passes over the file lines.
+// The answers a run asks for once, and the source disk the copy pass asked for last.
 struct InstallState {
-    // The destination name of the split file whose pieces are being read.
-    std::string SplitDestName;
-    // The last full line read in this pass was a split piece.
-    bool SplitPending = false;
-    // Length of the file that the last full line would replace, 0 when there is none.
-    int64_t ExistingLength = 0;
     // The user chose to install although a drive is short; the dialog is not shown again.
     bool SpaceWarningAccepted = false;
     // The user has been told once what ignoring a copy error means.
@@ -56,6 +52,8 @@ struct InstallState {
     // The system's drive type of SourceDir (4 also for a network path), found at the first
     // disk prompt; 0 until then.
     int16_t SourceDriveType = 0;
+    // The number of the source disk last asked for; 1 before copying.
+    int16_t CurrentDisk = 0;
 };
 
 // A file to register after copying, in the order the copy pass met it.
@@ -68,6 +66,7 @@ struct RegEntry {
     std::string NetworkAddress;
     std::string ProtocolSequence;
     int16_t AuthLevel = 0;
+    bool operator==(const RegEntry&) const = default;
 };
 
 // Where the application's main program and the remote-automation tools went; empty until then.
@@ -75,6 +74,7 @@ struct InstalledPaths {
     std::string AppDir;
     std::string AutomationManagerPath;
     std::string ConnectionManagerPath;
+    bool operator==(const InstalledPaths&) const = default;
 };
 
 // One drive that receives files (or holds the temporary directory). -1 where reading failed.
@@ -82,15 +82,18 @@ struct DriveSpace {
     int32_t FreeBytes = 0;
     int64_t RequiredBytes = 0;
     int32_t AllocationUnit = 0;
+    bool operator==(const DriveSpace&) const = default;
 };
 
 // One "Protocol" key of SETUP.LST's section "Setup".
 struct ProtocolEntry {
     std::string ProtocolSequence;
     std::string FriendlyName;
+    bool operator==(const ProtocolEntry&) const = default;
 };
 
-// The installer's globals; every directory kept here ends in one backslash.
+// The titles and directories that the start-up settles; the later phases read them. Every
+// directory kept here ends in one backslash.
 struct Globals {
     std::string LF;   // one line feed
     std::string LF2;  // two line feeds
@@ -99,6 +102,8 @@ struct Globals {
     std::string SystemDir;
     std::string SourceDir;
     std::string DestinationDir;
+    // The first stage's log until the removal utility is registered on its copy in
+    // DestinationDir, that copy afterwards.
     std::string RemovalLogFile;
     std::string RemovalProgram;
     std::string SetupListFile;
@@ -106,40 +111,21 @@ struct Globals {
     std::string AppTitle;
     std::string AppExeName;
     bool ForceDefaultDir = false;
-    bool GroupCreated = false;
-    int16_t CurrentDisk = 0;
-    std::string TempDir;
-    // The full path of the temporary copy that the system's install call left, "" when none;
-    // deleted at the end.
-    std::string VerTempName;
-    // The open split-file assembly file, 0 when none.
-    int16_t SplitFileNumber = 0;
-    // The button that closed the last modal dialog: 1 OK or "&Install Now", 2 the other way out.
-    int16_t DialogResult = 0;
-    // The backdrop's tag: frmPath's mode ("S" or "D") on the way in, the chosen directory out.
-    std::string RigwellTag;
-    InstallState State;
+};
 
-    // The drives that receive files, with one letter each in DriveLetters, in the same order.
-    std::vector<DriveSpace> DriveTable;
-    std::string DriveLetters;
-    // Sums of rounded sizes; a package may exceed what 32 bits hold.
-    int64_t TotalBytes = 0;
-    int64_t LargestSplitSize = 0;
-    // The rounded sizes of the files the copy pass has done.
-    int64_t CopiedBytes = 0;
+// What a run that ends now must not leave behind; each is "" when there is none.
+struct Leftovers {
+    // The temporary copy that the system's install call left in a destination directory.
+    std::string TempCopy;
+    // The split file being assembled (TempDir + RWSPLIT.TMP).
+    std::string SplitFile;
+};
 
-    // The files to register, in the order the copy pass met them.
-    std::vector<RegEntry> RegistrationList;
-    InstalledPaths Installed;
-
-    // The path of every key handle opened or created; a handle handed out again takes the new path.
-    std::map<RegKey, std::string> OpenKeyTable;
-
-    // The program group or shell folder made last; every icon goes into it.
+// The program group or shell folder made last, into which every icon goes, and whether the
+// application's group exists.
+struct ProgramGroupState {
     std::string CurrentGroupName;
-    // The protocols of SETUP.LST, in the order of their numbers (the first is "Protocol1").
-    std::vector<ProtocolEntry> ProtocolTable;
+    bool GroupCreated = false;
 };
 
 // The copies a run keeps of what it changes (base/backups.h).
@@ -152,6 +138,11 @@ struct Run {
     explicit Run(const Services& services) : os(services) {}
     Services os;
     Globals g;
+    InstallState state;
+    Leftovers leftovers;
+    ProgramGroupState group;
+    // The path of every key handle opened or created; a handle handed out again takes the new path.
+    std::map<RegKey, std::string> keyPaths;
     RunBackups backups;
     // Outstanding hourglass requests of SetBusyPointer; never below 0.
     int16_t busyCount = 0;
@@ -161,6 +152,9 @@ struct Run {
     bool endingOnLogFailure = false;
     // The unexpected answer of the RPC run time has been reported; it is reported once a run.
     bool protocolErrorShown = false;
+    // The failure that ends the run where no message says it (the install call that could not
+    // be made): kept with where it happened, for what reports the end.
+    std::optional<RunError> endingError;
 };
 
 }  // namespace rigwell

@@ -21,10 +21,29 @@ public:
     // One of the numbers above, with its usual text.
     explicit RunError(int number);
     int Number() const { return number_; }
+    // What was being done when it happened, the outermost first ("installing A.DLL into
+    // C:\APP\: reading A:\A.DLL"); "" when nothing said.
+    const std::string& Where() const { return where_; }
+    // Puts what was being done around what the error already says of where it happened.
+    void Within(const std::string& doing) { where_ = where_.empty() ? doing : doing + ": " + where_; }
+    // Where it happened, then its text: "installing A.DLL into C:\APP\: Access is denied."
+    std::string Described() const { return where_.empty() ? what() : where_ + ": " + what(); }
 
 private:
     int number_;
+    std::string where_;
 };
+
+// Runs `body`; a run-time error out of it says that it happened while `doing`.
+template <class Body>
+decltype(auto) Doing(const std::string& doing, Body&& body) {
+    try {
+        return body();
+    } catch (RunError& error) {
+        error.Within(doing);
+        throw;
+    }
+}
 
 // Runs one step of a routine that ignores errors step by step: a run-time error abandons
 // the step and nothing else. True when the step finished.

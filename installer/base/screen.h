@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -16,6 +17,9 @@ enum class Form {
     frmCopy,
     frmRemoteServerDetails,
     frmMessage,
+    // The removal utility's progress window and its question about a shared file.
+    frmRemoval,
+    frmSharedFile,
 };
 
 // The standard mouse pointers.
@@ -30,6 +34,28 @@ struct RemoteServerDetails {
     std::string ServerName;
     std::string NetworkAddress;
     std::string ProtocolSequence;
+};
+
+// frmPath's fields: the mode, and the directory it opens on; whether the user chose a directory
+// with OK, and which, come back.
+struct PathChoice {
+    bool SourceMode = false;
+    std::string Directory;
+    bool Chosen = false;
+};
+
+// One row of frmDskSpace: a drive and its space in kilobytes ("12 K").
+struct DiskSpaceRow {
+    std::string drive;
+    std::string required;
+    std::string available;
+    std::string needed;
+    bool operator==(const DiskSpaceRow&) const = default;
+};
+// frmDskSpace's fields: the rows it lists; whether the user chose "&Install Now" comes back.
+struct DiskSpaceChoice {
+    std::vector<DiskSpaceRow> Rows;
+    bool InstallNow = false;
 };
 
 struct FormBounds {
@@ -55,12 +81,12 @@ public:
 
     // The backdrop: caption, shown without blocking, painted, repainted.
     virtual void ShowBackdrop(const std::string& caption) = 0;
-    // frmWelcome, frmBegin, frmPath (its mode in the backdrop's tag) and frmDskSpace, each
-    // modal: they return when the dialog has unloaded.
+    // frmWelcome, frmBegin, frmPath and frmDskSpace, each modal: they return when the dialog
+    // has unloaded, the dialog's fields filled in.
     virtual void ShowWelcome() = 0;
     virtual void ShowBegin() = 0;
-    virtual void ShowPath() = 0;
-    virtual void ShowDiskSpace() = 0;
+    virtual void ShowPath(PathChoice& choice) = 0;
+    virtual void ShowDiskSpace(DiskSpaceChoice& choice) = 0;
     // frmMessage with one text, without blocking; painted at once.
     virtual void ShowStatus(const std::string& text) = 0;
     // frmRemoteServerDetails, modal: returns once Continue has hidden it, its fields read into

@@ -13,6 +13,8 @@
 #include "base/run_error.h"
 #include "base/text.h"
 
+#include <optional>
+
 namespace rigwell {
 
 int16_t WaitForSourceFile(Run& run, const std::string& path) {
@@ -30,7 +32,7 @@ int16_t WaitForSourceFile(Run& run, const std::string& path) {
 
 void WarnReplaceExisting(Run& run, const std::string& destPath) {
     Globals& g = run.g;
-    if (g.State.ReplaceWarned || !FileExists(run, destPath)) return;
+    if (run.state.ReplaceWarned || !FileExists(run, destPath)) return;
     for (;;) {
         int16_t answer = SetupMessage(run, LoadResText(run, kTextReplaceWarning) + g.LF2 +
                                                LoadResText(run, kTextCancelSetupQuestion),
@@ -44,7 +46,7 @@ void WarnReplaceExisting(Run& run, const std::string& destPath) {
                               kIconExclamation + kStyleYesNo + kDefaultButton2, g.AppTitle);
         if (answer != kAnswerNo) break;
     }
-    g.State.ReplaceWarned = true;
+    run.state.ReplaceWarned = true;
 }
 
 namespace {
@@ -66,7 +68,8 @@ constexpr CopyError kCopyErrors[] = {
 
 constexpr uint32_t kVifDifferent = kVifDiffLang | kVifDiffCodePage | kVifDiffType;
 
-enum class Outcome { Undecided, Installed, Skipped, Kept };
+// What the attempts of the install call decided.
+enum class Decision { Undecided, Installed, Skipped, Kept };
 
 // The path of the temporary copy whose name the install call wrote: it lies in the
 // destination directory, and the name may begin with a backslash.
@@ -81,33 +84,34 @@ std::string TempCopyPath(const std::string& destDir, const std::string& buffer) 
 
 }  // namespace
 
-bool CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, const std::string& sourceName,
-                 const std::string& destName, bool shared) {
+FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, const std::string& sourceName,
+                       const std::string& destName, bool shared) {
     Globals& g = run.g;
     FileSystem& files = run.os.files;
-    if (WaitForSourceFile(run, sourceDir + sourceName) == kSourceIgnored) {
+    auto givenUp = [&](const std::string& cause) {
         AbortLogAction(run);
-        return false;
-    }
-    if (!CreateDirTree(run, destDir, true)) {
-        AbortLogAction(run);
-        return false;
-    }
+        return FileResult{destDir + destName, FileOutcome::GivenUp, cause};
+    };
+    if (WaitForSourceFile(run, sourceDir + sourceName) == kSourceIgnored)
+        return givenUp(LoadResText(run, kTextCannotOpenFile) + g.LF2 + sourceDir + sourceName);
+    if (!CreateDirTree(run, destDir, true)) return givenUp(LoadResText(run, kTextCannotCreateDir) + g.LF + destDir);
     IgnoreErrors([&] { destDir = LongPathOf(run, destDir); });
     const std::string destPath = destDir + destName;
 
     constexpr size_t kTempBuffer = 255;
     std::string tempBuffer(kTempBuffer, '\0');
     uint32_t tempLength = kTempBuffer;
-    g.VerTempName.clear();
+    run.leftovers.TempCopy.clear();
     uint32_t flags = 0;
     bool existedBefore = FileExists(run, destPath);
-    Outcome outcome = Outcome::Undecided;
+    Decision decision = Decision::Undecided;
     uint32_t result = 0;
     // The message of an earlier attempt's copy error.
     std::string earlier = destPath + g.LF2;
+    // What the user was told of the copy error that skipped the file.
+    std::string cause;
 
-    while (outcome == Outcome::Undecided) {
+    while (decision == Decision::Undecided) {
         std::string callSourceDir = sourceDir, callSourceName = sourceName;
         std::string callDestDir = destDir, callDestName = destName;
         // Left there when the file is skipped later.
@@ -124,27 +128,30 @@ bool CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, co
                                  g.AppTitle);
                 });
                 QuitSetup(run, Form::frmCopy, kExitFailure);
-                return false;
+                return {destPath, FileOutcome::GivenUp, error.what()};
             }
         }
         try {
             result = run.os.versions.InstallFile(flags, callSourceName, callDestName, callSourceDir, callDestDir,
                                                     tempBuffer, tempLength);
-        } catch (const RunError&) {
+        } catch (RunError& error) {
+            // No message says why the run ends here: the failure is kept with what was being done.
+            error.Within(InstallingText(destName, destDir));
+            run.endingError = error;
             QuitSetup(run, Form::frmCopy, kExitFailure);
-            return false;
+            return {destPath, FileOutcome::GivenUp, error.Described()};
         }
-        if (result & kVifTempFile) g.VerTempName = TempCopyPath(callDestDir, tempBuffer);
+        if (result & kVifTempFile) run.leftovers.TempCopy = TempCopyPath(callDestDir, tempBuffer);
 
         if (result == 0) {
             // Installed under the name of the call: on the old platform that is the short one.
             if (!EqualNoCase(callDestName, destName))
                 IgnoreErrors([&] { files.Rename(callDestDir + callDestName, destPath); });
-            outcome = Outcome::Installed;
+            decision = Decision::Installed;
             break;
         }
         if (result & kVifSrcOld) {
-            outcome = Outcome::Kept;
+            decision = Decision::Kept;
             break;
         }
         // A difference in language, code page or type is forced over once.
@@ -159,32 +166,31 @@ bool CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, co
                 break;
             }
         if (!error) {
-            IgnoreErrors([&] {
-                SetupMessage(run, earlier + LoadResText(run, kTextNotInstalled), kIconExclamation, g.AppTitle);
-            });
-            outcome = Outcome::Skipped;
+            cause = earlier + LoadResText(run, kTextNotInstalled);
+            IgnoreErrors([&] { SetupMessage(run, cause, kIconExclamation, g.AppTitle); });
+            decision = Decision::Skipped;
             break;
         }
         std::string message = destPath + g.LF2 + LoadResText(run, error->text);
         if (error->bit == kVifOutOfSpace) message += destDir.substr(0, 2);
         earlier = message;
+        cause = message;
         if (!error->ask) {
-            IgnoreErrors([&] {
-                SetupMessage(run, message + LoadResText(run, kTextNotInstalled), kIconExclamation, g.AppTitle);
-            });
-            outcome = Outcome::Skipped;
+            cause = message + LoadResText(run, kTextNotInstalled);
+            IgnoreErrors([&] { SetupMessage(run, cause, kIconExclamation, g.AppTitle); });
+            decision = Decision::Skipped;
             break;
         }
         int16_t answer = SetupMessage(run, message, kStyleAbortRetryIgnore + kIconExclamation + kDefaultButton2,
                                       g.AppTitle);
         if (answer == kAnswerIgnore) {
-            if (g.State.IgnoreWarned) {
-                outcome = Outcome::Skipped;
+            if (run.state.IgnoreWarned) {
+                decision = Decision::Skipped;
             } else {
-                g.State.IgnoreWarned = true;
+                run.state.IgnoreWarned = true;
                 answer = SetupMessage(run, message + g.LF2 + LoadResText(run, kTextIgnoreCopyError),
                                       kStyleYesNo + kIconQuestion + kDefaultButton2, g.AppTitle);
-                if (answer == kAnswerYes) outcome = Outcome::Skipped;
+                if (answer == kAnswerYes) decision = Decision::Skipped;
             }
         } else if (answer != kAnswerRetry) {
             // Abort, and a box that could not be shown; declined, the call is made again.
@@ -193,205 +199,302 @@ bool CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, co
     }
 
     // Whatever attempt left a temporary copy, it goes.
-    if (!g.VerTempName.empty()) {
-        IgnoreErrors([&] { files.Delete(g.VerTempName); });
-        g.VerTempName.clear();
+    if (!run.leftovers.TempCopy.empty()) {
+        IgnoreErrors([&] { files.Delete(run.leftovers.TempCopy); });
+        run.leftovers.TempCopy.clear();
     }
-    if (outcome == Outcome::Skipped) {
+    if (decision == Decision::Skipped) {
         AbortLogAction(run);
-        return false;
+        return {destPath, FileOutcome::GivenUp, cause};
     }
     if (shared) IgnoreErrors([&] { AddSharedFileCount(run, destPath, existedBefore); });
     IgnoreErrors([&] {
-        AddLogActionNote(run, LoadResText(run, outcome == Outcome::Installed ? kTextCopiedNote : kTextUpToDateNote));
+        AddLogActionNote(run, LoadResText(run, decision == Decision::Installed ? kTextCopiedNote : kTextUpToDateNote));
     });
     CommitLogAction(run);
-    return true;
+    return {destPath, decision == Decision::Installed ? FileOutcome::Installed : FileOutcome::UpToDate, ""};
+}
+
+std::string InstallingText(const std::string& destName, const std::string& destDir) {
+    std::string dir = destDir;
+    if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+    return "installing " + destName + " into " + dir;
 }
 
 namespace {
 
-// What the pass keeps from the last full line: for a split file, its first.
-struct CurrentFile {
-    std::string sourcePath;
-    std::string sourceName;
-    std::string destDir;
-    std::string destName;
-    std::string registration;
-    bool shared = false;
-    int64_t rounded = 0;
-};
-
-std::string FileLogKey(const FileLineInfo& info) {
-    if (info.IsShared) return "SharedFile";
-    if (info.IsSystemFile) return "SystemFile";
+std::string FileLogKey(const PlannedFile& file) {
+    if (file.IsShared) return "SharedFile";
+    if (file.IsSystemFile) return "SystemFile";
     return "PrivateFile";
 }
 
-// Collects an installed or up-to-date file that is to be registered.
-void AddRegistration(Run& run, const std::string& section, int32_t lineNumber, const CurrentFile& file) {
+// The line as the up-to-date rule reads it, with the directory the file goes into.
+FileLineInfo LineOf(const PlannedFile& file, const std::string& destDir) {
+    FileLineInfo info;
+    info.SourceName = file.Pieces.front().SourceName;
+    info.DestName = file.DestName;
+    info.DestDir = destDir;
+    info.Registration = file.Registration;
+    info.FileDate = file.FileDate;
+    SetParts(info.Version, file.Version);
+    return info;
+}
+
+// One application of a plan: where it is, and what it has made so far.
+struct CopyPass {
+    Run& run;
+    const std::string& section;
+    const std::string& tempDir;
+    int64_t totalBytes;
+    CopiedFiles copied;
+    int64_t copiedBytes = 0;
+};
+
+// Collects an installed or up-to-date file that is to be registered; `lineNumber` is its last line's.
+void AddRegistration(CopyPass& pass, int32_t lineNumber, const std::string& destDir, const PlannedFile& file) {
+    Run& run = pass.run;
     Globals& g = run.g;
-    g.RegistrationList.push_back({});
-    RegEntry& entry = g.RegistrationList.back();
-    entry.FilePath = file.destDir + file.destName;
-    std::string registration = file.registration;
+    std::vector<RegEntry>& list = pass.copied.RegistrationList;
+    list.push_back({});
+    RegEntry& entry = list.back();
+    entry.FilePath = destDir + file.DestName;
+    std::string registration = file.Registration;
     bool selfRegistering =
         EqualNoCase(registration, "$(DLLSELFREGISTER)") || EqualNoCase(registration, "$(EXESELFREGISTER)");
     if (selfRegistering) {
         // kept as it is
     } else if (EqualNoCase(registration, "$(REMOTE)")) {
-        if (!ReadRemoteLine(run, section, lineNumber, entry)) {
-            Values values = {"|1", file.destName, "|2", "Remote" + std::to_string(lineNumber)};
+        if (!ReadRemoteLine(run, pass.section, lineNumber, entry)) {
+            Values values = {"|1", file.DestName, "|2", "Remote" + std::to_string(lineNumber)};
             IgnoreErrors(
                 [&] { SetupMessage(run, LoadResText(run, kTextNoRemoteInfo, values), kIconExclamation, g.AppTitle); });
             QuitSetup(run, Form::frmRigwell, kExitFailure);
         }
     } else if (registration.find('\\') == std::string::npos) {
-        registration = file.destDir + registration;
+        registration = destDir + registration;
     }
-    g.RegistrationList.back().Registration = registration;
+    list.back().Registration = registration;
 }
 
-// Ends the assembly of a split file that is given up: the partial file goes too.
-void DropSplitFile(Run& run) {
-    Globals& g = run.g;
-    if (g.SplitFileNumber <= 0) return;
-    IgnoreErrors([&] { run.os.files.Close(g.SplitFileNumber); });
-    IgnoreErrors([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
-    g.SplitFileNumber = 0;
+// After each line of a file: the bar advanced once the file is done, and the window events.
+void LineDone(CopyPass& pass, const PlannedFile& file, bool last) {
+    Run& run = pass.run;
+    if (last) {
+        pass.copiedBytes += file.RoundedSize;
+        // Nothing to measure the bar by when the files take no space.
+        if (pass.totalBytes > 0)
+            IgnoreErrors([&] {
+                UpdateStatusBar(run, static_cast<double>(pass.copiedBytes) / static_cast<double>(pass.totalBytes));
+            });
+    }
+    IgnoreErrors([&] { run.os.screen.DoEvents(); });
 }
+
+// The file is left where it is: each of its lines counts as done.
+void PassOver(CopyPass& pass, const PlannedFile& file, size_t fromPiece) {
+    for (size_t i = fromPiece; i < file.Pieces.size(); ++i) LineDone(pass, file, i + 1 == file.Pieces.size());
+}
+
+void AskForDisk(Run& run, const CopyPiece& piece) {
+    IgnoreErrors([&] {
+        if (piece.Disk != run.state.CurrentDisk || !DirHasEntries(run, run.g.SourceDir))
+            PromptForDisk(run, piece.Disk, piece.SourceName);
+    });
+}
+
+// The split file being assembled in the temporary directory; it is deleted when it is done with.
+class Assembly {
+public:
+    explicit Assembly(Run& run) : run_(run) {}
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+    ~Assembly() { Drop(); }
+
+    bool Open(const std::string& path) {
+        run_.leftovers.SplitFile = path;
+        file_ = OpenSplitTempFile(run_, path);
+        if (!file_) run_.leftovers.SplitFile.clear();
+        return bool(file_);
+    }
+    bool IsOpen() const { return !run_.leftovers.SplitFile.empty(); }
+    OwnedFile& File() { return file_; }
+    // Closed, to be installed from.
+    void Close() { IgnoreErrors([&] { file_.Close(); }); }
+    // Closed and deleted.
+    void Drop() {
+        if (!IsOpen()) return;
+        Close();
+        IgnoreErrors([&] { run_.os.files.Delete(run_.leftovers.SplitFile); });
+        run_.leftovers.SplitFile.clear();
+    }
+
+private:
+    Run& run_;
+    OwnedFile file_;
+};
+
+// What became of one file, and whether the install call took it (installed, or found what is
+// on disk as new): a file of the same name right after one it did not take is passed over.
+struct Applied {
+    FileResult result;
+    bool taken = false;
+};
+
+// One file of the plan on its way in, line by line: before its first piece its directory, its
+// logged action and whether it is needed at all; each piece of a split file appended; after
+// its last piece the install call and what the later steps need of it.
+class FileApply {
+public:
+    FileApply(CopyPass& pass, const PlannedFile& file)
+        : pass_(pass), run_(pass.run), file_(file), destDir_(file.DestDir), assembly_(pass.run) {
+        applied_.result = {destDir_ + file.DestName, FileOutcome::Installed, ""};
+    }
+
+    Applied Apply() {
+        Prepare();
+        for (size_t i = 0; i < file_.Pieces.size(); ++i) {
+            const CopyPiece& piece = file_.Pieces[i];
+            const bool last = i + 1 == file_.Pieces.size();
+            if (i > 0) {
+                // The further pieces of a file that will not be installed are passed over.
+                if (settled_) {
+                    PassOver(pass_, file_, i);
+                    break;
+                }
+                AskForDisk(run_, piece);
+            }
+            if (file_.IsSplit()) Append(piece);
+            if (last) Finish(piece);
+            LineDone(pass_, file_, last);
+        }
+        return applied_;
+    }
+
+private:
+    // The file will not be installed: it is skipped, given up or found up to date.
+    void Settle(FileOutcome outcome, std::string cause = "") {
+        settled_ = true;
+        applied_.result.Outcome = outcome;
+        applied_.result.Cause = std::move(cause);
+    }
+
+    void Prepare() {
+        Globals& g = run_.g;
+        AskForDisk(run_, file_.Pieces.front());
+        IgnoreErrors([&] {
+            if (!CreateDirTree(run_, destDir_, true))
+                Settle(FileOutcome::GivenUp, LoadResText(run_, kTextCannotCreateDir) + g.LF + destDir_);
+        });
+        if (!settled_) StartAction();
+        IgnoreErrors([&] {
+            if (settled_ || !IsUpToDate(run_, g.SourceDir, LineOf(file_, destDir_))) return;
+            Settle(FileOutcome::UpToDate);
+            if (file_.IsShared) IgnoreErrors([&] { AddSharedFileCount(run_, destDir_ + file_.DestName, true); });
+            IgnoreErrors([&] { AddLogActionNote(run_, LoadResText(run_, kTextUpToDateNote)); });
+            CommitLogAction(run_);
+        });
+        IgnoreErrors([&] {
+            const std::string path = SplitFilePath(pass_.tempDir);
+            if (settled_ || !file_.IsSplit() || assembly_.Open(path)) return;
+            Settle(FileOutcome::GivenUp, LoadResText(run_, kTextCannotCreateFile) + g.LF2 + path);
+            AbortLogAction(run_);
+        });
+    }
+
+    // The directory exists: the file's removal record, and what the file itself tells.
+    void StartAction() {
+        Globals& g = run_.g;
+        IgnoreErrors([&] { destDir_ = LongPathOf(run_, destDir_); });
+        const std::string destPath = destDir_ + file_.DestName;
+        applied_.result.Path = destPath;
+        IgnoreErrors([&] { run_.os.screen.ShowCopyFile(destPath); });
+        IgnoreErrors([&] { NewLogAction(run_, FileLogKey(file_), Quoted(destPath)); });
+        IgnoreErrors([&] { WarnReplaceExisting(run_, destPath); });
+        // The start-up read "AppExe" from the same file.
+        IgnoreErrors([&] {
+            if (EqualNoCase(file_.DestName, g.AppExeName)) pass_.copied.Installed.AppDir = destDir_;
+        });
+        IgnoreErrors([&] {
+            if (!EqualNoCase(file_.DestName, "CTL3D32.DLL") || IsWindowsNT(run_)) return;
+            std::string note = LoadResText(run_, kTextNtOnlyNote, {"|1", file_.DestName});
+            Settle(FileOutcome::Skipped, note);
+            LogNoteLine(run_, note);
+            AbortLogAction(run_);
+        });
+    }
+
+    void Append(const CopyPiece& piece) {
+        const std::string path = run_.g.SourceDir + piece.SourceName;
+        IgnoreErrors([&] {
+            if (settled_ || AppendSplitPiece(run_, path, assembly_.File()) != kFileSkipped) return;
+            Settle(FileOutcome::GivenUp, LoadResText(run_, kTextCannotReadSource) + run_.g.LF + path);
+            AbortLogAction(run_);
+        });
+        if (settled_) assembly_.Drop();
+    }
+
+    void Finish(const CopyPiece& last) {
+        std::string sourceDir = run_.g.SourceDir, sourceName = last.SourceName;
+        if (assembly_.IsOpen()) {
+            assembly_.Close();
+            sourceDir = pass_.tempDir;
+            sourceName = kTempFileName;
+        }
+        FileResult& result = applied_.result;
+        IgnoreErrors([&] {
+            if (settled_) return;
+            result = CopyOneFile(run_, sourceDir, destDir_, sourceName, file_.DestName, file_.IsShared);
+            applied_.taken = result.Outcome != FileOutcome::GivenUp;
+        });
+        if (result.Outcome == FileOutcome::Installed || result.Outcome == FileOutcome::UpToDate) {
+            IgnoreErrors([&] { NoteRemoteTool(pass_.copied.Installed); });
+            IgnoreErrors([&] {
+                if (!file_.Registration.empty()) AddRegistration(pass_, last.Line, destDir_, file_);
+            });
+        }
+        assembly_.Drop();
+    }
+
+    void NoteRemoteTool(InstalledPaths& installed) const {
+        for (auto [name, path] : {std::pair{"AUTMGR32.EXE", &installed.AutomationManagerPath},
+                                  std::pair{"RACMGR32.EXE", &installed.ConnectionManagerPath}})
+            if (EqualNoCase(file_.DestName, name)) *path = destDir_ + name;
+    }
+
+    CopyPass& pass_;
+    Run& run_;
+    const PlannedFile& file_;
+    std::string destDir_;
+    Applied applied_;
+    bool settled_ = false;
+    Assembly assembly_;
+};
 
 }  // namespace
 
-void CopyFileSection(Run& run, const std::string& section) {
-    Globals& g = run.g;
-    FileLineInfo info;
-    CurrentFile file;
-    int16_t status = 0;
-    bool splitOpen = false;
-    auto step = [](auto&& body) { IgnoreErrors(body); };
-
-    for (int32_t n = 1;; ++n) {
-        bool more = false;
-        bool readable = IgnoreErrors([&] { more = ParseFileLine(run, section, n, info); });
-        if (readable && !more) break;
-        if (!readable) continue;
-        bool upToDate = false;
-
-        // The further pieces of a skipped split file, and a file of the same name right after
-        // a skipped one, are passed over.
-        bool passOver = status == kFileSkipped && EqualNoCase(info.DestName, file.destName);
-        if (!passOver) {
-            status = 0;
-            step([&] {
-                if (info.DiskNumber != g.CurrentDisk || !DirHasEntries(run, g.SourceDir))
-                    PromptForDisk(run, info.DiskNumber, info.SourceName);
-            });
-            file.sourceName = info.SourceName;
-            file.sourcePath = g.SourceDir;
-
-            if (!info.DestDir.empty()) {
-                splitOpen = info.IsSplit;
-                file.destDir = info.DestDir;
-                file.destName = info.DestName;
-                file.shared = info.IsShared;
-                step([&] {
-                    if (!CreateDirTree(run, file.destDir, true)) status = kFileSkipped;
-                });
-                if (status != kFileSkipped) {
-                    step([&] { file.destDir = LongPathOf(run, file.destDir); });
-                    std::string destPath = file.destDir + file.destName;
-                    step([&] { run.os.screen.ShowCopyFile(destPath); });
-                    step([&] { NewLogAction(run, FileLogKey(info), Quoted(destPath)); });
-                    step([&] { WarnReplaceExisting(run, destPath); });
-                    step([&] {
-                        // The start-up read "AppExe" from the same file.
-                        if (EqualNoCase(file.destName, g.AppExeName))
-                            g.Installed.AppDir = file.destDir;
-                    });
-                    step([&] {
-                        if (EqualNoCase(file.destName, "CTL3D32.DLL") && !IsWindowsNT(run)) {
-                            status = kFileSkipped;
-                            LogNoteLine(run, LoadResText(run, kTextNtOnlyNote, {"|1", file.destName}));
-                            AbortLogAction(run);
-                        }
-                    });
-                }
-                file.registration = info.Registration;
-                step([&] { file.rounded = RoundToAllocUnit(run, info.FileSize, info.DestDir); });
-                step([&] {
-                    if (status == kFileSkipped) return;
-                    FileLineInfo line = info;
-                    line.DestDir = file.destDir;
-                    if (!IsUpToDate(run, file.sourcePath, line)) return;
-                    status = kFileSkipped;
-                    upToDate = true;
-                    if (info.IsShared) IgnoreErrors([&] { AddSharedFileCount(run, file.destDir + file.destName, true); });
-                    IgnoreErrors([&] { AddLogActionNote(run, LoadResText(run, kTextUpToDateNote)); });
-                    CommitLogAction(run);
-                });
-                step([&] {
-                    if (status == kFileSkipped || !splitOpen) return;
-                    g.SplitFileNumber = OpenSplitTempFile(run);
-                    if (g.SplitFileNumber == -1) {
-                        g.SplitFileNumber = 0;
-                        status = kFileSkipped;
-                        AbortLogAction(run);
-                    }
-                });
-            }
-
-            if (splitOpen) {
-                step([&] {
-                    if (status == kFileSkipped) return;
-                    status = AppendSplitPiece(run, file.sourcePath + file.sourceName);
-                    if (status == kFileSkipped) AbortLogAction(run);
-                });
-                if (status == kFileSkipped) DropSplitFile(run);
-                splitOpen = info.IsSplit;
-            }
-
-            if (!splitOpen) {
-                if (g.SplitFileNumber > 0) {
-                    step([&] { run.os.files.Close(g.SplitFileNumber); });
-                    file.sourcePath = g.TempDir;
-                    file.sourceName = kTempFileName;
-                }
-                step([&] {
-                    if (status == kFileSkipped) return;
-                    status = CopyOneFile(run, file.sourcePath, file.destDir, file.sourceName, file.destName,
-                                         file.shared)
-                                 ? 0
-                                 : kFileSkipped;
-                });
-                if (status == 0 || upToDate) {
-                    step([&] {
-                        if (EqualNoCase(file.destName, "AUTMGR32.EXE"))
-                            g.Installed.AutomationManagerPath = file.destDir + "AUTMGR32.EXE";
-                        if (EqualNoCase(file.destName, "RACMGR32.EXE"))
-                            g.Installed.ConnectionManagerPath = file.destDir + "RACMGR32.EXE";
-                    });
-                    step([&] {
-                        if (!file.registration.empty()) AddRegistration(run, section, n, file);
-                    });
-                }
-                if (g.SplitFileNumber > 0) {
-                    step([&] { run.os.files.Delete(g.TempDir + kTempFileName); });
-                    g.SplitFileNumber = 0;
-                }
-            }
+CopiedFiles ApplyCopyPlan(Run& run, const CopyPlan& plan, const std::string& section, const std::string& tempDir) {
+    CopyPass pass{run, section, tempDir, plan.TotalBytes, {}};
+    // The file applied before, and whether the install call took it.
+    std::optional<Applied> previous;
+    std::string previousName;
+    for (const PlannedFile& file : plan.Files) {
+        if (previous && !previous->taken && EqualNoCase(file.DestName, previousName)) {
+            // Right after a file of the same name that the install call did not take: left as it is.
+            PassOver(pass, file, 0);
+            pass.copied.Results.push_back({file.DestDir + file.DestName, FileOutcome::Skipped,
+                                           "passed over after " + previous->result.Path});
+            continue;
         }
-
-        if (!info.IsSplit) {
-            g.CopiedBytes += file.rounded;
-            // Nothing to measure the bar by when the files take no space.
-            if (g.TotalBytes > 0)
-                step([&] {
-                    UpdateStatusBar(run, static_cast<double>(g.CopiedBytes) / static_cast<double>(g.TotalBytes));
-                });
-        }
-        step([&] { run.os.screen.DoEvents(); });
+        previous = Doing(InstallingText(file.DestName, file.DestDir), [&] { return FileApply(pass, file).Apply(); });
+        previousName = file.DestName;
+        pass.copied.Results.push_back(previous->result);
     }
+    return std::move(pass.copied);
+}
+
+CopiedFiles CopyFileSection(Run& run, const std::string& section, const DiskSpace& space) {
+    return ApplyCopyPlan(run, PlanCopy(ReadFileLines(run, section), space), section, space.TempDir);
 }
 
 }  // namespace rigwell

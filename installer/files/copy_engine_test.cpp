@@ -26,17 +26,19 @@ constexpr int16_t kAsk = 306;  // Abort, Retry, Ignore; exclamation; Retry the d
 // 4096-byte allocation units and the temporary directory.
 struct Package : FakeWorld {
     int lines = 0;
+    // What the disk-space pass learned, and what the copy pass made.
+    DiskSpace space;
+    CopiedFiles copied;
     Package() {
         StartedUp();
         Globals& g = run.g;
         g.SourceDir = "A:\\";
-        g.CurrentDisk = 1;
+        run.state.CurrentDisk = 1;
         g.DestinationDir = "C:\\APP\\";
-        g.TempDir = "C:\\TEMP\\";
         g.AppExeName = "TAMSEL.EXE";
-        g.DriveLetters = "C";
-        g.DriveTable = {{1000000000, 0, 4096}};
-        g.TotalBytes = 1;
+        space.TempDir = "C:\\TEMP\\";
+        space.Letters = "C";
+        space.Drives = {{1000000000, 0, 4096}};
         system.driveTypes["A:\\"] = 2;
         files.directories = {"A:\\"};
         files.existingDirs.insert({"C:\\APP\\", "C:\\TEMP\\"});
@@ -52,7 +54,8 @@ struct Package : FakeWorld {
         files.files.insert(path);
         files.contents[path] = bytes;
     }
-    std::optional<int16_t> Pass() { return Ends([&] { CopyFileSection(run, "Files"); }); }
+    std::optional<int16_t> Pass() { return Ends([&] { copied = CopyFileSection(run, "Files", space); }); }
+    CopyPlan Plan() { return PlanCopy(ReadFileLines(run, "Files"), space); }
     // The calls that make the removal log's records.
     std::vector<std::string> Log() const {
         std::vector<std::string> out;
@@ -103,7 +106,6 @@ TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     w.Line("1,,SHARED.DLL,SHARED.DLL,C:\\COMMON,$(DLLSELFREGISTER),$(Shared),1/1/95,4096");
     w.Line("1,,README.TXT,README.TXT,Docs,,,1/1/95,1");
     w.Line("1,,SYS.DLL,SYS.DLL,$(WinSysPathSysFile),,,1/1/95,0");
-    w.run.g.TotalBytes = 8192 + 4096 + 4096;
     for (const char* name : {"TAMSEL.EX_", "SHARED.DLL", "README.TXT", "SYS.DLL"}) w.Source(name);
     w.files.existingDirs.insert({"C:\\WINDOWS\\", "C:\\WINDOWS\\SYSTEM32\\"});
     w.files.writableDirs.insert("C:\\WINDOWS\\SYSTEM32\\");
@@ -124,14 +126,15 @@ TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
                            "NewAction(SystemFile|\"C:\\WINDOWS\\SYSTEM32\\SYS.DLL\")", kCopied, "CommitAction()"}));
     EXPECT_EQ(w.files.contents["C:\\APP\\tamsel.exe"], "data");
     EXPECT_EQ(w.SharedCount("C:\\COMMON\\SHARED.DLL"), "1");
-    ASSERT_EQ(w.run.g.RegistrationList.size(), 1u);
-    EXPECT_EQ(w.run.g.RegistrationList[0].FilePath, "C:\\COMMON\\SHARED.DLL");
-    EXPECT_EQ(w.run.g.RegistrationList[0].Registration, "$(DLLSELFREGISTER)");
-    EXPECT_EQ(w.run.g.Installed.AppDir, "C:\\APP\\");  // "AppExe" in other letters
+    ASSERT_EQ(w.copied.RegistrationList.size(), 1u);
+    EXPECT_EQ(w.copied.RegistrationList[0].FilePath, "C:\\COMMON\\SHARED.DLL");
+    EXPECT_EQ(w.copied.RegistrationList[0].Registration, "$(DLLSELFREGISTER)");
+    EXPECT_EQ(w.copied.Installed.AppDir, "C:\\APP\\");  // "AppExe" in other letters
     EXPECT_EQ(w.screen.copyFiles, (std::vector<std::string>{"C:\\APP\\tamsel.exe", "C:\\COMMON\\SHARED.DLL",
                                                             "C:\\APP\\Docs\\README.TXT", "C:\\WINDOWS\\SYSTEM32\\SYS.DLL"}));
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"50%", "75%", "99%", "99%"}));
-    EXPECT_EQ(w.run.g.CopiedBytes, 16384);
+    EXPECT_EQ(w.Plan().TotalBytes, 16384);
+    EXPECT_EQ(w.screen.bars.back().fraction, 1.0) << "every file's rounded size counted once";
     EXPECT_EQ(w.screen.events, 4);
     EXPECT_TRUE(w.dialogue.shown.empty());
     EXPECT_FALSE(w.toolkit.actionOpen);
@@ -143,15 +146,47 @@ TEST(CopyFileSection, AFileUpToDateIsKeptYetCountedAndRegistered) {
     w.Source("SHARED.DLL");
     w.OnDisk("C:\\APP\\SHARED.DLL");
     w.versions.resources["C:\\APP\\SHARED.DLL"] = Resource(Version(2, 0));
-    w.run.g.State.ReplaceWarned = true;
+    w.run.state.ReplaceWarned = true;
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_TRUE(w.versions.installs.empty());
     EXPECT_EQ(w.Log(),
               (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\SHARED.DLL\")", NoCountBefore("C:\\APP\\SHARED.DLL"),
                                         kUpToDate, "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\SHARED.DLL"), "2") << "the copy on disk counts for one earlier installation";
-    ASSERT_EQ(w.run.g.RegistrationList.size(), 1u);
+    ASSERT_EQ(w.copied.RegistrationList.size(), 1u);
     EXPECT_EQ(w.files.contents["C:\\APP\\SHARED.DLL"], "old");
+}
+
+TEST(CopyFileSection, EachFileEndsWithANamedOutcome) {
+    Package w;
+    w.screen.ShowCopy();
+    w.run.state.ReplaceWarned = true;
+    w.Line("1,,NEW.DLL,NEW.DLL,$(AppPath),,,1/1/95,10");
+    w.Line("1,,KEPT.DLL,KEPT.DLL,$(AppPath),,,1/1/95,10,1.0");  // version 2.0 on disk
+    w.Line("1,,KEPT.DLL,KEPT.DLL,Other,,,1/1/95,8192");         // right after its namesake, which stays
+    w.Line("1,,NEWER.DLL,NEWER.DLL,$(AppPath),,,1/1/95,10");    // the install call keeps the one on disk
+    w.Line("1,,NEWER.DLL,NEWER.DLL,More,,,1/1/95,10");          // so its namesake is installed
+    w.Line("1,,GONE.DLL,GONE.DLL,$(AppPath),,,1/1/95,10");      // the disk lacks it: Ignore
+    for (const char* name : {"NEW.DLL", "KEPT.DLL", "NEWER.DLL"}) w.Source(name);
+    w.OnDisk("C:\\APP\\KEPT.DLL");
+    w.versions.resources["C:\\APP\\KEPT.DLL"] = Resource(Version(2, 0));
+    w.versions.results = {0, kVifSrcOld, 0};
+    w.dialogue.answers = {kAnswerIgnore};
+    EXPECT_EQ(w.Pass(), std::nullopt);
+    std::vector<std::pair<std::string, FileOutcome>> outcomes;
+    for (const FileResult& r : w.copied.Results) outcomes.emplace_back(r.Path, r.Outcome);
+    EXPECT_EQ(outcomes, (std::vector<std::pair<std::string, FileOutcome>>{
+                            {"C:\\APP\\NEW.DLL", FileOutcome::Installed},
+                            {"C:\\APP\\KEPT.DLL", FileOutcome::UpToDate},
+                            {"C:\\APP\\Other\\KEPT.DLL", FileOutcome::Skipped},
+                            {"C:\\APP\\NEWER.DLL", FileOutcome::UpToDate},
+                            {"C:\\APP\\More\\NEWER.DLL", FileOutcome::Installed},
+                            {"C:\\APP\\GONE.DLL", FileOutcome::GivenUp}}));
+    EXPECT_EQ(w.copied.Results[2].Cause, "passed over after C:\\APP\\KEPT.DLL");
+    EXPECT_EQ(w.copied.Results[5].Cause, "Could not open the file named:\n\nA:\\GONE.DLL");
+    EXPECT_EQ(w.versions.installs.size(), 3u);
+    // A file passed over counts its own size on the bar, so the bar ends where it should.
+    EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"14%", "29%", "57%", "71%", "86%", "99%"}));
 }
 
 // One file, tamsel.dll from A:\ into C:\APP\, through the install call's results in turn.
@@ -160,10 +195,13 @@ struct OneFile : Package {
         Source("TAMSEL.DLL");
         toolkit.actionOpen = true;
     }
-    bool Copy() { return CopyOneFile(run, "A:\\", "C:\\APP\\", "TAMSEL.DLL", "tamsel.dll", false); }
+    FileOutcome Copy() { return CopyOneFile(run, "A:\\", "C:\\APP\\", "TAMSEL.DLL", "tamsel.dll", false).Outcome; }
 };
 
 const std::string kPath = "C:\\APP\\tamsel.dll\n\n";
+constexpr FileOutcome kInstalled = FileOutcome::Installed;
+constexpr FileOutcome kUpToDateOutcome = FileOutcome::UpToDate;
+constexpr FileOutcome kGivenUp = FileOutcome::GivenUp;
 const std::string kNotInstalled = "  The file could not be installed.";
 const std::string kIgnoreQuestion =
     "\n\nIf you ignore a copy error, the file will not be copied.  The application may not function properly as a "
@@ -174,28 +212,28 @@ TEST(CopyOneFile, EveryResultOfTheInstallCall) {
         const char* what;
         std::deque<uint32_t> results;
         std::deque<int16_t> answers;
-        bool installed;
+        FileOutcome outcome;
         std::vector<Shown> shown;
         std::vector<uint32_t> flags;  // of each call
         std::string note;             // "" when the action is aborted
     };
     const Case cases[] = {
-        {"installed", {0}, {}, true, {}, {0}, kCopied},
-        {"the file on disk is newer", {kVifTempFile | kVifMismatch | kVifSrcOld}, {}, true, {}, {0}, kUpToDate},
-        {"another language, forced", {kVifMismatch | kVifDiffLang, 0}, {}, true, {}, {0, 1}, kCopied},
-        {"another type twice", {kVifDiffType, kVifDiffType}, {}, false, {{kPath + kNotInstalled, 48, kTitle}}, {0, 1}, ""},
-        {"write protected, Retry", {kVifWriteProt, 0}, {kAnswerRetry}, true,
+        {"installed", {0}, {}, kInstalled, {}, {0}, kCopied},
+        {"the file on disk is newer", {kVifTempFile | kVifMismatch | kVifSrcOld}, {}, kUpToDateOutcome, {}, {0}, kUpToDate},
+        {"another language, forced", {kVifMismatch | kVifDiffLang, 0}, {}, kInstalled, {}, {0, 1}, kCopied},
+        {"another type twice", {kVifDiffType, kVifDiffType}, {}, kGivenUp, {{kPath + kNotInstalled, 48, kTitle}}, {0, 1}, ""},
+        {"write protected, Retry", {kVifWriteProt, 0}, {kAnswerRetry}, kInstalled,
          {{kPath + "The destination file is write protected.", kAsk, kTitle}}, {0, 0}, kCopied},
-        {"sharing violation, Ignore", {kVifSharingViolation | kVifCannotDelete}, {kAnswerIgnore, kAnswerYes}, false,
+        {"sharing violation, Ignore", {kVifSharingViolation | kVifCannotDelete}, {kAnswerIgnore, kAnswerYes}, kGivenUp,
          {{kPath + "A sharing violation occurred while copying the file.", kAsk, kTitle},
           {kPath + "A sharing violation occurred while copying the file." + kIgnoreQuestion, 292, kTitle}}, {0}, ""},
-        {"out of space", {kVifOutOfSpace, 0}, {kAnswerRetry}, true,
+        {"out of space", {kVifOutOfSpace, 0}, {kAnswerRetry}, kInstalled,
          {{kPath + "Out of space on destination drive C:", kAsk, kTitle}}, {0, 0}, kCopied},
-        {"cannot read the source", {kVifCannotReadSrc}, {}, false,
+        {"cannot read the source", {kVifCannotReadSrc}, {}, kGivenUp,
          {{kPath + "Cannot read source file." + kNotInstalled, 48, kTitle}}, {0}, ""},
-        {"buffer too small", {kVifBuffTooSmall}, {}, false, {{kPath + "Internal copy error." + kNotInstalled, 48, kTitle}}, {0}, ""},
-        {"none of the bits", {kVifMismatch}, {}, false, {{kPath + kNotInstalled, 48, kTitle}}, {0}, ""},
-        {"none after an earlier error", {kVifFileInUse, 0x80000}, {kAnswerRetry}, false,
+        {"buffer too small", {kVifBuffTooSmall}, {}, kGivenUp, {{kPath + "Internal copy error." + kNotInstalled, 48, kTitle}}, {0}, ""},
+        {"none of the bits", {kVifMismatch}, {}, kGivenUp, {{kPath + kNotInstalled, 48, kTitle}}, {0}, ""},
+        {"none after an earlier error", {kVifFileInUse, 0x80000}, {kAnswerRetry}, kGivenUp,
          {{kPath + "The destination file in in-use.  Please ensure that all other applications are closed.", kAsk, kTitle},
           {kPath + "The destination file in in-use.  Please ensure that all other applications are closed." + kNotInstalled,
            48, kTitle}}, {0, 0}, ""},
@@ -204,7 +242,7 @@ TEST(CopyOneFile, EveryResultOfTheInstallCall) {
         OneFile w;
         w.versions.results = c.results;
         w.dialogue.answers = c.answers;
-        EXPECT_EQ(w.Copy(), c.installed) << c.what;
+        EXPECT_EQ(w.Copy(), c.outcome) << c.what;
         EXPECT_EQ(w.dialogue.shown, c.shown) << c.what;
         std::vector<uint32_t> flags;
         for (const auto& call : w.versions.installs) flags.push_back(call.flags);
@@ -220,9 +258,9 @@ TEST(CopyOneFile, EveryResultOfTheInstallCall) {
 TEST(CopyOneFile, TheTemporaryCopyIsDeletedFromTheDestinationDirectory) {
     OneFile w;
     w.versions.results = {kVifTempFile | kVifMismatch | kVifSrcOld};
-    EXPECT_TRUE(w.Copy());
+    EXPECT_EQ(w.Copy(), kUpToDateOutcome);
     EXPECT_EQ(w.files.deleted, std::vector<std::string>{"C:\\APP\\VER3F2A.TMP"});
-    EXPECT_TRUE(w.run.g.VerTempName.empty());
+    EXPECT_TRUE(w.run.leftovers.TempCopy.empty());
 
     // Left by a call that ends the run: QuitSetup finds its full path.
     OneFile ending;
@@ -237,16 +275,16 @@ TEST(CopyOneFile, IgnoreIsExplainedOnceARun) {
     // The first Ignore asks; No tries again; the next Ignore skips; so does the next file's.
     w.versions.results = {kVifFileInUse, kVifFileInUse, kVifFileInUse};
     w.dialogue.answers = {kAnswerIgnore, kAnswerNo, kAnswerIgnore, kAnswerIgnore};
-    EXPECT_FALSE(w.Copy());
+    EXPECT_EQ(w.Copy(), kGivenUp);
     w.toolkit.actionOpen = true;
-    EXPECT_FALSE(w.Copy());
+    EXPECT_EQ(w.Copy(), kGivenUp);
     const std::string inUse = kPath + "The destination file in in-use.  Please ensure that all other applications are closed.";
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{inUse, kAsk, kTitle},
                                                     {inUse + kIgnoreQuestion, 292, kTitle},
                                                     {inUse, kAsk, kTitle},
                                                     {inUse, kAsk, kTitle}}));
     EXPECT_EQ(w.versions.installs.size(), 3u);
-    EXPECT_TRUE(w.run.g.State.IgnoreWarned);
+    EXPECT_TRUE(w.run.state.IgnoreWarned);
 }
 
 TEST(CopyOneFile, AbortEndsTheRunAndDeclinedTriesAgain) {
@@ -261,17 +299,21 @@ TEST(CopyOneFile, AMissingSourceIsAskedForAndCanBeIgnored) {
     OneFile w;
     w.files.files.erase("A:\\TAMSEL.DLL");
     w.dialogue.answers = {kAnswerRetry, kAnswerIgnore};
-    EXPECT_FALSE(w.Copy());
+    EXPECT_EQ(w.Copy(), kGivenUp);
     const Shown missing{"Could not open the file named:\n\nA:\\TAMSEL.DLL", kAsk, "Setup Message"};
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{missing, missing}));
     EXPECT_TRUE(w.versions.installs.empty());
     EXPECT_EQ(w.Log(), std::vector<std::string>{"AbortAction()"});
 }
 
-TEST(CopyOneFile, AFailingLibraryEndsTheRun) {
+TEST(CopyOneFile, AFailingLibraryEndsTheRunAndTheRunKeepsWhy) {
     OneFile w;
     w.versions.missing = true;
     EXPECT_EQ(w.Ends([&] { w.Copy(); }), kExitFailure);
+    ASSERT_TRUE(w.run.endingError);
+    EXPECT_EQ(w.run.endingError->Number(), 126);
+    EXPECT_EQ(w.run.endingError->Described(),
+              "installing tamsel.dll into C:\\APP: The specified module could not be found.");
 }
 
 TEST(CopyOneFile, OnTheOldPlatformTheCallUsesShortNamesAndTheFileGetsItsLongNameBack) {
@@ -285,7 +327,8 @@ TEST(CopyOneFile, OnTheOldPlatformTheCallUsesShortNamesAndTheFileGetsItsLongName
                            {"C:\\Program Files\\App\\", "C:\\PROGRA~1\\APP\\"},
                            {"C:\\Program Files\\App\\Read Me First.txt", "C:\\PROGRA~1\\APP\\README~1.TXT"}};
     w.toolkit.actionOpen = true;
-    EXPECT_TRUE(CopyOneFile(w.run, "A:\\", "C:\\Program Files\\App\\", "READ ME.TXT", "Read Me First.txt", false));
+    EXPECT_EQ(CopyOneFile(w.run, "A:\\", "C:\\Program Files\\App\\", "READ ME.TXT", "Read Me First.txt", false).Outcome,
+              kInstalled);
     EXPECT_EQ(w.versions.installs,
               (std::vector<Install>{{0, "README~1.TXT", "README~1.TXT", "A:\\", "C:\\PROGRA~1\\APP\\"}}));
     EXPECT_EQ(w.files.renamed, (std::vector<std::pair<std::string, std::string>>{
@@ -369,7 +412,6 @@ struct ThreeDisks : Package {
         Line("2,x,PART2,BIG.DAT");
         Line("3,,PART3,BIG.DAT");
         Line("3,,AFTER.DLL,AFTER.DLL,$(AppPath),,,1/1/95,10");
-        run.g.TotalBytes = 90112 + 4096;
         Source("PART1", std::string(70000, '1'));
         dialogue.onShow = [this](const Shown& box) {
             for (char disk : {'2', '3'})
@@ -399,7 +441,7 @@ TEST(CopyFileSection, ASplitFileOverThreeDisksIsAssembledAndInstalledOnce) {
     EXPECT_TRUE(assembled == std::string(70000, '1') + std::string(30000, '2') + "33333") << assembled.size();
     EXPECT_EQ(w.files.contents["C:\\APP\\BIG.DAT"].size(), 100005u);
     EXPECT_FALSE(w.files.files.count("C:\\TEMP\\RWSPLIT.TMP"));
-    EXPECT_EQ(w.run.g.SplitFileNumber, 0);
+    EXPECT_TRUE(w.run.leftovers.SplitFile.empty());
     // One action for the whole file, with the first line's key; the count of a shared file.
     EXPECT_EQ(w.Log(), (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\BIG.DAT\")", NoCountBefore("C:\\APP\\BIG.DAT"),
                                                  kCopied, "CommitAction()",
@@ -419,7 +461,7 @@ TEST(CopyFileSection, ASplitFileGivenUpLeavesNoPartOfItBehind) {
     EXPECT_EQ(w.dialogue.shown[1].text, "Disk not ready\n\nCould not read from the file named:\nA:\\PART2");
     for (const auto& [file, size] : w.files.reads) EXPECT_NE(file, "A:\\PART3");
     EXPECT_FALSE(w.files.files.count("C:\\TEMP\\RWSPLIT.TMP"));
-    EXPECT_EQ(w.run.g.SplitFileNumber, 0);
+    EXPECT_TRUE(w.run.leftovers.SplitFile.empty());
     EXPECT_TRUE(w.files.open.empty());
     EXPECT_EQ(w.versions.installs, (std::vector<Install>{{0, "AFTER.DLL", "AFTER.DLL", "A:\\", "C:\\APP\\"}}));
     ASSERT_GE(w.Log().size(), 2u);
@@ -451,7 +493,7 @@ TEST(CopyFileSection, CollectsTheRegistrationsAndTheRemoteTools) {
     w.profile.keys[{w.run.g.SetupListFile, "Files", "Remote3"}] = "server1,ncacn_ip_tcp,2";
     for (const char* name : {"DATA.DLL", "TOOL.DLL", "SRV.VBR", "AUTMGR32.EXE"}) w.Source(name);
     EXPECT_EQ(w.Pass(), std::nullopt);
-    const auto& list = w.run.g.RegistrationList;
+    const auto& list = w.copied.RegistrationList;
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].Registration, "C:\\APP\\DATA.REG");
     EXPECT_EQ(list[1].Registration, "C:\\REG\\TOOL.REG");
@@ -460,7 +502,7 @@ TEST(CopyFileSection, CollectsTheRegistrationsAndTheRemoteTools) {
     EXPECT_EQ(list[2].ProtocolSequence, "ncacn_ip_tcp");
     EXPECT_EQ(list[2].AuthLevel, 2);
     EXPECT_EQ(list[3].FilePath, "C:\\APP\\autmgr32.exe");
-    EXPECT_EQ(w.run.g.Installed.AutomationManagerPath, "C:\\APP\\AUTMGR32.EXE");
+    EXPECT_EQ(w.copied.Installed.AutomationManagerPath, "C:\\APP\\AUTMGR32.EXE");
 
     Package missing;
     missing.Line("1,,SRV.VBR,SRV.VBR,$(AppPath),$(REMOTE),,1/1/95,10");
@@ -479,16 +521,15 @@ TEST(CopyFileSection, TheBarIsRightPastTwoGigabytesAndNotDrawnForNoBytes) {
     w.Line("1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,2000000000");
     w.Source("A.DAT");
     w.Source("B.DAT");
-    w.run.g.TotalBytes = 2 * 2000003072LL;
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"50%", "99%"}));
-    EXPECT_EQ(w.run.g.CopiedBytes, 2 * 2000003072LL);
+    EXPECT_EQ(w.Plan().TotalBytes, 2 * 2000003072LL);
+    EXPECT_EQ(w.screen.bars.back().fraction, 1.0);
 
     Package empty;
     empty.screen.ShowCopy();
     empty.Line("1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,0");
     empty.Source("A.DAT");
-    empty.run.g.TotalBytes = 0;
     EXPECT_EQ(empty.Pass(), std::nullopt);
     EXPECT_TRUE(empty.screen.bars.empty());
     EXPECT_EQ(empty.versions.installs.size(), 1u);

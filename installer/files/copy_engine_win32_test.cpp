@@ -36,7 +36,6 @@ protected:
         fs::create_directories(dir / "Dest Dir");
         world.StartedUp();
         run.g = world.run.g;
-        run.g.TempDir = (dir / "Source Disk").string() + "\\";
         source = (dir / "Source Disk").string() + "\\";
         dest = (dir / "Dest Dir").string() + "\\";
         world.toolkit.actionOpen = true;
@@ -63,9 +62,9 @@ protected:
             if (entry.path().filename() != keep) out.push_back(entry.path().filename().string());
         return out;
     }
-    bool Copy(const std::string& sourceName, const std::string& destName) {
+    FileOutcome Copy(const std::string& sourceName, const std::string& destName) {
         world.toolkit.actionOpen = true;
-        return CopyOneFile(run, source, dest, sourceName, destName, false);
+        return CopyOneFile(run, source, dest, sourceName, destName, false).Outcome;
     }
 
     fs::path dir;
@@ -105,14 +104,14 @@ TEST_F(RealCopy, ReadsTextLinesWhateverTheirEnds) {
 TEST_F(RealCopy, InstallsANewFileAndKeepsANewerOneWithoutLeavingATemporaryCopy) {
     Fixture(1, dir / "Source Disk" / "LIB1.DLL");
     Fixture(2, dir / "Source Disk" / "LIB2.DLL");
-    EXPECT_TRUE(Copy("LIB2.DLL", "LIB.DLL"));
+    EXPECT_EQ(Copy("LIB2.DLL", "LIB.DLL"), FileOutcome::Installed);
     EXPECT_EQ(Read(dir / "Dest Dir" / "LIB.DLL"), Read(dir / "Source Disk" / "LIB2.DLL"));
 
     // The older one over it: the system keeps the file on disk and leaves its copy, which goes.
-    EXPECT_TRUE(Copy("LIB1.DLL", "LIB.DLL"));
+    EXPECT_EQ(Copy("LIB1.DLL", "LIB.DLL"), FileOutcome::UpToDate);
     EXPECT_EQ(Read(dir / "Dest Dir" / "LIB.DLL"), Read(dir / "Source Disk" / "LIB2.DLL"));
     EXPECT_TRUE(Leftovers("LIB.DLL").empty()) << Leftovers("LIB.DLL")[0];
-    EXPECT_TRUE(run.g.VerTempName.empty());
+    EXPECT_TRUE(run.leftovers.TempCopy.empty());
     EXPECT_EQ(world.toolkit.CallsOf("AddActionNote"),
               (std::vector<std::string>{"AddActionNote(File was not found or was an older version -- new file copied)",
                                         "AddActionNote(File currently on disk was already up to date)"}));
@@ -126,7 +125,7 @@ TEST_F(RealCopy, AFileHeldOpenIsASharingViolationAndRetryInstallsItOnceReleased)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     world.dialogue.onShow = [&](const Shown&) { CloseHandle(held); };
     world.dialogue.answers = {kAnswerRetry};
-    EXPECT_TRUE(Copy("LIB.DLL", "LIB.DLL"));
+    EXPECT_EQ(Copy("LIB.DLL", "LIB.DLL"), FileOutcome::Installed);
     EXPECT_EQ(world.dialogue.shown,
               (std::vector<Shown>{{dest + "LIB.DLL\n\nA sharing violation occurred while copying the file.", 306,
                                    "Tamsel Writer Setup"}}));
@@ -139,7 +138,7 @@ TEST_F(RealCopy, AWriteProtectedFileIsAskedAboutAndCanBeIgnored) {
     Write(dir / "Dest Dir" / "LIB.DLL", "old");
     fs::permissions(dir / "Dest Dir" / "LIB.DLL", fs::perms::owner_write, fs::perm_options::remove);
     world.dialogue.answers = {kAnswerIgnore, kAnswerYes};
-    EXPECT_FALSE(Copy("LIB.DLL", "LIB.DLL"));
+    EXPECT_EQ(Copy("LIB.DLL", "LIB.DLL"), FileOutcome::GivenUp);
     ASSERT_EQ(world.dialogue.shown.size(), 2u);
     EXPECT_EQ(world.dialogue.shown[0].text, dest + "LIB.DLL\n\nThe destination file is write protected.");
     EXPECT_EQ(Read(dir / "Dest Dir" / "LIB.DLL"), "old");
@@ -149,7 +148,7 @@ TEST_F(RealCopy, AWriteProtectedFileIsAskedAboutAndCanBeIgnored) {
 TEST_F(RealCopy, OnTheOldPlatformAFileIsInstalledByItsShortNameAndKeepsItsLongOne) {
     world.toolkit.platform = 2;
     Write(dir / "Source Disk" / "Long Source Name.dat", "contents");
-    EXPECT_TRUE(Copy("Long Source Name.dat", "Long Destination Name.dat"));
+    EXPECT_EQ(Copy("Long Source Name.dat", "Long Destination Name.dat"), FileOutcome::Installed);
     EXPECT_EQ(Read(dir / "Dest Dir" / "Long Destination Name.dat"), "contents");
     EXPECT_TRUE(Leftovers("Long Destination Name.dat").empty()) << Leftovers("Long Destination Name.dat")[0];
     ASSERT_EQ(world.toolkit.CallsOf("CommitAction").size(), 1u);
@@ -158,11 +157,11 @@ TEST_F(RealCopy, OnTheOldPlatformAFileIsInstalledByItsShortNameAndKeepsItsLongOn
 TEST_F(RealCopy, SplitPiecesAreAssembledInTheTemporaryFile) {
     Write(dir / "Source Disk" / "PART1", std::string(70000, '1'));
     Write(dir / "Source Disk" / "PART2", std::string(30000, '2'));
-    run.g.SplitFileNumber = OpenSplitTempFile(run);
-    ASSERT_GT(run.g.SplitFileNumber, 0);
-    EXPECT_EQ(AppendSplitPiece(run, source + "PART1"), kPieceAppended);
-    EXPECT_EQ(AppendSplitPiece(run, source + "PART2"), kPieceAppended);
-    files.Close(run.g.SplitFileNumber);
+    OwnedFile split = OpenSplitTempFile(run, SplitFilePath(source));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(AppendSplitPiece(run, source + "PART1", split), kPieceAppended);
+    EXPECT_EQ(AppendSplitPiece(run, source + "PART2", split), kPieceAppended);
+    split.Close();
     std::string assembled = Read(dir / "Source Disk" / "RWSPLIT.TMP");
     EXPECT_TRUE(assembled == std::string(70000, '1') + std::string(30000, '2')) << assembled.size();
     EXPECT_TRUE(world.dialogue.shown.empty());

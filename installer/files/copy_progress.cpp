@@ -37,7 +37,7 @@ constexpr int16_t kRemoteDrive = 4;
 
 void PromptForDisk(Run& run, int16_t disk, const std::string& fileName) {
     Globals& g = run.g;
-    InstallState& state = g.State;
+    InstallState& state = run.state;
     std::string drive = g.SourceDir.substr(0, 2);
     IgnoreErrors([&] {
         if (state.SourceDriveType != 0) return;
@@ -73,7 +73,7 @@ void PromptForDisk(Run& run, int16_t disk, const std::string& fileName) {
             if (answer != kAnswerOk) IgnoreErrors([&] { QuitSetup(run, Form::frmCopy, kExitUserLeft); });
         }
     }
-    g.CurrentDisk = disk;
+    state.CurrentDisk = disk;
 }
 
 void CopyExit(Run& run) { QuitSetup(run, Form::frmCopy, kExitUserLeft); }

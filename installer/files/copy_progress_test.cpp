@@ -46,7 +46,7 @@ struct Prompting : FakeWorld {
     explicit Prompting(const std::string& sourceDir, int16_t driveType = 2) {
         StartedUp();
         run.g.SourceDir = sourceDir;
-        run.g.CurrentDisk = 1;
+        run.state.CurrentDisk = 1;
         system.driveTypes[sourceDir.substr(0, 2) + "\\"] = driveType;
     }
 };
@@ -62,8 +62,8 @@ TEST(PromptForDisk, AsksForTheDiskUntilTheFileIsThere) {
     PromptForDisk(w.run, 2, "PART2.DAT");
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{kDisk2, 49, "Setup Message"}, {kDisk2, 49, "Setup Message"}}));
     EXPECT_EQ(w.dialogue.beeps, 2);
-    EXPECT_EQ(w.run.g.CurrentDisk, 2);
-    EXPECT_EQ(w.run.g.State.SourceDriveType, 2);
+    EXPECT_EQ(w.run.state.CurrentDisk, 2);
+    EXPECT_EQ(w.run.state.SourceDriveType, 2);
     EXPECT_TRUE(w.toolkit.CallsOf("LogError").empty()) << "the prompt is not logged";
 }
 
@@ -98,7 +98,7 @@ TEST(PromptForDisk, WhatEachKindOfSourceIsAskedFor) {
         if (c.message.empty()) {
             EXPECT_EQ(ended, std::nullopt);
             EXPECT_TRUE(w.dialogue.shown.empty());
-            EXPECT_EQ(w.run.g.CurrentDisk, 3);
+            EXPECT_EQ(w.run.state.CurrentDisk, 3);
         } else {
             ASSERT_FALSE(w.dialogue.shown.empty()) << c.sourceDir;
             EXPECT_EQ(w.dialogue.shown[0], (Shown{c.message, 49, "Setup Message"})) << c.sourceDir;
@@ -114,7 +114,7 @@ TEST(PromptForDisk, ANetworkSourceIsNamedWholeAtEveryPrompt) {
     ASSERT_EQ(w.dialogue.shown.size(), 2u);
     for (const auto& shown : w.dialogue.shown)
         EXPECT_EQ(shown.text, "Please check the connection to drive \\\\SERVER\\SHARE\\");
-    EXPECT_EQ(w.run.g.State.SourceDriveType, 4);
+    EXPECT_EQ(w.run.state.SourceDriveType, 4);
 }
 
 TEST(PromptForDisk, AFileAlreadyThereNeedsNoPrompt) {
@@ -123,7 +123,7 @@ TEST(PromptForDisk, AFileAlreadyThereNeedsNoPrompt) {
     PromptForDisk(w.run, 2, "PART2.DAT");
     EXPECT_TRUE(w.dialogue.shown.empty());
     EXPECT_EQ(w.dialogue.beeps, 0);
-    EXPECT_EQ(w.run.g.CurrentDisk, 2);
+    EXPECT_EQ(w.run.state.CurrentDisk, 2);
 }
 
 }  // namespace

@@ -49,29 +49,28 @@ int32_t ReadOnDrive(Run& run, const std::string& drive, int16_t failureText, con
     return result;
 }
 
-size_t EntryOf(Run& run, const std::string& drive) {
-    return FindNoCase(run.g.DriveLetters, drive.substr(0, 1));
+size_t EntryOf(const DiskSpace& space, const std::string& drive) {
+    return FindNoCase(space.Letters, drive.substr(0, 1));
 }
 
-size_t AddDrive(Run& run, char letter) {
-    Globals& g = run.g;
+size_t AddDrive(Run& run, DiskSpace& space, char letter) {
     std::string drive(1, letter);
     DriveSpace entry;
     entry.FreeBytes = DriveFreeSpace(run, drive);
     entry.AllocationUnit = DriveAllocUnit(run, drive);
-    g.DriveLetters += letter;
-    g.DriveTable.push_back(entry);
-    return g.DriveTable.size() - 1;
+    space.Letters += letter;
+    space.Drives.push_back(entry);
+    return space.Drives.size() - 1;
 }
 
 // frmDskSpace, unless the user has accepted a shortfall already: false when the user wants
 // another destination.
-bool AcceptShortfall(Run& run) {
-    Globals& g = run.g;
-    if (g.State.SpaceWarningAccepted) return true;
-    run.os.screen.ShowDiskSpace();
-    if (g.DialogResult != 1) return false;
-    g.State.SpaceWarningAccepted = true;
+bool AcceptShortfall(Run& run, const DiskSpace& space) {
+    if (run.state.SpaceWarningAccepted) return true;
+    DiskSpaceChoice choice{DiskSpaceRows(space.Drives, space.Letters)};
+    run.os.screen.ShowDiskSpace(choice);
+    if (!choice.InstallNow) return false;
+    run.state.SpaceWarningAccepted = true;
     return true;
 }
 
@@ -85,53 +84,55 @@ int32_t DriveAllocUnit(Run& run, const std::string& drive) {
     return ReadOnDrive(run, drive, kTextAllocUnitError, [&] { return run.os.toolkit.AllocUnit(); });
 }
 
-int64_t RoundToAllocUnit(Run& run, int64_t size, const std::string& drive) {
-    size_t entry = EntryOf(run, drive);
+int64_t RoundToAllocUnit(const DiskSpace& space, int64_t size, const std::string& drive) {
+    size_t entry = EntryOf(space, drive);
     if (entry == std::string::npos || drive.empty()) throw RunError(kErrSubscript);
-    int64_t unit = run.g.DriveTable[entry].AllocationUnit;
+    int64_t unit = space.Drives[entry].AllocationUnit;
     if (unit == 0) throw RunError(kErrDivisionByZero);
     if (unit < 0) return size;  // the unit could not be read
     int64_t remainder = size % unit;
     return remainder != 0 ? size + (unit - remainder) : size;
 }
 
-void InitDiskSpace(Run& run) {
-    Globals& g = run.g;
-    g.DriveLetters.clear();
-    g.DriveTable.clear();
-    g.TotalBytes = 0;
-    g.TempDir = Upper(run.os.system.Environment("TMP"));
-    if (g.TempDir.empty()) g.TempDir = Upper(run.os.system.Environment("TEMP"));
-    if (g.TempDir.empty()) return;
-    WithBackslash(g.TempDir);
-    if (IsDriveReady(run, g.TempDir, LoadResText(run, kTextTempDriveNotReady)))
-        AddDrive(run, g.TempDir[0]);
+void InitDiskSpace(Run& run, DiskSpace& space) {
+    space.Letters.clear();
+    space.Drives.clear();
+    space.TotalBytes = 0;
+    space.TempDir = Upper(run.os.system.Environment("TMP"));
+    if (space.TempDir.empty()) space.TempDir = Upper(run.os.system.Environment("TEMP"));
+    if (space.TempDir.empty()) return;
+    WithBackslash(space.TempDir);
+    if (IsDriveReady(run, space.TempDir, LoadResText(run, kTextTempDriveNotReady)))
+        AddDrive(run, space, space.TempDir[0]);
     else
-        g.TempDir.clear();
+        space.TempDir.clear();
 }
 
-void CalcDiskSpace(Run& run, const std::string& section) {
+void CalcDiskSpace(Run& run, const std::string& section, DiskSpace& space) {
     Globals& g = run.g;
-    InstallState& state = g.State;
     try {
         FileLineInfo info;
+        LinePass pass;
         size_t entry = 0;
         int64_t rounded = 0;
-        for (int32_t n = 1; ParseFileLine(run, section, n, info); ++n) {
+        // The last full line was a split piece; the length of the file it would replace.
+        bool splitPending = false;
+        int64_t existingLength = 0;
+        for (int32_t n = 1; ParseFileLine(run, section, n, info, pass); ++n) {
             if (!info.DestDir.empty()) {
-                state.SplitPending = info.IsSplit;
+                splitPending = info.IsSplit;
                 char letter = info.DestDir[0];
-                entry = EntryOf(run, std::string(1, letter));
-                if (entry == std::string::npos) entry = AddDrive(run, letter);
-                rounded = RoundToAllocUnit(run, info.FileSize, std::string(1, letter));
-                g.TotalBytes += rounded;
+                entry = EntryOf(space, std::string(1, letter));
+                if (entry == std::string::npos) entry = AddDrive(run, space, letter);
+                rounded = RoundToAllocUnit(space, info.FileSize, std::string(1, letter));
+                space.TotalBytes += rounded;
                 std::string existing = info.DestDir + info.DestName;
-                state.ExistingLength = FileExists(run, existing) ? run.os.files.FileLength(existing) : 0;
+                existingLength = FileExists(run, existing) ? run.os.files.FileLength(existing) : 0;
             }
             // A split file counts once, with its first line's size and drive, at its last piece.
             if (!info.IsSplit) {
-                if (state.SplitPending && rounded > g.LargestSplitSize) g.LargestSplitSize = rounded;
-                g.DriveTable[entry].RequiredBytes += std::max<int64_t>(rounded - state.ExistingLength, 0);
+                if (splitPending && rounded > space.LargestSplitSize) space.LargestSplitSize = rounded;
+                space.Drives[entry].RequiredBytes += std::max<int64_t>(rounded - existingLength, 0);
             }
         }
     } catch (const RunError& error) {
@@ -140,27 +141,26 @@ void CalcDiskSpace(Run& run, const std::string& section) {
     }
 }
 
-bool CheckDiskSpace(Run& run) {
-    Globals& g = run.g;
+bool CheckDiskSpace(Run& run, DiskSpace& space) {
     std::optional<size_t> candidate;
     int64_t bestSurplus = 0;
-    for (size_t i = 0; i < g.DriveTable.size(); ++i) {
-        const DriveSpace& drive = g.DriveTable[i];
+    for (size_t i = 0; i < space.Drives.size(); ++i) {
+        const DriveSpace& drive = space.Drives[i];
         int64_t surplus = drive.FreeBytes - drive.RequiredBytes;
         if (surplus < 0) {
-            if (!AcceptShortfall(run)) return false;
-        } else if (!g.TempDir.empty()) {
-            if (EqualNoCase(g.DriveLetters.substr(i, 1), g.TempDir.substr(0, 1))) candidate = i;
+            if (!AcceptShortfall(run, space)) return false;
+        } else if (!space.TempDir.empty()) {
+            if (EqualNoCase(space.Letters.substr(i, 1), space.TempDir.substr(0, 1))) candidate = i;
         } else if (surplus > bestSurplus) {
             candidate = i;
             bestSurplus = surplus;
         }
     }
     if (!candidate) return true;
-    DriveSpace& chosen = g.DriveTable[*candidate];
-    chosen.RequiredBytes += g.LargestSplitSize;
-    if (chosen.FreeBytes < chosen.RequiredBytes && !AcceptShortfall(run)) return false;
-    if (g.TempDir.empty()) g.TempDir = g.DriveLetters.substr(*candidate, 1) + ":\\";
+    DriveSpace& chosen = space.Drives[*candidate];
+    chosen.RequiredBytes += space.LargestSplitSize;
+    if (chosen.FreeBytes < chosen.RequiredBytes && !AcceptShortfall(run, space)) return false;
+    if (space.TempDir.empty()) space.TempDir = space.Letters.substr(*candidate, 1) + ":\\";
     return true;
 }
 
@@ -194,13 +194,13 @@ DiskSpaceLayout ArrangeDiskSpace(size_t rows, double templateTop, double templat
     return l;
 }
 
-void DiskSpaceInstall(Run& run) {
-    run.g.DialogResult = 1;
+void DiskSpaceInstall(Run& run, DiskSpaceChoice& choice) {
+    choice.InstallNow = true;
     run.os.screen.Unload(Form::frmDskSpace);
 }
 
-void DiskSpaceChangeDrive(Run& run) {
-    run.g.DialogResult = 2;
+void DiskSpaceChangeDrive(Run& run, DiskSpaceChoice& choice) {
+    choice.InstallNow = false;
     run.os.screen.Unload(Form::frmDskSpace);
 }
 

@@ -1,6 +1,6 @@
 // Runs the disk-space pass twice over outside file lines with one run's state, as the
 // destination loop does after "&Change Drive": a list the first pass accepts is accepted by the
-// second with the same sizes, and leaves no split file open. Input: up to eight file lines,
+// second with the same sizes. Input: up to eight file lines,
 // one a line.
 #include "files/disk_space.h"
 #include "base/messages.h"
@@ -16,8 +16,6 @@ namespace {
 
 using namespace rigwell;
 
-const std::string kList = "C:\\WINDOWS\\SETUP.LST";
-
 // What one pass leaves behind.
 struct Figures {
     std::string letters;
@@ -27,9 +25,9 @@ struct Figures {
     bool operator==(const Figures&) const = default;
 };
 
-Figures Of(const Globals& g) {
-    Figures f{g.DriveLetters, {}, g.TotalBytes, g.LargestSplitSize};
-    for (const auto& d : g.DriveTable) f.drives.emplace_back(d.FreeBytes, d.RequiredBytes, d.AllocationUnit);
+Figures Of(const DiskSpace& space) {
+    Figures f{space.Letters, {}, space.TotalBytes, space.LargestSplitSize};
+    for (const auto& d : space.Drives) f.drives.emplace_back(d.FreeBytes, d.RequiredBytes, d.AllocationUnit);
     return f;
 }
 
@@ -48,29 +46,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.system.environment = {{"TMP", "c:\\temp"}};
     w.toolkit.freeSpace = {{'C', 1000000}, {'D', 50000}};
     w.toolkit.allocUnits = {{'C', 4096}, {'D', 512}};
-    int n = 0;
-    for (size_t from = 0; n < 8 && from <= text.size();) {
-        size_t end = text.find('\n', from);
-        w.profile.keys[{kList, "Files", "File" + std::to_string(++n)}] =
-            text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        from = end == std::string::npos ? text.size() + 1 : end + 1;
-    }
+    w.FileLinesFrom(text, 8);
     // The user leaves the space dialog by "&Change Drive".
-    w.screen.onDiskSpace = [&] { DiskSpaceChangeDrive(w.run); };
+    w.screen.onDiskSpace = [&](DiskSpaceChoice& choice) { DiskSpaceChangeDrive(w.run, choice); };
 
+    DiskSpace space;
     auto pass = [&] {
         return w.Ends([&] {
-            InitDiskSpace(w.run);
-            CalcDiskSpace(w.run, "Files");
+            InitDiskSpace(w.run, space);
+            CalcDiskSpace(w.run, "Files", space);
         });
     };
     if (pass()) return 0;  // refused, or a run-time error: the run has ended
     if (!w.dialogue.shown.empty()) __builtin_trap();  // an accepted list says nothing
-    if (!g.State.SplitDestName.empty()) __builtin_trap();
-    Figures first = Of(g);
-    if (w.Ends([&] { CheckDiskSpace(w.run); })) __builtin_trap();
+    Figures first = Of(space);
+    if (w.Ends([&] { CheckDiskSpace(w.run, space); })) __builtin_trap();
 
     if (pass() || !w.dialogue.shown.empty()) __builtin_trap();
-    if (Of(g) != first) __builtin_trap();
+    if (Of(space) != first) __builtin_trap();
     return 0;
 }

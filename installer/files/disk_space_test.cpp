@@ -27,19 +27,21 @@ struct Space : FakeWorld {
         toolkit.freeSpace = {{'C', 1000000}, {'D', 500000}};
         toolkit.allocUnits = {{'C', 4096}, {'D', 512}};
     }
+    // What the passes learn.
+    DiskSpace space;
     void Lines(const std::vector<std::string>& lines) {
         for (size_t i = 0; i < lines.size(); ++i)
             profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = lines[i];
     }
     std::optional<int16_t> Pass() {
         return Ends([&] {
-            InitDiskSpace(run);
-            CalcDiskSpace(run, "Files");
+            InitDiskSpace(run, space);
+            CalcDiskSpace(run, "Files", space);
         });
     }
     std::vector<int64_t> Required() const {
         std::vector<int64_t> out;
-        for (const auto& d : run.g.DriveTable) out.push_back(d.RequiredBytes);
+        for (const auto& d : space.Drives) out.push_back(d.RequiredBytes);
         return out;
     }
 };
@@ -54,16 +56,16 @@ TEST(RoundToAllocUnit, UpToWholeUnitsOfTheDrive) {
                           {1, 1, 1},        {100, -1, 100},     {2147483000, 32768, 2147483648}};
     for (const auto& c : cases) {
         Space w;
-        w.run.g.DriveLetters = "CD";
-        w.run.g.DriveTable = {{0, 0, 512}, {0, 0, c.unit}};
-        EXPECT_EQ(RoundToAllocUnit(w.run, c.size, "d:\\app\\"), c.rounded) << c.size << " " << c.unit;
+        w.space.Letters = "CD";
+        w.space.Drives = {{0, 0, 512}, {0, 0, c.unit}};
+        EXPECT_EQ(RoundToAllocUnit(w.space, c.size, "d:\\app\\"), c.rounded) << c.size << " " << c.unit;
     }
     Space w;
-    w.run.g.DriveLetters = "C";
-    w.run.g.DriveTable = {{0, 0, 0}};
+    w.space.Letters = "C";
+    w.space.Drives = {{0, 0, 0}};
     for (auto [drive, error] : {std::pair{"C", kErrDivisionByZero}, {"E", kErrSubscript}, {"", kErrSubscript}}) {
         try {
-            RoundToAllocUnit(w.run, 10, drive);
+            RoundToAllocUnit(w.space, 10, drive);
             ADD_FAILURE() << drive;
         } catch (const RunError& e) {
             EXPECT_EQ(e.Number(), error) << drive;
@@ -122,23 +124,23 @@ TEST(InitDiskSpace, EntersTheTemporaryDrive) {
         Space w;
         w.system.environment = c.environment;
         w.dialogue.answers = {kAnswerCancel};
-        w.run.g.DriveLetters = "X";
-        w.run.g.DriveTable = {{1, 2, 3}};
-        w.run.g.TotalBytes = 99;
-        InitDiskSpace(w.run);
-        EXPECT_EQ(w.run.g.TempDir, c.tempDir);
-        EXPECT_EQ(w.run.g.DriveLetters, c.letters);
-        EXPECT_EQ(w.run.g.DriveTable.size(), c.letters.size());
-        EXPECT_EQ(w.run.g.TotalBytes, 0);
+        w.space.Letters = "X";
+        w.space.Drives = {{1, 2, 3}};
+        w.space.TotalBytes = 99;
+        InitDiskSpace(w.run, w.space);
+        EXPECT_EQ(w.space.TempDir, c.tempDir);
+        EXPECT_EQ(w.space.Letters, c.letters);
+        EXPECT_EQ(w.space.Drives.size(), c.letters.size());
+        EXPECT_EQ(w.space.TotalBytes, 0);
         if (c.letters == "C") {
-            EXPECT_EQ(w.run.g.DriveTable[0].FreeBytes, 1000000);
-            EXPECT_EQ(w.run.g.DriveTable[0].AllocationUnit, 4096);
+            EXPECT_EQ(w.space.Drives[0].FreeBytes, 1000000);
+            EXPECT_EQ(w.space.Drives[0].AllocationUnit, 4096);
         }
     }
     Space w;
     w.system.environment = {{"TMP", "A:\\TMP"}};
     w.dialogue.answers = {kAnswerCancel};
-    InitDiskSpace(w.run);
+    InitDiskSpace(w.run, w.space);
     ASSERT_EQ(w.dialogue.shown.size(), 1u);
     EXPECT_EQ(w.dialogue.shown[0].title, "The drive specified by the 'TMP' or 'TEMP' environment variable is not ready.");
     EXPECT_EQ(w.dialogue.shown[0].style, 53);
@@ -156,15 +158,15 @@ TEST(CalcDiskSpace, RoundedSizesByDriveLessWhatTheyReplace) {
         "1,,NONE.TXT,NONE.TXT,$(AppPath),,,1/1/95,0",
     });
     EXPECT_EQ(w.Pass(), std::nullopt);
-    EXPECT_EQ(w.run.g.DriveLetters, "CD");
+    EXPECT_EQ(w.space.Letters, "CD");
     EXPECT_EQ(w.Required(), (std::vector<int64_t>{8192, 512 + 0 + (1024 - 100)}));
-    EXPECT_EQ(w.run.g.TotalBytes, 512 + 8192 + 1024 + 8192);
+    EXPECT_EQ(w.space.TotalBytes, 512 + 8192 + 1024 + 8192);
     EXPECT_TRUE(w.dialogue.shown.empty());
 }
 
 TEST(CalcDiskSpace, ASplitFileCountsOnceWithItsFirstLine) {
     Space w;
-    w.run.g.LargestSplitSize = 700;  // kept from an earlier pass
+    w.space.LargestSplitSize = 700;  // kept from an earlier pass
     w.Lines({
         "1,x,BIG.1,BIG.DLL,$(AppPath),,,1/1/95,5000",
         "2,x,BIG.2,BIG.DLL",
@@ -175,8 +177,8 @@ TEST(CalcDiskSpace, ASplitFileCountsOnceWithItsFirstLine) {
     });
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_EQ(w.Required(), (std::vector<int64_t>{0, 5120 + 512 + 1024}));
-    EXPECT_EQ(w.run.g.LargestSplitSize, 5120);
-    EXPECT_EQ(w.run.g.TotalBytes, 5120 + 512 + 1024);
+    EXPECT_EQ(w.space.LargestSplitSize, 5120);
+    EXPECT_EQ(w.space.TotalBytes, 5120 + 512 + 1024);
 }
 
 TEST(CalcDiskSpace, StopsAtTheFirstMissingLine) {
@@ -184,7 +186,7 @@ TEST(CalcDiskSpace, StopsAtTheFirstMissingLine) {
     w.Lines({"1,,A,A,$(AppPath),,,1/1/95,1", "1,,B,B,$(AppPath),,,1/1/95,1"});
     w.profile.keys[{kList, "Files", "File4"}] = "1,,C,C,$(AppPath),,,1/1/95,1";
     EXPECT_EQ(w.Pass(), std::nullopt);
-    EXPECT_EQ(w.run.g.TotalBytes, 1024);
+    EXPECT_EQ(w.space.TotalBytes, 1024);
 }
 
 TEST(CalcDiskSpace, PackagesAbove2GBAddUpWithoutOverflow) {
@@ -192,8 +194,8 @@ TEST(CalcDiskSpace, PackagesAbove2GBAddUpWithoutOverflow) {
     w.Lines({"1,,A,A,$(AppPath),,,1/1/95,2000000000", "2,,B,B,$(AppPath),,,1/1/95,2147483647",
              "3,,C,C,$(AppPath),,,1/1/95,2000000000"});
     EXPECT_EQ(w.Pass(), std::nullopt);
-    EXPECT_EQ(w.run.g.TotalBytes, 2000000000ll + 2147483648ll + 2000000000ll);
-    EXPECT_EQ(w.Required()[1], w.run.g.TotalBytes);
+    EXPECT_EQ(w.space.TotalBytes, 2000000000ll + 2147483648ll + 2000000000ll);
+    EXPECT_EQ(w.Required()[1], w.space.TotalBytes);
 }
 
 TEST(CalcDiskSpace, ErrorsEndTheRunWithTheirTextAndText400) {
@@ -253,50 +255,52 @@ TEST(CheckDiskSpace, ChoosesTheTemporaryDriveAndAsksWhenADriveIsShort) {
     };
     for (const auto& c : cases) {
         Space w;
-        w.run.g.TempDir = c.tempDir;
-        w.run.g.DriveTable = c.table;
-        w.run.g.DriveLetters = c.letters;
-        w.run.g.LargestSplitSize = c.largestSplit;
+        w.space.TempDir = c.tempDir;
+        w.space.Drives = c.table;
+        w.space.Letters = c.letters;
+        w.space.LargestSplitSize = c.largestSplit;
         std::deque<int16_t> results(c.dialogResults.begin(), c.dialogResults.end());
-        w.screen.onDiskSpace = [&] {
+        w.screen.onDiskSpace = [&](DiskSpaceChoice& choice) {
             if (results.front() == 1)
-                DiskSpaceInstall(w.run);
+                DiskSpaceInstall(w.run, choice);
             else
-                DiskSpaceChangeDrive(w.run);
+                DiskSpaceChangeDrive(w.run, choice);
             results.pop_front();
         };
-        EXPECT_EQ(CheckDiskSpace(w.run), c.result) << c.name;
+        EXPECT_EQ(CheckDiskSpace(w.run, w.space), c.result) << c.name;
         EXPECT_EQ(w.screen.diskSpaces, c.dialogs) << c.name;
-        EXPECT_EQ(w.run.g.TempDir, c.tempAfter) << c.name;
+        EXPECT_EQ(w.space.TempDir, c.tempAfter) << c.name;
         std::vector<int64_t> required;
-        for (const auto& d : w.run.g.DriveTable) required.push_back(d.RequiredBytes);
+        for (const auto& d : w.space.Drives) required.push_back(d.RequiredBytes);
         EXPECT_EQ(required, c.requiredAfter) << c.name;
     }
 }
 
 TEST(CheckDiskSpace, OnceAcceptedTheShortfallIsNotShownAgain) {
     Space w;
-    w.run.g.DriveTable = {{10, 20, 512}};
-    w.run.g.DriveLetters = "C";
-    w.screen.onDiskSpace = [&] { DiskSpaceInstall(w.run); };
-    EXPECT_TRUE(CheckDiskSpace(w.run));
-    EXPECT_TRUE(CheckDiskSpace(w.run));
+    w.space.Drives = {{10, 20, 512}};
+    w.space.Letters = "C";
+    w.screen.onDiskSpace = [&](DiskSpaceChoice& choice) { DiskSpaceInstall(w.run, choice); };
+    EXPECT_TRUE(CheckDiskSpace(w.run, w.space));
+    EXPECT_TRUE(CheckDiskSpace(w.run, w.space));
     EXPECT_EQ(w.screen.diskSpaces, 1);
+    // The dialog lists the table it was given.
+    EXPECT_EQ(w.screen.diskSpaceRows, (std::vector<std::vector<DiskSpaceRow>>{{{"C:", "0 K", "0 K", "0 K"}}}));
 }
 
 TEST(DiskSpaceExit, AsksAndLeavesTheDialogWhenDeclined) {
     Space w;
-    w.run.g.DriveTable = {{10, 20, 512}};
-    w.run.g.DriveLetters = "C";
+    w.space.Drives = {{10, 20, 512}};
+    w.space.Letters = "C";
     w.dialogue.answers = {kAnswerNo, kAnswerYes};
     int exits = 0;
-    w.screen.onDiskSpace = [&] {
+    w.screen.onDiskSpace = [&](DiskSpaceChoice&) {
         DiskSpaceExit(w.run);
         ++exits;
         DiskSpaceExit(w.run);
         ++exits;
     };
-    EXPECT_EQ(w.Ends([&] { CheckDiskSpace(w.run); }), kExitUserLeft);
+    EXPECT_EQ(w.Ends([&] { CheckDiskSpace(w.run, w.space); }), kExitUserLeft);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(w.dialogue.shown[0], (Shown{"Are you sure you want to Exit?", 292, kTitle}));
     EXPECT_EQ(w.screen.unloaded.front(), Form::frmDskSpace);

@@ -245,13 +245,14 @@ TEST_F(RealFiles, TheDiskSpacePassReadsTheRealFileLines) {
     ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &freeClusters, &clusters));
     const int64_t unit = static_cast<int64_t>(sectors) * bytes;
     auto rounded = [&](int64_t size) { return (size + unit - 1) / unit * unit; };
-    InitDiskSpace(real);
-    CalcDiskSpace(real, "Files");
+    DiskSpace space;
+    InitDiskSpace(real, space);
+    CalcDiskSpace(real, "Files", space);
     EXPECT_TRUE(world.dialogue.shown.empty());
-    ASSERT_EQ(real.g.DriveLetters, "C") << "the temporary files are on C: too";
-    EXPECT_EQ(real.g.TotalBytes, rounded(1) + rounded(9000));
-    EXPECT_EQ(real.g.DriveTable[0].RequiredBytes, rounded(1) + std::max<int64_t>(rounded(9000) - 5000, 0));
-    EXPECT_EQ(real.g.DriveTable[0].AllocationUnit, unit);
+    ASSERT_EQ(space.Letters, "C") << "the temporary files are on C: too";
+    EXPECT_EQ(space.TotalBytes, rounded(1) + rounded(9000));
+    EXPECT_EQ(space.Drives[0].RequiredBytes, rounded(1) + std::max<int64_t>(rounded(9000) - 5000, 0));
+    EXPECT_EQ(space.Drives[0].AllocationUnit, unit);
 }
 
 TEST(ArgumentsOf, WhatFollowsTheProgramName) {

@@ -142,8 +142,7 @@ bool TakeField(const std::string& line, size_t& position, std::string& field) {
 }
 
 // The checks of one line in order; false at the first that fails.
-bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info) {
-    InstallState& state = run.g.State;
+bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info, LinePass& state) {
     size_t firstComma = line.find(',');
     if (firstComma == std::string::npos) throw RunError(kErrInvalidArgument);
     info.DiskNumber = ToInt16(TextToNumber(line.substr(0, firstComma)));
@@ -218,25 +217,31 @@ bool ReadFileLine(Run& run, const std::string& line, FileLineInfo& info) {
 
 }  // namespace
 
-bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info) {
-    InstallState& state = run.g.State;
-    // Every pass reads from the first line on, and none inherits a split from the pass before.
-    if (lineNumber == 1) {
-        state.SplitDestName.clear();
-        state.SplitPending = false;
-    }
+bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info, LinePass& pass) {
     info.IsShared = false;
     info.IsSystemFile = false;
     auto key = [&](int32_t n) { return ReadSetupKey(run, run.g.SetupListFile, section, "File" + std::to_string(n)); };
     std::string line = key(lineNumber);
     if (line.empty()) {
         // A list that ends inside a split file lacks its last piece: its last line is the fault.
-        if (!state.SplitDestName.empty() && lineNumber > 1) RefuseFileLine(run, section, key(lineNumber - 1));
+        if (!pass.SplitDestName.empty() && lineNumber > 1) RefuseFileLine(run, section, key(lineNumber - 1));
         return false;
     }
-    if (ReadFileLine(run, line, info)) return true;
+    if (ReadFileLine(run, line, info, pass)) return true;
     RefuseFileLine(run, section, line);
     return false;
+}
+
+std::vector<FileLine> ReadFileLines(Run& run, const std::string& section) {
+    std::vector<FileLine> lines;
+    LinePass pass;
+    FileLineInfo info;
+    for (int32_t n = 1;; ++n) {
+        bool more = false;
+        if (!IgnoreErrors([&] { more = ParseFileLine(run, section, n, info, pass); })) continue;
+        if (!more) return lines;
+        lines.push_back({n, info});
+    }
 }
 
 }  // namespace rigwell

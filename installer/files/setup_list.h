@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rigwell {
 
@@ -59,12 +60,27 @@ struct FileLineInfo {
     VersionInfo Version;
 };
 
+// What a pass over the file lines carries from one line to the next: the destination name of
+// the split file whose pieces are being read, "" when none is open. A pass starts with a new one.
+struct LinePass {
+    std::string SplitDestName;
+};
+
 // Reads the section's key "File" + lineNumber of SetupListFile into `info`: false when the key
 // is missing or empty (the end of the list). An invalid line ends the run with its message, and
 // so does the last line when the list ends inside a split file; a number too large, a line
-// without a comma and a date not written with "/" are run-time errors. Line 1 starts a pass
-// with no split file open.
-bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info);
+// without a comma and a date not written with "/" are run-time errors.
+bool ParseFileLine(Run& run, const std::string& section, int32_t lineNumber, FileLineInfo& info, LinePass& pass);
+
+// One file line as a pass read it: its number N (of the key "File" + N) and its fields. The
+// fields that a short line does not have are those of the line before it.
+struct FileLine {
+    int32_t Number = 0;
+    FileLineInfo Info;
+};
+// Every file line of the section in order, as one pass reads them; a line that raises a
+// run-time error is left out.
+std::vector<FileLine> ReadFileLines(Run& run, const std::string& section);
 
 // A name field from `position` (an index into the line): quoted (it may hold commas) or up to
 // the next comma, trimmed. `position` moves to the comma that ends the field, or to the end.

@@ -38,21 +38,15 @@ void FileLines(const std::string& text) {
         if (box.text.rfind(refusal, 0) == 0) throw Refused{box.text};
     };
     // Up to three lines, for the split bookkeeping between them.
-    std::vector<std::string> lines;
-    for (size_t from = 0; lines.size() < 3 && from <= text.size();) {
-        size_t end = text.find('\n', from);
-        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        from = end == std::string::npos ? text.size() + 1 : end + 1;
-    }
-    for (size_t i = 0; i < lines.size(); ++i)
-        w.profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = lines[i];
+    const std::vector<std::string> lines = w.FileLinesFrom(text, 3);
 
     FileLineInfo info;
+    LinePass pass;
     std::string previous;
     for (int n = 1; n <= static_cast<int>(lines.size()) + 1; ++n) {
         std::string value = ReadSetupKey(w.run, kList, "Files", "File" + std::to_string(n));
         try {
-            bool parsed = ParseFileLine(w.run, "Files", n, info);
+            bool parsed = ParseFileLine(w.run, "Files", n, info, pass);
             if (parsed == value.empty()) __builtin_trap();  // only the end of the list is false
             if (!parsed) return;
             if (info.DiskNumber < 1 || info.FileSize < 0) __builtin_trap();

@@ -32,7 +32,7 @@ struct Listed : FakeWorld {
     // invalid" (the message names line n - 1) or "error N".
     std::string Parse(int n, FileLineInfo& info) {
         try {
-            auto ended = Ends([&] { valid = ParseFileLine(run, "Files", n, info); });
+            auto ended = Ends([&] { valid = ParseFileLine(run, "Files", n, info, pass); });
             if (ended && *ended == kExitFailure && RefusedLine(n)) return "invalid";
             if (ended && *ended == kExitFailure && n > 1 && RefusedLine(n - 1)) return "last line invalid";
             if (ended) return "ended " + std::to_string(*ended);
@@ -48,6 +48,7 @@ struct Listed : FakeWorld {
         return std::find(dialogue.shown.begin(), dialogue.shown.end(), refused) != dialogue.shown.end();
     }
     bool valid = false;
+    LinePass pass;
 };
 
 struct LineCase {
@@ -138,7 +139,7 @@ TEST(ParseFileLine, FillsTheRecordFromAValidLine) {
     FileLineInfo info;  // kept from line to line, as the passes keep it
     for (int n = 1; n <= 6; ++n) {
         // A split line must be closed by the next: the second line opens one that nothing closes.
-        w.run.g.State.SplitDestName.clear();
+        w.pass.SplitDestName.clear();
         ASSERT_EQ(w.Parse(n, info), "valid") << n;
         const Expect& e = expected[n - 1];
         EXPECT_EQ(info.DiskNumber, e.disk) << n;
@@ -214,16 +215,20 @@ TEST(ParseFileLine, SplitFilesAreAFullLineAndShortPiecesOfTheSameFile) {
     }
 }
 
-TEST(ParseFileLine, ThePassReadingLineOneInheritsNoSplitFile) {
-    // Left open by a pass that did not get to the end of the list.
+TEST(ParseFileLine, EachPassKeepsItsOwnSplitFile) {
+    // One pass has read into a split file when another starts.
     Listed w;
-    w.Lines({"1,,A.DLL,A.DLL,$(AppPath),,,1/1/95,1", "2,,B.2,BIG.DLL"});
-    w.run.g.State.SplitDestName = "BIG.DLL";
-    w.run.g.State.SplitPending = true;
+    w.Lines({"1,x,BIG.1,BIG.DLL,$(AppPath),,,1/1/95,5000", "2,,BIG.2,BIG.DLL"});
     FileLineInfo info;
-    EXPECT_EQ(w.Parse(1, info), "valid");
-    EXPECT_FALSE(w.run.g.State.SplitPending);
-    EXPECT_EQ(w.Parse(2, info), "invalid") << "no split open any more";
+    LinePass earlier;
+    EXPECT_TRUE(ParseFileLine(w.run, "Files", 1, info, earlier));
+    EXPECT_EQ(earlier.SplitDestName, "BIG.DLL");
+    EXPECT_EQ(w.Parse(2, info), "invalid") << "no split open in this pass";
+    Listed again;
+    again.Lines({"1,x,BIG.1,BIG.DLL,$(AppPath),,,1/1/95,5000", "2,,BIG.2,BIG.DLL"});
+    EXPECT_TRUE(ParseFileLine(again.run, "Files", 1, info, earlier = {}));
+    EXPECT_TRUE(ParseFileLine(again.run, "Files", 2, info, earlier));
+    EXPECT_EQ(earlier.SplitDestName, "");
 }
 
 TEST(NextFileField, QuotedOrUpToTheCommaAndTrimmed) {

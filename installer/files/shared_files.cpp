@@ -59,8 +59,6 @@ namespace {
 
 constexpr int16_t kAskStyle = kStyleAbortRetryIgnore + kIconExclamation + kDefaultButton2;
 
-std::string TempFilePath(Run& run) { return run.g.TempDir + kTempFileName; }
-
 // Shows the failure until the user answers Retry or Ignore: Abort ends the run, and when the
 // user declines that, the question comes again.
 int16_t AskAfterFailure(Run& run, const std::string& message) {
@@ -73,23 +71,24 @@ int16_t AskAfterFailure(Run& run, const std::string& message) {
 
 }  // namespace
 
-int16_t OpenSplitTempFile(Run& run) {
+std::string SplitFilePath(const std::string& tempDir) { return tempDir + kTempFileName; }
+
+OwnedFile OpenSplitTempFile(Run& run, const std::string& path) {
     Globals& g = run.g;
     FileSystem& files = run.os.files;
-    std::string path = TempFilePath(run);
     for (;;) {
         if (FileExists(run, path)) IgnoreErrors([&] { files.Delete(path); });
         try {
-            return files.OpenForOutput(path);
+            return OwnedFile(files, files.OpenForOutput(path), path);
         } catch (const RunError&) {
             std::string message =
                 LoadResText(run, kTextCannotCreateFile) + g.LF2 + path + g.LF2 + LoadResText(run, kTextVerifyNotWriteProtected);
-            if (AskAfterFailure(run, message) == kAnswerIgnore) return -1;
+            if (AskAfterFailure(run, message) == kAnswerIgnore) return {};
         }
     }
 }
 
-int16_t AppendSplitPiece(Run& run, const std::string& path) {
+int16_t AppendSplitPiece(Run& run, const std::string& path, OwnedFile& target) {
     Globals& g = run.g;
     FileSystem& files = run.os.files;
     if (WaitForSourceFile(run, path) == kSourceIgnored) return kFileSkipped;
@@ -99,7 +98,7 @@ int16_t AppendSplitPiece(Run& run, const std::string& path) {
     constexpr int32_t kSmallestBlock = 4096;
     Stage stage = kBeforeLength;
     int32_t block = kFirstBlock;
-    int16_t piece = 0;
+    OwnedFile piece;  // closed on every way out
     int64_t remaining = 0;
     std::string buffer;
 
@@ -130,7 +129,7 @@ int16_t AppendSplitPiece(Run& run, const std::string& path) {
             case kOpening: report = LoadResText(run, kTextCannotOpenFile) + g.LF + path; break;
             case kReading: report = LoadResText(run, kTextCannotReadFile) + g.LF + path; break;
             case kWriting:
-                report = LoadResText(run, kTextCannotWriteFile) + g.LF + TempFilePath(run) + g.LF2 +
+                report = LoadResText(run, kTextCannotWriteFile) + g.LF + target.Path() + g.LF2 +
                          LoadResText(run, kTextVerifyEnoughSpace);
                 break;
             case kMemory: report = LoadResText(run, kTextOutOfMemory) + g.LF + path; break;
@@ -138,29 +137,23 @@ int16_t AppendSplitPiece(Run& run, const std::string& path) {
             if (AskAfterFailure(run, failure->what() + g.LF2 + report) == kAnswerIgnore) return false;
         }
     };
-    auto giveUp = [&] {
-        if (piece) IgnoreErrors([&] { files.Close(piece); });
-        return kFileSkipped;
-    };
-
     int64_t length = 0;
-    if (!step([&] { length = files.FileLength(path); })) return giveUp();
+    if (!step([&] { length = files.FileLength(path); })) return kFileSkipped;
     stage = kOpening;
-    if (!step([&] { piece = files.OpenForInput(path); })) return giveUp();
+    if (!step([&] { piece = OwnedFile(files, files.OpenForInput(path), path); })) return kFileSkipped;
     remaining = length;
     while (remaining > 0) {
         if (remaining < block) block = static_cast<int32_t>(remaining);
         stage = kReading;
         if (!step([&] {
                 buffer.assign(static_cast<size_t>(block), '\0');
-                files.Read(piece, buffer);
+                files.Read(piece.Number(), buffer);
             }))
-            return giveUp();
+            return kFileSkipped;
         stage = kWriting;
-        if (!step([&] { files.Write(g.SplitFileNumber, buffer); })) return giveUp();
+        if (!step([&] { files.Write(target.Number(), buffer); })) return kFileSkipped;
         remaining -= static_cast<int64_t>(buffer.size());
     }
-    IgnoreErrors([&] { files.Close(piece); });
     return kPieceAppended;
 }
 

@@ -22,12 +22,14 @@ bool QueryRegCount(Run& run, RegKey key, const std::string& name, int32_t& count
 inline constexpr int16_t kPieceAppended = -1;
 inline constexpr int16_t kFileSkipped = 5;
 
-// A new, empty TempDir + RWSPLIT.TMP open for writing, asking Abort, Retry or Ignore while it
-// cannot be made: its file number, or -1 when the user ignored the failure.
-int16_t OpenSplitTempFile(Run& run);
-// Appends the piece to SplitFileNumber in blocks of at most 64512 bytes, fewer while memory is
-// short: -1 when appended, 5 when the user ignored a failure. Abort ends the run, or asks again.
-int16_t AppendSplitPiece(Run& run, const std::string& path);
+// The file in which a split file is assembled: `tempDir` + RWSPLIT.TMP.
+std::string SplitFilePath(const std::string& tempDir);
+// A new, empty file at `path` open for writing, asking Abort, Retry or Ignore while it cannot
+// be made: none when the user ignored the failure.
+OwnedFile OpenSplitTempFile(Run& run, const std::string& path);
+// Appends the piece to `target` in blocks of at most 64512 bytes, fewer while memory is short:
+// -1 when appended, 5 when the user ignored a failure. Abort ends the run, or asks again.
+int16_t AppendSplitPiece(Run& run, const std::string& path, OwnedFile& target);
 
 // A file can be created in the directory; the probe file is removed again.
 bool CanWriteDir(Run& run, const std::string& directory);

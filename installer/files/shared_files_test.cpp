@@ -98,9 +98,10 @@ TEST(AddSharedFileCount, ARegistryFailureIsReportedAndTheRunGoesOn) {
 struct Assembly : FakeWorld {
     Assembly() {
         StartedUp();
-        run.g.TempDir = "C:\\TEMP\\";
         files.writableDirs = {"C:\\TEMP\\"};
     }
+    const std::string path = SplitFilePath("C:\\TEMP\\");
+    OwnedFile split;  // the assembly
     void Piece(const std::string& name, size_t size, char fill) {
         files.files.insert("A:\\" + name);
         files.contents["A:\\" + name] = std::string(size, fill);
@@ -131,11 +132,11 @@ TEST(AppendSplitPiece, CopiesEachPieceInBlocksOf64512Bytes) {
     w.Piece("EMPTY", 0, '0');
     w.files.files.insert("C:\\TEMP\\RWSPLIT.TMP");  // left by an earlier run: made anew
     w.files.contents["C:\\TEMP\\RWSPLIT.TMP"] = "old";
-    w.run.g.SplitFileNumber = OpenSplitTempFile(w.run);
-    ASSERT_GT(w.run.g.SplitFileNumber, 0);
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1"), kPieceAppended);
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART2"), kPieceAppended);
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\EMPTY"), kPieceAppended);
+    w.split = OpenSplitTempFile(w.run, w.path);
+    ASSERT_TRUE(w.split);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1", w.split), kPieceAppended);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART2", w.split), kPieceAppended);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\EMPTY", w.split), kPieceAppended);
     EXPECT_EQ(w.BlocksOf("PART1"), (std::vector<size_t>{64512, 5488}));
     EXPECT_EQ(w.BlocksOf("PART2"), (std::vector<size_t>{30000}));
     EXPECT_TRUE(w.BlocksOf("EMPTY").empty());
@@ -148,8 +149,8 @@ TEST(AppendSplitPiece, HalvesTheBlockWhileMemoryIsShort) {
     Assembly w;
     w.Piece("PART1", 70000, '1');
     w.files.memoryFor = 20000;
-    w.run.g.SplitFileNumber = OpenSplitTempFile(w.run);
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1"), kPieceAppended);
+    w.split = OpenSplitTempFile(w.run, w.path);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1", w.split), kPieceAppended);
     EXPECT_EQ(w.BlocksOf("PART1"), (std::vector<size_t>{64512, 32256, 16128, 16128, 16128, 16128, 5488}));
     EXPECT_EQ(w.Assembled(), "70000x1");
 
@@ -157,9 +158,9 @@ TEST(AppendSplitPiece, HalvesTheBlockWhileMemoryIsShort) {
     Assembly tight;
     tight.Piece("PART1", 70000, '1');
     tight.files.memoryFor = 4000;
-    tight.run.g.SplitFileNumber = OpenSplitTempFile(tight.run);
+    tight.split = OpenSplitTempFile(tight.run, tight.path);
     tight.dialogue.answers = {kAnswerIgnore};
-    EXPECT_EQ(AppendSplitPiece(tight.run, "A:\\PART1"), kFileSkipped);
+    EXPECT_EQ(AppendSplitPiece(tight.run, "A:\\PART1", tight.split), kFileSkipped);
     EXPECT_EQ(tight.dialogue.shown, (std::vector<Shown>{{"Out of string space\n\nOut of memory trying to copy the "
                                                          "file.\nA:\\PART1",
                                                          306, "Setup Message"}}));
@@ -180,7 +181,7 @@ TEST(AppendSplitPiece, SaysWhatFailedAndRetriesThatStep) {
     for (const auto& c : cases) {
         Assembly w;
         w.Piece("PART1", 1000, '1');
-        w.run.g.SplitFileNumber = OpenSplitTempFile(w.run);
+        w.split = OpenSplitTempFile(w.run, w.path);
         RunError disk(71, "Disk not ready");
         std::map<std::string, RunError>& errors =
             c.failing == "open" ? w.files.openErrors : c.failing == "read" ? w.files.readErrors : w.files.writeErrors;
@@ -188,7 +189,7 @@ TEST(AppendSplitPiece, SaysWhatFailedAndRetriesThatStep) {
         // Retry once the disk is ready again.
         w.dialogue.onShow = [&](const Shown&) { errors.clear(); };
         w.dialogue.answers = {kAnswerRetry};
-        EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1"), kPieceAppended) << c.failing;
+        EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1", w.split), kPieceAppended) << c.failing;
         EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{"Disk not ready\n\n" + c.report, 306, "Setup Message"}}));
         EXPECT_EQ(w.Assembled(), "1000x1") << c.failing;
     }
@@ -197,11 +198,11 @@ TEST(AppendSplitPiece, SaysWhatFailedAndRetriesThatStep) {
 TEST(AppendSplitPiece, AbortDeclinedAsksAgain) {
     Assembly w;
     w.Piece("PART1", 1000, '1');
-    w.run.g.SplitFileNumber = OpenSplitTempFile(w.run);
+    w.split = OpenSplitTempFile(w.run, w.path);
     w.files.readErrors.insert({"A:\\PART1", RunError(71, "Disk not ready")});
     // Abort, No to leaving; then Ignore.
     w.dialogue.answers = {kAnswerAbort, kAnswerNo, kAnswerIgnore};
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1"), kFileSkipped);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART1", w.split), kFileSkipped);
     ASSERT_EQ(w.dialogue.shown.size(), 3u);
     EXPECT_EQ(w.dialogue.shown[0], w.dialogue.shown[2]);
     EXPECT_EQ(w.dialogue.shown[1].text.substr(0, 26), "Setup is not yet complete.");
@@ -210,9 +211,9 @@ TEST(AppendSplitPiece, AbortDeclinedAsksAgain) {
 
 TEST(AppendSplitPiece, AMissingPieceCanBeIgnored) {
     Assembly w;
-    w.run.g.SplitFileNumber = OpenSplitTempFile(w.run);
+    w.split = OpenSplitTempFile(w.run, w.path);
     w.dialogue.answers = {kAnswerIgnore};
-    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART9"), kFileSkipped);
+    EXPECT_EQ(AppendSplitPiece(w.run, "A:\\PART9", w.split), kFileSkipped);
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{{"Could not open the file named:\n\nA:\\PART9", 306, "Setup Message"}}));
 }
@@ -221,7 +222,7 @@ TEST(OpenSplitTempFile, AWriteProtectedTempDirCanBeIgnored) {
     Assembly w;
     w.files.writableDirs.clear();
     w.dialogue.answers = {kAnswerRetry, kAnswerIgnore};
-    EXPECT_EQ(OpenSplitTempFile(w.run), -1);
+    EXPECT_FALSE(OpenSplitTempFile(w.run, w.path));
     const Shown cannot{"Could not create the file named:\n\nC:\\TEMP\\RWSPLIT.TMP\n\nPlease verify that destination "
                        "drive is not write protected.",
                        306, "Setup Message"};

@@ -87,124 +87,255 @@ void ReadTitle(Run& run) {
     g.AppTitle = LoadResText(run, kTextAppTitle, {"|1", g.ProductTitle});
 }
 
-// The default destination from SETUP.LST, chosen in the directory dialog while it is
-// missing or names a file.
-void SettleDestination(Run& run) {
-    Globals& g = run.g;
-    RunStatement(run, [&] { g.AppExeName = ReadSetupKey(run, g.SetupListFile, "Setup", "AppExe"); });
-    RunStatement(run, [&] {
-        if (ReadSetupKey(run, g.SetupListFile, "Setup", "ForceUseDefDir") == "1") g.ForceDefaultDir = true;
-    });
-    RunStatement(run, [&] {
-        g.DestinationDir = ExpandDestMacro(run, ReadSetupKey(run, g.SetupListFile, "Setup", "DefaultDir"));
-    });
-    for (;;) {
-        bool unusable = false;
-        RunStatement(run, [&] { unusable = FileExists(run, g.DestinationDir) || g.DestinationDir.empty(); });
-        if (!unusable) break;
-        int16_t answer = 0;
-        RunStatement(run, [&] {
-            answer =
-                SetupMessage(run, LoadResText(run, kTextNoDefaultDir), kIconQuestion + kStyleOkCancel, g.MessageTitle);
-        });
-        if (answer == kAnswerCancel) RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitFailure); });
-        RunStatement(run, [&] { ShowPathDialog(run, "D"); });
-    }
-    RunStatement(run, [&] { WithBackslash(g.DestinationDir); });
+std::string SetupKey(Run& run, const std::string& key) {
+    return ReadSetupKey(run, run.g.SetupListFile, "Setup", key);
+}
+
+// A step that calls one routine of the run and goes on with the next step.
+template <void (*Routine)(Run&)>
+NextStep Call(Install& install) {
+    Routine(install.run);
+    return kNextStep;
+}
+
+template <int16_t Pointer>
+NextStep BusyPointer(Install& install) {
+    SetBusyPointer(install.run, Pointer);
+    return kNextStep;
+}
+
+template <int16_t Text>
+NextStep StatusMessage(Install& install) {
+    ShowStatusMessage(install.run, LoadResText(install.run, Text));
+    return kNextStep;
+}
+
+NextStep ParseTheCommandLine(Install& install) {
+    Globals& g = install.run.g;
+    ParseCommandLine(install.run, install.run.os.processes.CommandLine(), g.SourceDir, g.RemovalLogFile,
+                     g.RemovalProgram);
+    WithBackslash(g.SourceDir);
+    return kNextStep;
+}
+
+// The default destination from SETUP.LST, chosen in the directory dialog while it is missing
+// or names a file.
+NextStep CheckDestination(Install& install) {
+    Globals& g = install.run.g;
+    if (FileExists(install.run, g.DestinationDir) || g.DestinationDir.empty()) return kNextStep;
+    WithBackslash(g.DestinationDir);
+    return "ShowBeginDialog";
+}
+
+NextStep AskForDestination(Install& install) {
+    Run& run = install.run;
+    int16_t answer =
+        SetupMessage(run, LoadResText(run, kTextNoDefaultDir), kIconQuestion + kStyleOkCancel, run.g.MessageTitle);
+    if (answer == kAnswerCancel) QuitSetup(run, Form::frmRigwell, kExitFailure);
+    return kNextStep;
 }
 
 // The begin dialog and the disk-space pass, until the space suffices or the user goes on.
-void CheckDestinationSpace(Run& run) {
-    for (bool enough = false; !enough;) {
-        RunStatement(run, [&] { ShowBeginDialog(run); });
-        RunStatement(run, [&] { InitDiskSpace(run); });
-        RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
-        RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCheckingDiskSpace)); });
-        RunStatement(run, [&] { CalcDiskSpace(run, "Files"); });
-        RunStatement(run, [&] { HideStatusMessage(run); });
-        RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
-        RunStatement(run, [&] { enough = CheckDiskSpace(run); });
-    }
+NextStep CheckTheDiskSpace(Install& install) {
+    return CheckDiskSpace(install.run, install.space) ? kNextStep : "ShowBeginDialog";
 }
 
 // The remote-automation tools' group and icons, when the package installed either tool. No
 // logged action records the icons.
-void MakeRemoteToolIcons(Run& run) {
-    const InstalledPaths& installed = run.g.Installed;
-    if (installed.AutomationManagerPath.empty() && installed.ConnectionManagerPath.empty()) return;
-    RunStatement(run, [&] { CreateProgramGroup(run, LoadResText(run, kTextRemoteGroup), kRemoteToolsGroupFile); });
-    auto icon = [&](const std::string& path, int16_t caption) {
-        if (path.empty()) return;
-        RunStatement(run, [&] { CreateProgramIcon(run, path, "", LoadResText(run, caption), false); });
-    };
-    icon(installed.ConnectionManagerPath, kTextConnectionManager);
-    icon(installed.AutomationManagerPath, kTextAutomationManager);
+NextStep CreateRemoteToolsGroup(Install& install) {
+    const InstalledPaths& installed = install.copied.Installed;
+    if (installed.AutomationManagerPath.empty() && installed.ConnectionManagerPath.empty()) return kNextStep;
+    CreateProgramGroup(install.run, LoadResText(install.run, kTextRemoteGroup), kRemoteToolsGroupFile);
+    return kNextStep;
 }
 
-// The application's group with its icon and help icon, and its App Paths entry.
-void MakeApplicationIcons(Run& run) {
-    Globals& g = run.g;
-    RunStatement(run, [&] { g.CurrentGroupName.clear(); });
-    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
-    RunStatement(run, [&] { CreateProgramGroup(run, kApplicationGroup, GroupFileName(g.AppExeName, g.ProductTitle)); });
-    RunStatement(run, [&] { g.GroupCreated = true; });
-    if (!g.AppExeName.empty())
-        RunStatement(run, [&] { CreateProgramIcon(run, g.Installed.AppDir + g.AppExeName, "", g.ProductTitle); });
-    RunStatement(run, [&] {
-        CreateProgramIcon(run, kHelpViewer, g.Installed.AppDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
-    });
-    if (!g.AppExeName.empty())
-        RunStatement(run, [&] {
-            const std::string searchPath = ReadSetupKey(run, g.SetupListFile, "Setup", "AppPath");
-            RegisterAppPath(run, g.AppExeName, g.Installed.AppDir, searchPath);
-        });
+template <std::string InstalledPaths::*Path, int16_t Caption>
+NextStep RemoteToolIcon(Install& install) {
+    const std::string& path = install.copied.Installed.*Path;
+    if (!path.empty()) CreateProgramIcon(install.run, path, "", LoadResText(install.run, Caption), false);
+    return kNextStep;
+}
+
+constexpr NextStep (*kConnectionManagerIcon)(Install&) =
+    RemoteToolIcon<&InstalledPaths::ConnectionManagerPath, kTextConnectionManager>;
+constexpr NextStep (*kAutomationManagerIcon)(Install&) =
+    RemoteToolIcon<&InstalledPaths::AutomationManagerPath, kTextAutomationManager>;
+
+const std::vector<SequenceStep> kSteps = {
+    {"InitResourceTexts", Call<InitResourceTexts>},
+    {"SettleDirectories", Call<SettleDirectories>},
+    {"ParseCommandLine", ParseTheCommandLine},
+    {"ReadTitle", Call<ReadTitle>},
+    {"ShowBackdrop", Call<ShowBackdrop>},
+    {"ShowWelcomeDialog", Call<ShowWelcomeDialog>},
+    {"ReadAppExe",
+     [](Install& i) {
+         i.run.g.AppExeName = SetupKey(i.run, "AppExe");
+         return kNextStep;
+     }},
+    {"ReadForceUseDefDir",
+     [](Install& i) {
+         if (SetupKey(i.run, "ForceUseDefDir") == "1") i.run.g.ForceDefaultDir = true;
+         return kNextStep;
+     }},
+    {"ReadDefaultDir",
+     [](Install& i) {
+         i.run.g.DestinationDir = ExpandDestMacro(i.run, SetupKey(i.run, "DefaultDir"));
+         return kNextStep;
+     }},
+    {"CheckDestination", CheckDestination},
+    {"AskForDestination", AskForDestination},
+    {"ShowPathDialog",
+     [](Install& i) -> NextStep {
+         ShowPathDialog(i.run, "D");
+         return "CheckDestination";
+     }},
+    {"ShowBeginDialog", Call<ShowBeginDialog>},
+    {"InitDiskSpace",
+     [](Install& i) {
+         InitDiskSpace(i.run, i.space);
+         return kNextStep;
+     }},
+    {"SetBusyPointer", BusyPointer<kPointerHourglass>},
+    {"ShowStatusMessage", StatusMessage<kTextCheckingDiskSpace>},
+    {"CalcDiskSpace",
+     [](Install& i) {
+         CalcDiskSpace(i.run, "Files", i.space);
+         return kNextStep;
+     }},
+    {"HideStatusMessage", Call<HideStatusMessage>},
+    {"SetBusyPointer", BusyPointer<kPointerDefault>},
+    {"CheckDiskSpace", CheckTheDiskSpace},
+
+    {"SetBusyPointer", BusyPointer<kPointerHourglass>},
+    {"ShowCopyDialog", Call<ShowCopyDialog>},
+    {"UpdateStatusBar",
+     [](Install& i) {
+         UpdateStatusBar(i.run, 0, true);
+         return kNextStep;
+     }},
+    {"OpenInstallLog",
+     [](Install& i) {
+         i.run.state.CurrentDisk = 1;
+         OpenInstallLog(i.run, i.run.g.RemovalLogFile);
+         return kNextStep;
+     }},
+    {"CreateDirTree",
+     [](Install& i) {
+         CreateDirTree(i.run, i.run.g.DestinationDir, false);
+         return kNextStep;
+     }},
+    {"CopyFileSection",
+     [](Install& i) {
+         i.copied = CopyFileSection(i.run, "Files", i.space);
+         return kNextStep;
+     }},
+    {"UpdateStatusBar",
+     [](Install& i) {
+         UpdateStatusBar(i.run, 1, true);
+         return kNextStep;
+     }},
+    {"HideCopyDialog", Call<HideCopyDialog>},
+    {"SetBusyPointer", BusyPointer<kPointerDefault>},
+
+    {"ShowStatusMessage", StatusMessage<kTextUpdatingSystem>},
+    {"RegisterInstalledFiles",
+     [](Install& i) {
+         RegisterInstalledFiles(i.run, i.copied.RegistrationList);
+         return kNextStep;
+     }},
+    {"ShowStatusMessage", StatusMessage<kTextCreatingIcons>},
+    {"CreateRemoteToolsGroup", CreateRemoteToolsGroup},
+    {"CreateConnectionManagerIcon", kConnectionManagerIcon},
+    {"CreateAutomationManagerIcon", kAutomationManagerIcon},
+    {"ShowStatusMessage",
+     [](Install& i) {
+         i.run.group.CurrentGroupName.clear();
+         ShowStatusMessage(i.run, LoadResText(i.run, kTextCreatingIcons));
+         return kNextStep;
+     }},
+    {"CreateProgramGroup",
+     [](Install& i) {
+         Globals& g = i.run.g;
+         CreateProgramGroup(i.run, kApplicationGroup, GroupFileName(g.AppExeName, g.ProductTitle));
+         i.run.group.GroupCreated = true;
+         return kNextStep;
+     }},
+    {"CreateApplicationIcon",
+     [](Install& i) {
+         Globals& g = i.run.g;
+         if (!g.AppExeName.empty())
+             CreateProgramIcon(i.run, i.copied.Installed.AppDir + g.AppExeName, "", g.ProductTitle);
+         return kNextStep;
+     }},
+    {"CreateHelpIcon",
+     [](Install& i) {
+         Globals& g = i.run.g;
+         const std::string& appDir = i.copied.Installed.AppDir;
+         CreateProgramIcon(i.run, kHelpViewer, appDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+         return kNextStep;
+     }},
+    {"RegisterAppPath",
+     [](Install& i) {
+         Globals& g = i.run.g;
+         if (!g.AppExeName.empty())
+             RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
+         return kNextStep;
+     }},
+    {"HideStatusMessage", Call<HideStatusMessage>},
+    {"ActivateProgramManager", Call<ActivateProgramManager>},
+    {"CheckLogActions",
+     [](Install& i) {
+         Run& run = i.run;
+         if (InLogAction(run)) {
+             SetupMessage(run, LoadResText(run, kTextActionLeftOpen), kIconExclamation, run.g.AppTitle);
+             QuitSetup(run, Form::frmRigwell, kExitFailure);
+         }
+         return kNextStep;
+     }},
+    {"RegisterRemovalUtility", Call<RegisterRemovalUtility>},
+    {"QuitSetup",
+     [](Install& i) {
+         QuitSetup(i.run, Form::frmRigwell, kExitSuccess);
+         return kNextStep;
+     }},
+};
+
+size_t StepNamed(NextStep name) {
+    for (size_t i = 0; i < kSteps.size(); ++i)
+        if (kSteps[i].name == name) return i;
+    return kSteps.size();
+}
+
+// Runs the step until it finishes without an unexpected error: where it fails, the error says
+// which step it was.
+NextStep RunStep(Install& install, const SequenceStep& step) {
+    for (;;) {
+        try {
+            return Doing(std::string(step.name), [&] { return step.run(install); });
+        } catch (const RunError& error) {
+            OnUnexpectedError(install.run, error);
+        }
+    }
 }
 
 }  // namespace
 
+const std::vector<SequenceStep>& InstallSteps() { return kSteps; }
+
 void InstallSequence(Run& run) {
-    Globals& g = run.g;
-    RunStatement(run, [&] {
-        g.LF = std::string(1, '\n');
-        g.LF2 = std::string(2, '\n');
-    });
-    RunStatement(run, [&] { InitResourceTexts(run); });
-    RunStatement(run, [&] { SettleDirectories(run); });
-    RunStatement(run, [&] {
-        ParseCommandLine(run, run.os.processes.CommandLine(), g.SourceDir, g.RemovalLogFile, g.RemovalProgram);
-    });
-    RunStatement(run, [&] { WithBackslash(g.SourceDir); });
-    RunStatement(run, [&] { ReadTitle(run); });
-    RunStatement(run, [&] { ShowBackdrop(run); });
-    RunStatement(run, [&] { ShowWelcomeDialog(run); });
-    SettleDestination(run);
-    CheckDestinationSpace(run);
+    Install install{run, {}, {}};
+    InstallSequence(install);
+}
 
-    RunStatement(run, [&] { SetBusyPointer(run, kPointerHourglass); });
-    RunStatement(run, [&] { ShowCopyDialog(run); });
-    RunStatement(run, [&] { UpdateStatusBar(run, 0, true); });
-    RunStatement(run, [&] { g.CurrentDisk = 1; });
-    RunStatement(run, [&] { OpenInstallLog(run, g.RemovalLogFile); });
-    RunStatement(run, [&] { CreateDirTree(run, g.DestinationDir, false); });
-    RunStatement(run, [&] { CopyFileSection(run, "Files"); });
-    RunStatement(run, [&] { UpdateStatusBar(run, 1, true); });
-    RunStatement(run, [&] { HideCopyDialog(run); });
-    RunStatement(run, [&] { SetBusyPointer(run, kPointerDefault); });
-
-    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextUpdatingSystem)); });
-    RunStatement(run, [&] { RegisterInstalledFiles(run); });
-    RunStatement(run, [&] { ShowStatusMessage(run, LoadResText(run, kTextCreatingIcons)); });
-    MakeRemoteToolIcons(run);
-    MakeApplicationIcons(run);
-    RunStatement(run, [&] { HideStatusMessage(run); });
-    RunStatement(run, [&] { ActivateProgramManager(run); });
-    RunStatement(run, [&] {
-        if (!InLogAction(run)) return;
-        SetupMessage(run, LoadResText(run, kTextActionLeftOpen), kIconExclamation, g.AppTitle);
-        QuitSetup(run, Form::frmRigwell, kExitFailure);
-    });
-    RunStatement(run, [&] { RegisterRemovalUtility(run); });
-    RunStatement(run, [&] { QuitSetup(run, Form::frmRigwell, kExitSuccess); });
+void InstallSequence(Install& install) {
+    Globals& g = install.run.g;
+    g.LF = std::string(1, '\n');
+    g.LF2 = std::string(2, '\n');
+    for (size_t at = 0; at < kSteps.size();) {
+        NextStep next = RunStep(install, kSteps[at]);
+        at = next.empty() ? at + 1 : StepNamed(next);
+    }
 }
 
 }  // namespace rigwell

@@ -1,12 +1,17 @@
-// The installation run, the load of the backdrop frmRigwell: start-up, command line,
-// SETUP.LST, backdrop and welcome, the destination and the disk-space check, the copying,
-// the registrations, the program groups and icons, and the removal utility's registration.
+// The installation run, the load of the backdrop frmRigwell, as a table of named steps:
+// start-up, command line, SETUP.LST, backdrop and welcome, the destination and the disk-space
+// check, the copying, the registrations, the program groups and icons, and the removal
+// utility's registration.
 #pragma once
 
+#include "files/copy_plan.h"
+#include "files/disk_space.h"
 #include "base/run.h"
 #include "base/run_error.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace rigwell {
 
@@ -33,24 +38,36 @@ inline constexpr char kRemoteToolsGroupFile[] = "REMAUTOM.GRP";
 std::string GroupFileName(const std::string& appExeName, const std::string& productTitle);
 
 // The sequence's handler of an error no routine handled: its text and text 507 with Retry
-// and Cancel. Returns to run the failing statement again; Cancel ends the run unless the
-// user declines.
+// and Cancel. Returns to run the failing step again; Cancel ends the run unless the user
+// declines.
 void OnUnexpectedError(Run& run, const RunError& error);
 
-// Runs one statement of the sequence until it finishes without an unexpected error.
-template <class Statement>
-void RunStatement(Run& run, Statement&& statement) {
-    for (;;) {
-        try {
-            statement();
-            return;
-        } catch (const RunError& error) {
-            OnUnexpectedError(run, error);
-        }
-    }
-}
+// What the steps of one run hand on to the steps after them.
+struct Install {
+    Run& run;
+    // Made by the disk-space pass; read by the copy pass.
+    DiskSpace space;
+    // Made by the copy pass; read by the registrations and the icons.
+    CopiedFiles copied;
+};
 
-// Never returns: every run ends through QuitSetup.
+// The step to go to after a step, by its name; "" for the next one.
+using NextStep = std::string_view;
+inline constexpr NextStep kNextStep;
+
+// One step of the install sequence: its name (as a diagnostic log prints it) and what it does.
+struct SequenceStep {
+    std::string_view name;
+    NextStep (*run)(Install&);
+};
+// The install sequence, in its order. Each step is run until it finishes without an unexpected
+// error (OnUnexpectedError in between); where it goes back, the walk goes on from the step it
+// names.
+const std::vector<SequenceStep>& InstallSteps();
+
+// Walks InstallSteps from the first. Never returns: every run ends through QuitSetup.
 void InstallSequence(Run& run);
+// The same, handing on through a record of the caller's.
+void InstallSequence(Install& install);
 
 }  // namespace rigwell

@@ -43,7 +43,9 @@ struct Prepared : FakeWorld {
         files.directories.insert("A:\\");
         files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL"});
     }
-    std::optional<int16_t> Install() { return Ends([&] { InstallSequence(run); }); }
+    // What the steps hand on, kept for the test to read after the run.
+    rigwell::Install install{run, {}, {}};
+    std::optional<int16_t> Install() { return Ends([&] { InstallSequence(install); }); }
 };
 
 const Shown kFailed{"Tamsel Writer Setup was not completed successfully.", 16, "Tamsel Writer Setup"};
@@ -193,8 +195,8 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(w.screen.statuses,
               (std::vector<std::string>{"Setup is checking for necessary disk space...", "Setup is updating your system...",
                                         "Setup is creating program icons...", "Setup is creating program icons..."}));
-    EXPECT_EQ(w.run.g.TotalBytes, 12288);
-    EXPECT_EQ(w.run.g.TempDir, "C:\\TEMP\\");
+    EXPECT_EQ(w.install.space.TotalBytes, 12288);
+    EXPECT_EQ(w.install.space.TempDir, "C:\\TEMP\\");
     EXPECT_EQ(w.run.busyCount, 0);
     // Success: its message alone, and the removal utility is not started.
     EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
@@ -210,8 +212,8 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(bars, (std::vector<std::string>{"0%", "67%", "99%", "100%"}));
     EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\Program Files", "C:\\Program Files\\Tamsel"}));
     EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
-    EXPECT_EQ(w.run.g.Installed.AppDir, kDest);
-    EXPECT_EQ(w.run.g.CurrentDisk, 1);
+    EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
+    EXPECT_EQ(w.run.state.CurrentDisk, 1);
 
     // After the files: the library registered, the group, the program's icon and the help
     // icon, the App Paths entry; each a committed action.
@@ -237,7 +239,7 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
               (std::vector<std::string>{
                   "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)",
                   "fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|" + kDest + "Tamsel Writer.hlp)"}));
-    EXPECT_TRUE(w.run.g.GroupCreated);
+    EXPECT_TRUE(w.run.group.GroupCreated);
     EXPECT_EQ(w.Value(kAppPaths + "\\TAMSEL.EXE", ""), kDest + "TAMSEL.EXE");
     EXPECT_EQ(w.Value(kAppPaths + "\\TAMSEL.EXE", "Path"), "C:\\Tamsel\\Bin");
 
@@ -289,7 +291,7 @@ TEST(InstallSequence, WithoutAnAppExeOnlyTheHelpIconIsMade) {
     Package w;
     w.profile.keys.erase({kList, "Setup", "AppExe"});
     EXPECT_EQ(w.Install(), kExitSuccess);
-    EXPECT_EQ(w.run.g.Installed.AppDir, "");
+    EXPECT_EQ(w.install.copied.Installed.AppDir, "");
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"), std::vector<std::string>{"fCreateShellFolder(Tamsel Software)"});
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
               std::vector<std::string>{"fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|Tamsel Writer.hlp)"});
@@ -390,15 +392,15 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
         w.profile.keys[{kList, "Setup", "DefaultDir"}] = c.defaultDir;
         std::vector<std::string> modes;
         int attempt = 0;
-        w.screen.onPath = [&] {
-            modes.push_back(w.run.g.RigwellTag);
+        w.screen.onPath = [&](PathChoice& choice) {
+            modes.push_back(choice.SourceMode ? "S" : "D");
             // The first time the user cancels; the default is asked about again.
             if (++attempt == 1) {
-                PathDialogCancel(w.run, false);
+                PathDialogCancel(w.run, choice, false);
                 return;
             }
-            w.run.g.RigwellTag = c.chosen;
-            w.run.g.DialogResult = 1;
+            choice.Directory = c.chosen;
+            choice.Chosen = true;
             w.screen.Unload(Form::frmPath);
         };
         std::string begun;
@@ -427,17 +429,17 @@ TEST(InstallSequence, ChangeDriveGoesBackToTheBeginDialog) {
     std::vector<std::string> destinations;
     w.screen.onBegin = [&] { destinations.push_back(w.run.g.DestinationDir); };
     int shown = 0;
-    w.screen.onDiskSpace = [&] {
+    w.screen.onDiskSpace = [&](DiskSpaceChoice& choice) {
         if (++shown == 1)
-            DiskSpaceChangeDrive(w.run);
+            DiskSpaceChangeDrive(w.run, choice);
         else
-            DiskSpaceInstall(w.run);
+            DiskSpaceInstall(w.run, choice);
     };
     EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_TRUE(w.run.g.ForceDefaultDir);
     EXPECT_EQ(destinations, (std::vector<std::string>{"C:\\Program Files\\Tamsel\\", "C:\\Program Files\\Tamsel\\"}));
     EXPECT_EQ(w.screen.diskSpaces, 2);
-    EXPECT_TRUE(w.run.g.State.SpaceWarningAccepted);
+    EXPECT_TRUE(w.run.state.SpaceWarningAccepted);
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kCompleted}));
 }
 
@@ -468,14 +470,14 @@ TEST(InstallSequence, ASplitFileAtTheEndOfTheListThroughChangeDrive) {
             w.profile.keys[{kList, "Files", "File" + std::to_string(i + 1)}] = c.lines[i];
         std::vector<std::vector<int64_t>> required;
         std::vector<int64_t> totals;
-        w.screen.onDiskSpace = [&] {
+        w.screen.onDiskSpace = [&](DiskSpaceChoice& choice) {
             required.emplace_back();
-            for (const auto& d : w.run.g.DriveTable) required.back().push_back(d.RequiredBytes);
-            totals.push_back(w.run.g.TotalBytes);
+            for (const auto& d : w.install.space.Drives) required.back().push_back(d.RequiredBytes);
+            totals.push_back(w.install.space.TotalBytes);
             if (required.size() == 1)
-                DiskSpaceChangeDrive(w.run);
+                DiskSpaceChangeDrive(w.run, choice);
             else
-                DiskSpaceInstall(w.run);
+                DiskSpaceInstall(w.run, choice);
         };
         EXPECT_EQ(w.Install(), c.exit) << c.lines.size();
         EXPECT_EQ(w.screen.diskSpaces, c.spaceDialogs) << c.lines.size();

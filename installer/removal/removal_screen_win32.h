@@ -1,13 +1,17 @@
-// The removal utility's windows: the progress window with its bar, and the shared-file
-// question with Yes, No, Yes to All and No to All.
+// The removal utility's windows, on the installer's window base: the progress window with its
+// bar, and the shared-file question with Yes, No, Yes to All and No to All.
 #pragma once
 
-#include "base/handles_win32.h"
 #include "removal/removal_ports.h"
+#include "ui/screen_win32.h"
 
 #include "base/win32.h"
 
+#include <memory>
+
 namespace rigwell::removal {
+
+class ProgressWindow;
 
 class Win32RemovalScreen : public RemovalScreen {
 public:
@@ -22,15 +26,12 @@ public:
     void CloseProgress() override;
 
 private:
-    static LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-
-    HINSTANCE instance_;
-    Font font_;
-    HWND progress_ = nullptr;
+    // What the windows of the base are shown through; no installation runs here.
+    Win32Screen host_;
+    std::unique_ptr<ProgressWindow> progress_;
 };
 
-// The class of the progress window, and the ids of its parts.
-inline constexpr char kProgressClass[] = "RwuninstProgress";
+// The ids of the progress window's parts.
 enum ProgressPart { kHeading = 101, kBar, kItem };
 // The two buttons of the shared-file question beside Yes and No.
 enum SharedButton { kYesToAll = 100, kNoToAll = 101 };

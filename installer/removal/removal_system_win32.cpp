@@ -1,7 +1,9 @@
 #include "removal/removal_system_win32.h"
 
 #include "base/kept_failure_win32.h"
+#include "base/handles_win32.h"
 #include "base/platform_win32.h"
+#include "common/system_text_win32.h"
 
 #include <ole2.h>
 #include <shlobj.h>
@@ -10,7 +12,7 @@ namespace rigwell::removal {
 
 namespace {
 
-std::string SystemText(DWORD code) { return SystemError(code).what(); }
+using common::SystemText;
 
 Result Failure(DWORD code) {
     switch (code) {
@@ -44,28 +46,20 @@ bool SplitKey(const std::string& key, HKEY& root, std::string& rest) {
     return false;
 }
 
-// An open key, closed when it goes.
+// A key opened by its full path, closed when it goes; Opened() is the system's result.
 class Key {
 public:
     Key(const std::string& path, REGSAM access) {
         HKEY root;
         std::string rest;
-        if (!SplitKey(path, root, rest)) {
-            result_ = ERROR_INVALID_PARAMETER;
-            return;
-        }
-        result_ = RegOpenKeyExA(root, rest.c_str(), 0, access, &key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    ~Key() {
-        if (result_ == ERROR_SUCCESS) RegCloseKey(key_);
+        result_ = SplitKey(path, root, rest) ? RegOpenKeyExA(root, rest.c_str(), 0, access, key_.Out())
+                                             : ERROR_INVALID_PARAMETER;
     }
     LONG Opened() const { return result_; }
-    HKEY Handle() const { return key_; }
+    HKEY Handle() const { return key_.get(); }
 
 private:
-    HKEY key_ = nullptr;
+    RegistryKey key_;
     LONG result_;
 };
 
@@ -93,9 +87,9 @@ bool WaitHandlingMessages(HANDLE handle, uint32_t milliseconds) {
 }
 
 bool Win32RemovalSystem::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         error = SystemText(GetLastError());
         return false;
     }
@@ -103,9 +97,9 @@ bool Win32RemovalSystem::ReadFile(const std::string& path, std::string& bytes, s
     char buffer[65536];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ::ReadFile(file, buffer, sizeof buffer, &got, nullptr) != FALSE) && got > 0) bytes.append(buffer, got);
+    while ((ok = ::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) != FALSE) && got > 0)
+        bytes.append(buffer, got);
     if (!ok) error = SystemText(GetLastError());
-    CloseHandle(file);
     return ok;
 }
 
@@ -165,16 +159,15 @@ Result Win32RemovalSystem::ListDirectory(const std::string& path, std::vector<st
     if (attributes == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {Outcome::Missing, ""};
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    FileSearch search(FindFirstFileA((path + "\\*").c_str(), &found));
+    if (!search) {
         DWORD code = GetLastError();
         return code == ERROR_FILE_NOT_FOUND ? Result{} : Failure(code);
     }
     do {
         std::string name = found.cFileName;
         if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &found));
     return {};
 }
 
@@ -266,17 +259,15 @@ Result Win32RemovalSystem::DeleteKey(const std::string& key, bool withValues) {
 int Win32RemovalSystem::UnregisterLibrary(const std::string& path) {
     if (FAILED(OleInitialize(nullptr))) return 2;
     int result = 0;
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!module) {
+    if (Library module{LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)}; !module) {
         result = 3;
     } else {
         using Unregister = HRESULT WINAPI();
-        FARPROC entry = GetProcAddress(module, "DllUnregisterServer");
+        FARPROC entry = GetProcAddress(module.get(), "DllUnregisterServer");
         if (!entry)
             result = 4;
         else if (FAILED(reinterpret_cast<Unregister*>(reinterpret_cast<void (*)()>(entry))()))
             result = 5;
-        FreeLibrary(module);
     }
     OleUninitialize();
     return result;
@@ -294,19 +285,14 @@ RemovalSystem::Run Win32RemovalSystem::RunAndWait(const std::string& commandLine
         error = SystemText(GetLastError());
         return Run::NotStarted;
     }
-    CloseHandle(started.hThread);
-    bool ended = WaitHandlingMessages(started.hProcess, milliseconds);
-    CloseHandle(started.hProcess);
-    return ended ? Run::Ended : Run::StillRunning;
+    KernelHandle thread(started.hThread), process(started.hProcess);
+    return WaitHandlingMessages(process.get(), milliseconds) ? Run::Ended : Run::StillRunning;
 }
 
 bool Win32RemovalSystem::WaitForProcess(uint32_t id, uint32_t milliseconds) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
     // No such process: it has ended already.
-    if (!process) return true;
-    bool ended = WaitHandlingMessages(process, milliseconds);
-    CloseHandle(process);
-    return ended;
+    return !process || WaitHandlingMessages(process.get(), milliseconds);
 }
 
 }  // namespace rigwell::removal

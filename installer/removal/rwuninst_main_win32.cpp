@@ -2,6 +2,7 @@
 //   RWUNINST -n "log" [-e 1|2|3 -f] [-w process]
 // When the environment names a file in RWUNINST_RECORD, the command line is first appended
 // to it, so that a test can see how the program was started.
+#include "base/handles_win32.h"
 #include "base/platform_win32.h"
 #include "removal/removal.h"
 #include "removal/removal_screen_win32.h"
@@ -18,13 +19,12 @@ void Record(const std::string& line) {
     char file[MAX_PATH] = {};
     DWORD length = GetEnvironmentVariableA("RWUNINST_RECORD", file, sizeof file);
     if (length == 0 || length >= sizeof file) return;
-    HANDLE record = CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (record == INVALID_HANDLE_VALUE) return;
+    rigwell::FileHandle record(CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!record) return;
     std::string text = line + "\r\n";
     DWORD written = 0;
-    WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(record);
+    WriteFile(record.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace

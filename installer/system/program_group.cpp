@@ -55,12 +55,12 @@ void CreateProgramIcon(Run& run, const std::string& programPath, const std::stri
 }
 
 void CreatePMGroup(Run& run, const std::string& groupName, const std::string& groupFileName, bool log) {
-    run.g.CurrentGroupName = groupName;
+    run.group.CurrentGroupName = groupName;
     SendPMCommand(run, groupName, groupFileName, "", PMKind::Group, log);
 }
 
 void CreatePMItem(Run& run, const std::string& commandLine, const std::string& caption, bool log) {
-    SendPMCommand(run, run.g.CurrentGroupName, commandLine, caption, PMKind::Item, log);
+    SendPMCommand(run, run.group.CurrentGroupName, commandLine, caption, PMKind::Item, log);
 }
 
 std::string PMArgument(const std::string& text) { return NeedsQuotes(text) ? Quoted(PMName(text)) : text; }
@@ -102,7 +102,7 @@ void SendPMCommand(Run& run, const std::string& name, const std::string& second,
 
 void CreateShellFolder(Run& run, std::string folder, bool log) {
     QuotesToApostrophes(folder);
-    run.g.CurrentGroupName = folder;
+    run.group.CurrentGroupName = folder;
     if (folder.empty()) return;
     if (log) {
         NewLogAction(run, "ShellFolder", Quoted(folder));
@@ -125,7 +125,7 @@ void CreateShellFolder(Run& run, std::string folder, bool log) {
 void CreateShellLink(Run& run, const std::string& programPath, const std::string& arguments, std::string caption,
                      bool log) {
     Globals& g = run.g;
-    if (log) NewLogAction(run, "ShellLink", Quoted(g.CurrentGroupName) + ", " + Quoted(caption));
+    if (log) NewLogAction(run, "ShellLink", Quoted(run.group.CurrentGroupName) + ", " + Quoted(caption));
     QuotesToApostrophes(caption);
     // A link of the same name (another product's) is kept, and comes back when the run is undone.
     if (log) {
@@ -133,7 +133,7 @@ void CreateShellLink(Run& run, const std::string& programPath, const std::string
         if (!link.empty()) RecordFileBeforeChange(run, link);
     }
     for (;;) {
-        if (run.os.toolkit.fCreateShellLink(g.CurrentGroupName, caption, programPath, arguments) != 0) {
+        if (run.os.toolkit.fCreateShellLink(run.group.CurrentGroupName, caption, programPath, arguments) != 0) {
             if (log) CommitLogAction(run);
             return;
         }

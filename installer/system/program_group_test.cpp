@@ -31,15 +31,15 @@ TEST(ShellFolder, MadeAndLoggedAndTheCurrentGroupForTheLinks) {
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"), Lines{"fCreateShellFolder(Tamsel 'Pro' Software)"});
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
               Lines{"fCreateShellLink(Tamsel 'Pro' Software|Tamsel 'Writer'|C:\\Program Files\\Tamsel\\TAMSEL.EXE|)"});
-    EXPECT_EQ(w.run.g.CurrentGroupName, "Tamsel 'Pro' Software");
+    EXPECT_EQ(w.run.group.CurrentGroupName, "Tamsel 'Pro' Software");
     EXPECT_TRUE(w.dde.calls.empty());
 }
 
 TEST(ShellFolder, AnEmptyNameMakesAndLogsNothing) {
     Groups w;
-    w.run.g.CurrentGroupName = "Earlier";
+    w.run.group.CurrentGroupName = "Earlier";
     CreateShellFolder(w.run, "");
-    EXPECT_EQ(w.run.g.CurrentGroupName, "");
+    EXPECT_EQ(w.run.group.CurrentGroupName, "");
     EXPECT_TRUE(w.toolkit.calls.empty());
 }
 
@@ -82,7 +82,7 @@ TEST(ShellLink, AbortRetryAndIgnoreKeepOneAction) {
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         Groups w;
-        w.run.g.CurrentGroupName = "Tamsel Software";
+        w.run.group.CurrentGroupName = "Tamsel Software";
         w.toolkit.results["fCreateShellLink"] = 0;
         w.dialogue.answers = c.answers;
         if (c.answers.front() == kAnswerRetry)
@@ -135,7 +135,7 @@ TEST(ShellFolderAndLink, RecordWhatWasThereBeforeTheLibraryMakesThem) {
 
 TEST(ShellLink, WithoutTheLogFlagNothingIsLogged) {
     Groups w;
-    w.run.g.CurrentGroupName = "Remote Automation Management";
+    w.run.group.CurrentGroupName = "Remote Automation Management";
     CreateProgramIcon(w.run, "C:\\APP\\AUTMGR32.EXE", "", "Automation Manager", false);
     EXPECT_TRUE(w.toolkit.Actions().empty());
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink").size(), 1u);
@@ -166,7 +166,7 @@ TEST(ProgramManager, GroupAndItemsThroughOneConversationEach) {
     EXPECT_EQ(w.toolkit.Actions(), (Lines{"NewAction(ProgManGroup|\"Tamsel Software\")", "CommitAction()",
                                           "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer\")",
                                           "CommitAction()"}));
-    EXPECT_EQ(w.run.g.CurrentGroupName, "Tamsel Software");
+    EXPECT_EQ(w.run.group.CurrentGroupName, "Tamsel Software");
     EXPECT_EQ(w.screen.pointers, (std::vector<int16_t>{11, 0, 11, 0}));
     EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellFolder").empty());
 }
@@ -174,7 +174,7 @@ TEST(ProgramManager, GroupAndItemsThroughOneConversationEach) {
 TEST(ProgramManager, WhateverFailsTheActionIsCommitted) {
     Groups silent(false);
     silent.dde.answering = false;
-    silent.run.g.CurrentGroupName = "Tamsel Software";
+    silent.run.group.CurrentGroupName = "Tamsel Software";
     CreatePMItem(silent.run, "C:\\APP\\TAMSEL.EXE ", "Tamsel Writer");
     EXPECT_EQ(silent.dde.Executed().size(), 2u);
     EXPECT_EQ(silent.toolkit.Actions().back(), "CommitAction()");

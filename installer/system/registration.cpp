@@ -66,8 +66,8 @@ void LoggedStep(Run& run, const std::string& key, const std::string& file, Step&
 
 }  // namespace
 
-void RegisterInstalledFiles(Run& run) {
-    for (const RegEntry& entry : run.g.RegistrationList) {
+void RegisterInstalledFiles(Run& run, std::vector<RegEntry>& list) {
+    for (const RegEntry& entry : list) {
         const std::string& file = entry.FilePath;
         const std::string& registration = entry.Registration;
         if (EqualNoCase(registration, kDllSelfRegister)) {
@@ -81,7 +81,7 @@ void RegisterInstalledFiles(Run& run) {
             IgnoreErrors([&] { RegisterRegFile(run, registration); });
         }
     }
-    run.g.RegistrationList.clear();
+    list.clear();
 }
 
 void RegisterExeServer(Run& run, const std::string& file) {

@@ -8,9 +8,10 @@
 
 namespace rigwell {
 
-// Registers every entry of RegistrationList in its order, then empties the list. Nothing that
-// fails stops it: a DLL that does not register asks Abort, Retry or Ignore.
-void RegisterInstalledFiles(Run& run);
+// Registers every entry of the list (the copy pass's RegistrationList) in its order, then
+// empties the list. Nothing that fails stops it: a DLL that does not register asks Abort,
+// Retry or Ignore.
+void RegisterInstalledFiles(Run& run, std::vector<RegEntry>& list);
 // Runs the program with "/REGSERVER" and waits for it.
 void RegisterExeServer(Run& run, const std::string& file);
 // Merges the registration-data file silently with REGEDIT and waits; a missing file ends the run.

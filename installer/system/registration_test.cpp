@@ -18,8 +18,10 @@ const std::string kAppTitle = "Tamsel Writer Setup";
 
 struct Registering : FakeWorld {
     Registering() { StartedUp(); }
+    // The copy pass's list.
+    std::vector<RegEntry> list;
     void Add(const std::string& file, const std::string& registration) {
-        run.g.RegistrationList.push_back({file, registration, "", "", 0});
+        list.push_back({file, registration, "", "", 0});
     }
     // The logged actions with the error lines inside them.
     Lines Logged() const {
@@ -36,7 +38,7 @@ std::string ErrorLine(const std::string& message) { return "LogError(ERROR:|DURI
 
 TEST(RegisterInstalledFiles, AnEmptyListDoesNothing) {
     Registering w;
-    RegisterInstalledFiles(w.run);
+    RegisterInstalledFiles(w.run, w.list);
     EXPECT_TRUE(w.toolkit.calls.empty());
     EXPECT_TRUE(w.dialogue.shown.empty());
 }
@@ -59,11 +61,11 @@ TEST(RegisterInstalledFiles, EachResultOfTheLibraryHasItsLoggedText) {
         else
             w.toolkit.results["DLLSelfRegister"] = result;
         w.dialogue.answers = {kAnswerIgnore};
-        RegisterInstalledFiles(w.run);
+        RegisterInstalledFiles(w.run, w.list);
         EXPECT_EQ(w.Logged(), (Lines{"NewAction(DllSelfRegister|\"" + kDll + "\")", ErrorLine(text), "AbortAction()"}));
         EXPECT_EQ(w.dialogue.shown,
                   (std::vector<Shown>{{"An error occurred while registering the file '" + kDll + "'", 50, kAppTitle}}));
-        EXPECT_TRUE(w.run.g.RegistrationList.empty());
+        EXPECT_TRUE(w.list.empty());
     }
 }
 
@@ -76,7 +78,7 @@ TEST(RegisterInstalledFiles, RetryAndADeclinedAbortStayInTheDllsAction) {
     w.dialogue.onShow = [&](const Shown&) {
         if (w.dialogue.shown.size() == 3) w.toolkit.results.erase("DLLSelfRegister");
     };
-    RegisterInstalledFiles(w.run);
+    RegisterInstalledFiles(w.run, w.list);
     const Shown ask{"An error occurred while registering the file '" + kDll + "'", 50, kAppTitle};
     ASSERT_EQ(w.dialogue.shown.size(), 3u);
     EXPECT_EQ(w.dialogue.shown[0], ask);
@@ -88,7 +90,7 @@ TEST(RegisterInstalledFiles, RetryAndADeclinedAbortStayInTheDllsAction) {
     leaving.Add(kDll, "$(DLLSELFREGISTER)");
     leaving.toolkit.results["DLLSelfRegister"] = 3;
     leaving.dialogue.answers = {kAnswerAbort, kAnswerYes};
-    EXPECT_EQ(leaving.Ends([&] { RegisterInstalledFiles(leaving.run); }), kExitAbort);
+    EXPECT_EQ(leaving.Ends([&] { RegisterInstalledFiles(leaving.run, leaving.list); }), kExitAbort);
 }
 
 TEST(RegisterInstalledFiles, ProgramsRegisterThemselvesWithTheirPathQuotedWhenNeeded) {
@@ -97,7 +99,7 @@ TEST(RegisterInstalledFiles, ProgramsRegisterThemselvesWithTheirPathQuotedWhenNe
     w.Add("C:\\APP\\PROG.EXE", "$(ExeSelfRegister)");
     w.Add("C:\\My App\\PROG.exe", "$(EXESELFREGISTER)");
     w.Add("C:\\A,B\\PROG.EXE", "$(EXESELFREGISTER)");
-    RegisterInstalledFiles(w.run);
+    RegisterInstalledFiles(w.run, w.list);
     EXPECT_EQ(w.toolkit.CallsOf("SyncShell"),
               (Lines{"SyncShell(C:\\APP\\PROG.EXE /REGSERVER|7)", "SyncShell(\"C:\\My App\\PROG.exe\" /REGSERVER|7)",
                      "SyncShell(\"C:\\A,B\\PROG.EXE\" /REGSERVER|7)"}));
@@ -111,7 +113,7 @@ TEST(RegisterInstalledFiles, ProgramsRegisterThemselvesWithTheirPathQuotedWhenNe
     Registering failing;
     failing.Add("C:\\APP\\PROG.EXE", "$(EXESELFREGISTER)");
     failing.toolkit.raising = {"SyncShell"};
-    RegisterInstalledFiles(failing.run);
+    RegisterInstalledFiles(failing.run, failing.list);
     EXPECT_EQ(failing.toolkit.Actions(), (Lines{"NewAction(ExeSelfRegister|\"C:\\APP\\PROG.EXE\")", "AbortAction()"}));
     EXPECT_TRUE(failing.dialogue.shown.empty());
 }
@@ -137,13 +139,13 @@ TEST(RegisterInstalledFiles, RegistrationFilesAreMergedByRegeditWithoutAnAction)
         w.files.files.insert(c.file);
         if (!c.shortPath.empty()) w.system.shortPaths[c.file] = c.shortPath;
         w.Add("C:\\APP\\TAMSEL.DLL", c.file);
-        RegisterInstalledFiles(w.run);
+        RegisterInstalledFiles(w.run, w.list);
         EXPECT_EQ(w.toolkit.CallsOf("SyncShell"), Lines{"SyncShell(" + c.command + "|7)"});
         EXPECT_TRUE(w.toolkit.Actions().empty());
     }
     Registering missing;
     missing.Add("C:\\APP\\TAMSEL.DLL", "C:\\APP\\GONE.REG");
-    EXPECT_EQ(missing.Ends([&] { RegisterInstalledFiles(missing.run); }), kExitFailure);
+    EXPECT_EQ(missing.Ends([&] { RegisterInstalledFiles(missing.run, missing.list); }), kExitFailure);
     EXPECT_EQ(missing.dialogue.shown.front(),
               (Shown{"The file 'C:\\APP\\GONE.REG' could not be registered because it was not found.", 48, kAppTitle}));
     EXPECT_TRUE(missing.toolkit.CallsOf("SyncShell").empty());
@@ -155,13 +157,13 @@ TEST(RegisterInstalledFiles, EntriesInListOrderThenTheListIsEmpty) {
     w.Add("C:\\APP\\A.DLL", "$(DLLSELFREGISTER)");
     w.Add("C:\\APP\\A.DLL", "C:\\APP\\A.REG");
     w.Add("C:\\APP\\B.EXE", "$(EXESELFREGISTER)");
-    RegisterInstalledFiles(w.run);
+    RegisterInstalledFiles(w.run, w.list);
     Lines order;
     for (const auto& c : w.toolkit.calls)
         if (c.rfind("DLLSelfRegister", 0) == 0 || c.rfind("SyncShell", 0) == 0) order.push_back(c);
     EXPECT_EQ(order, (Lines{"DLLSelfRegister(C:\\APP\\A.DLL)", "SyncShell(REGEDIT /S C:\\APP\\A.REG|7)",
                             "SyncShell(C:\\APP\\B.EXE /REGSERVER|7)"}));
-    EXPECT_TRUE(w.run.g.RegistrationList.empty());
+    EXPECT_TRUE(w.list.empty());
 }
 
 const std::string kAppPaths = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\TAMSEL.EXE";

@@ -80,7 +80,7 @@ TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
     std::ofstream(vbr, std::ios::binary) << "[Remote]\r\nAppDescription=Tamsel Ledger\r\n";
     SetEnvironmentVariableA("RWKIT32_TEST_MARK", Path("mark.txt").c_str());
 
-    run.g.RegistrationList = {
+    std::vector<RegEntry> list = {
         {dll, "$(DLLSELFREGISTER)", "", "", 0},
         {exe, "$(ExeSelfRegister)", "", "", 0},
         {Path("Tamsel Server.dll"), data, "", "", 0},
@@ -88,7 +88,7 @@ TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
     };
     const fs::path log = dir / "RWUNINST.000";
     OpenInstallLog(run, log.string());
-    RegisterInstalledFiles(run);
+    RegisterInstalledFiles(run, list);
     CloseInstallLog(run);
 
     EXPECT_EQ(ReadAll(dir / "mark.txt"), "registered");
@@ -106,18 +106,18 @@ TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
                                          "ACTION\tRemoteRegister\t\"" + vbr + "\"",
                                          "COMMIT\tRemoteRegister\t\"" + vbr + "\""}));
     EXPECT_TRUE(world.dialogue.shown.empty());
-    EXPECT_TRUE(run.g.RegistrationList.empty());
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(RealRegistration, ADllThatDoesNotRegisterIsLoggedInsideItsAbortedAction) {
     rigwell::Run& run = world.real;
     const std::string dll = Path("RWKIT32.dll");
     fs::copy_file(Win32World::HereDir() / "RWKIT32.dll", dll);  // no DllRegisterServer
-    run.g.RegistrationList = {{dll, "$(DLLSELFREGISTER)", "", "", 0}};
+    std::vector<RegEntry> list = {{dll, "$(DLLSELFREGISTER)", "", "", 0}};
     world.dialogue.answers = {kAnswerIgnore};
     const fs::path log = dir / "RWUNINST.000";
     OpenInstallLog(run, log.string());
-    RegisterInstalledFiles(run);
+    RegisterInstalledFiles(run, list);
     CloseInstallLog(run);
     const std::string action = "\tDllSelfRegister\t\"" + dll + "\"";
     const std::string during = "\tDURING THIS ACTION:" + action;
@@ -150,7 +150,7 @@ TEST_F(RealRegistration, TheRpcRunTimeSaysWhichProtocolsThereAre) {
     world.profile.keys[{run.g.SetupListFile, "Setup", "Protocol2"}] = "ncacn_ip_tcp,TCP/IP";
     const fs::path log = dir / "RWUNINST.000";
     OpenInstallLog(run, log.string());
-    EXPECT_EQ(FillProtocolList(run), (std::vector<size_t>{1}));
+    EXPECT_EQ(FillProtocolList(run), (std::vector<ProtocolEntry>{{"ncacn_ip_tcp", "TCP/IP"}}));
     CloseInstallLog(run);
     EXPECT_EQ(LinesOf(log)[2], "WARNING\tWARNING:\tThe protocol sequence 'ncacn_tamsel' ('Tamsel Net') is invalid");
 }

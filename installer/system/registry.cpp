@@ -124,11 +124,11 @@ std::string KeyPathOf(Run& run, RegKey key) {
     return recorded ? *recorded : "";
 }
 
-void RememberKeyPath(Run& run, RegKey key, const std::string& path) { run.g.OpenKeyTable[key] = path; }
+void RememberKeyPath(Run& run, RegKey key, const std::string& path) { run.keyPaths[key] = path; }
 
 const std::string* FindOpenKey(Run& run, RegKey key) {
-    auto it = run.g.OpenKeyTable.find(key);
-    return it == run.g.OpenKeyTable.end() ? nullptr : &it->second;
+    auto it = run.keyPaths.find(key);
+    return it == run.keyPaths.end() ? nullptr : &it->second;
 }
 
 std::string GetCommonFilesDir(Run& run) {

@@ -17,8 +17,7 @@ constexpr int32_t kShowHidden = 0;
 
 }  // namespace
 
-bool ReadProtocols(Run& run, const std::string& file, const std::string& section) {
-    std::vector<ProtocolEntry>& table = run.g.ProtocolTable;
+bool ReadProtocols(Run& run, const std::string& file, const std::string& section, std::vector<ProtocolEntry>& table) {
     table.clear();
     for (int n = 1;; ++n) {
         std::string value = ReadSetupKey(run, file, section, "Protocol" + std::to_string(n));
@@ -30,23 +29,24 @@ bool ReadProtocols(Run& run, const std::string& file, const std::string& section
     }
 }
 
-std::vector<size_t> FillProtocolList(Run& run) {
+std::vector<ProtocolEntry> FillProtocolList(Run& run) {
     Globals& g = run.g;
-    if (!ReadProtocols(run, g.SetupListFile, "Setup") || g.ProtocolTable.empty()) {
+    std::vector<ProtocolEntry> table;
+    if (!ReadProtocols(run, g.SetupListFile, "Setup", table) || table.empty()) {
         SetupMessage(run, LoadResText(run, kTextProtocolReadError), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRemoteServerDetails, kExitFailure);
         return {};
     }
-    std::vector<size_t> listed;
-    for (size_t i = 0; i < g.ProtocolTable.size(); ++i) {
+    std::vector<ProtocolEntry> listed;
+    for (const ProtocolEntry& entry : table) {
         bool available = false;
-        CheckProtocol(run, g.ProtocolTable[i].ProtocolSequence, g.ProtocolTable[i].FriendlyName, available);
-        if (available) listed.push_back(i);
+        CheckProtocol(run, entry.ProtocolSequence, entry.FriendlyName, available);
+        if (available) listed.push_back(entry);
     }
     if (listed.empty()) {
         SetupMessage(run, LoadResText(run, kTextNoProtocolAvailable), kIconExclamation, g.AppTitle);
         std::string names = LoadResText(run, kTextInstallProtocolHint) + g.LF;
-        for (const ProtocolEntry& entry : g.ProtocolTable) names += g.LF + "\t" + entry.FriendlyName;
+        for (const ProtocolEntry& entry : table) names += g.LF + "\t" + entry.FriendlyName;
         SetupMessage(run, names, kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRemoteServerDetails, kExitFailure);
     }
@@ -72,8 +72,9 @@ std::string GetRemoteServerName(Run& run, const std::string& file) {
 void CheckKnownProtocol(Run& run, const std::string& sequence, const std::string& serverName) {
     Globals& g = run.g;
     std::string friendlyName = sequence;
-    if (ReadProtocols(run, g.SetupListFile, "Setup")) {
-        for (const ProtocolEntry& entry : g.ProtocolTable) {
+    std::vector<ProtocolEntry> table;
+    if (ReadProtocols(run, g.SetupListFile, "Setup", table)) {
+        for (const ProtocolEntry& entry : table) {
             if (!EqualNoCase(entry.ProtocolSequence, sequence)) continue;
             friendlyName = entry.FriendlyName;
             break;

@@ -11,12 +11,12 @@
 
 namespace rigwell {
 
-// Reads "Protocol1", "Protocol2", ... of the section into ProtocolTable, up to the first
-// missing key: false when a value lacks its comma, its sequence or its friendly name.
-bool ReadProtocols(Run& run, const std::string& file, const std::string& section);
-// The places in ProtocolTable of the protocols the machine supports, in table order: what
-// cboNetworkProtocol lists. Without a usable or an available protocol the run ends.
-std::vector<size_t> FillProtocolList(Run& run);
+// Reads "Protocol1", "Protocol2", ... of the section into `table`, up to the first missing
+// key: false when a value lacks its comma, its sequence or its friendly name.
+bool ReadProtocols(Run& run, const std::string& file, const std::string& section, std::vector<ProtocolEntry>& table);
+// The protocols of SETUP.LST that the machine supports, in their order: what cboNetworkProtocol
+// lists. Without a usable or an available protocol the run ends.
+std::vector<ProtocolEntry> FillProtocolList(Run& run);
 // The "AppDescription=" line's text of a remote registration file, else its file name; ""
 // when the file cannot be read.
 std::string GetRemoteServerName(Run& run, const std::string& file);

@@ -22,9 +22,10 @@ struct Remote : FakeWorld {
         for (size_t i = 0; i < values.size(); ++i)
             profile.keys[{kList, "Setup", "Protocol" + std::to_string(i + 1)}] = values[i];
     }
+    std::vector<ProtocolEntry> table;
     Lines Sequences() const {
         Lines out;
-        for (const auto& p : run.g.ProtocolTable) out.push_back(p.ProtocolSequence + "=" + p.FriendlyName);
+        for (const auto& p : table) out.push_back(p.ProtocolSequence + "=" + p.FriendlyName);
         return out;
     }
 };
@@ -48,9 +49,9 @@ TEST(ReadProtocols, NumberedWithoutGapsEachASequenceAndAName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Remote w;
-        w.run.g.ProtocolTable = {{"old", "Old"}};
+        w.table = {{"old", "Old"}};
         w.Protocols(c.values);
-        EXPECT_EQ(ReadProtocols(w.run, kList, "Setup"), c.ok);
+        EXPECT_EQ(ReadProtocols(w.run, kList, "Setup", w.table), c.ok);
         EXPECT_EQ(w.Sequences(), c.table);
     }
 }
@@ -59,7 +60,7 @@ TEST(FillProtocolList, OnlyTheAvailableProtocolsInTableOrder) {
     Remote w;
     w.Protocols({"ncacn_nb_nb,NetBIOS", "ncacn_ip_tcp,TCP/IP", "ncadg_ipx,IPX", "ncacn_np,Named Pipes"});
     w.rpc.status = {{"ncacn_nb_nb", kRpcProtseqNotSupported}, {"ncadg_ipx", kRpcInvalidProtseq}, {"ncacn_np", 1717}};
-    EXPECT_EQ(FillProtocolList(w.run), (std::vector<size_t>{1}));
+    EXPECT_EQ(FillProtocolList(w.run), (std::vector<ProtocolEntry>{{"ncacn_ip_tcp", "TCP/IP"}}));
     EXPECT_EQ(w.toolkit.CallsOf("LogNote"),
               Lines{"LogNote(The protocol sequence ncacn_nb_nb (NetBIOS) is not supported or available on this "
                     "machine)"});
@@ -72,7 +73,7 @@ TEST(FillProtocolList, OnlyTheAvailableProtocolsInTableOrder) {
         kAppTitle};
     EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{unexpected});
     // Once a run.
-    EXPECT_EQ(FillProtocolList(w.run), (std::vector<size_t>{1}));
+    EXPECT_EQ(FillProtocolList(w.run), (std::vector<ProtocolEntry>{{"ncacn_ip_tcp", "TCP/IP"}}));
     EXPECT_EQ(w.dialogue.shown.size(), 1u);
 }
 
@@ -80,7 +81,8 @@ TEST(FillProtocolList, WithoutTheRunTimeEveryProtocolCounts) {
     Remote w;
     w.Protocols({"ncacn_ip_tcp,TCP/IP", "ncacn_np,Named Pipes"});
     w.rpc.missing = true;
-    EXPECT_EQ(FillProtocolList(w.run), (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(FillProtocolList(w.run),
+              (std::vector<ProtocolEntry>{{"ncacn_ip_tcp", "TCP/IP"}, {"ncacn_np", "Named Pipes"}}));
     EXPECT_TRUE(w.dialogue.shown.empty());
     EXPECT_TRUE(w.toolkit.calls.empty());
 }

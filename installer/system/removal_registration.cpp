@@ -93,7 +93,7 @@ size_t LinesOf(Run& run, const std::string& file) {
 // The "Remove" icon of the old shell, in the application's group.
 bool AddRemoveIcon(Run& run, const std::string& program, const std::string& command) {
     Globals& g = run.g;
-    if (!g.GroupCreated) {
+    if (!run.group.GroupCreated) {
         SetupMessage(run, LoadResText(run, kTextNoGroupForIcon, {"|1", program}), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return false;
@@ -102,26 +102,18 @@ bool AddRemoveIcon(Run& run, const std::string& program, const std::string& comm
     return true;
 }
 
-// The keys of an uninstall entry as far as they were made.
-struct UninstallKeys {
-    RegKey uninstall = 0;
-    bool uninstallOpen = false;
-    RegKey entry = 0;
-    bool entryMade = false;
-    std::string entryName;
-};
-
-// The entry's key and values are logged, so that a run that ends before its last step takes
-// them back with the rest.
-bool WriteUninstallEntry(Run& run, const std::string& command, UninstallKeys& keys) {
+// The uninstall entry "RWUNINST #n" with its values, below the uninstall key; the keys are
+// left to their owners as far as they were made. The entry's key and values are logged, so
+// that a run that ends before its last step takes them back with the rest.
+bool WriteUninstallEntry(Run& run, const std::string& command, OwnedRegKey& uninstall, OwnedRegKey& entry,
+                         std::string& entryName) {
     const std::string uninstallPath = std::string(kCurrentVersionKey) + "\\Uninstall";
-    keys.uninstallOpen = CreateRegKey(run, kHkeyLocalMachine, uninstallPath, "", keys.uninstall);
-    if (!keys.uninstallOpen) return false;
-    keys.entryName = FreeEntryName(run, keys.uninstall);
-    const std::string displayName = FreeDisplayName(run, keys.uninstall);
-    keys.entryMade = CreateRegKey(run, kHkeyLocalMachine, uninstallPath, keys.entryName, keys.entry);
-    return keys.entryMade && SetRegValue(run, keys.entry, "DisplayName", displayName) &&
-           SetRegValue(run, keys.entry, "UninstallString", command);
+    if (!CreateRegKey(run, kHkeyLocalMachine, uninstallPath, "", uninstall.Out())) return false;
+    entryName = FreeEntryName(run, uninstall.get());
+    const std::string displayName = FreeDisplayName(run, uninstall.get());
+    return CreateRegKey(run, kHkeyLocalMachine, uninstallPath, entryName, entry.Out()) &&
+           SetRegValue(run, entry.get(), "DisplayName", displayName) &&
+           SetRegValue(run, entry.get(), "UninstallString", command);
 }
 
 }  // namespace
@@ -167,12 +159,15 @@ bool RegisterUninstallEntry(Run& run, const std::string& program, const std::str
         bool added = false;
         return IgnoreErrors([&] { added = AddRemoveIcon(run, program, command); }) && added;
     }
-    UninstallKeys keys;
+    OwnedRegKey uninstall(run);
+    OwnedRegKey entry(run);
+    std::string entryName;
     bool written = false;
-    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, keys); });
-    if (keys.entryMade) IgnoreErrors([&] { CloseRegKey(run, keys.entry); });
-    if (keys.entryMade && !written) IgnoreErrors([&] { DeleteRegKey(run, keys.uninstall, keys.entryName); });
-    if (keys.uninstallOpen) IgnoreErrors([&] { CloseRegKey(run, keys.uninstall); });
+    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, uninstall, entry, entryName); });
+    // A half-made entry goes again, after its key is closed.
+    const bool made = entry.get() != 0;
+    entry.Close();
+    if (made && !written) IgnoreErrors([&] { DeleteRegKey(run, uninstall.get(), entryName); });
     return written;
 }
 

@@ -176,8 +176,8 @@ TEST(RegisterUninstallEntry, AHalfMadeEntryIsDeleted) {
 
 TEST(RegisterUninstallEntry, OnTheOldShellARemoveIconInTheApplicationsGroup) {
     Removal w(false);
-    w.run.g.GroupCreated = true;
-    w.run.g.CurrentGroupName = "Tamsel Software";
+    w.run.group.GroupCreated = true;
+    w.run.group.CurrentGroupName = "Tamsel Software";
     EXPECT_TRUE(RegisterUninstallEntry(w.run, kRemover, kDest + "RWUNINST.LOG"));
     const std::string command = kRemover + " -n \"" + kDest + "RWUNINST.LOG\" ";
     EXPECT_EQ(w.dde.Executed(),
@@ -198,7 +198,7 @@ TEST(RegisterUninstallEntry, OnTheOldShellARemoveIconInTheApplicationsGroup) {
 TEST(RegisterUninstallEntry, ACommandLineThatCannotBeMadeIsAFailureOfEitherShell) {
     for (bool newShell : {true, false}) {
         Removal w(newShell);
-        w.run.g.GroupCreated = true;
+        w.run.group.GroupCreated = true;
         w.toolkit.longPaths[kDest + "RWUNINST.LOG"] = "";
         EXPECT_EQ(w.Ends([&] { RegisterRemovalUtility(w.run); }), kExitFailure);
         EXPECT_EQ(w.dialogue.shown.front().text,

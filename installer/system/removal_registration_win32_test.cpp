@@ -51,31 +51,33 @@ std::map<std::string, std::string> EntriesOf(const std::string& title) {
 
 // What Wine's own uninstaller lists: one line per program, its key, "|||" and its name.
 std::string UninstallerList() {
+    // Its output goes to a file, not a pipe: a Wine service process that the lister starts on
+    // demand inherits the handle and outlives it, so a pipe would never reach its end.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const fs::path file = fs::path(temp) / ("uninstaller-list-" + std::to_string(GetCurrentProcessId()) + ".txt");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return "";
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    HANDLE out = CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return "";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
     PROCESS_INFORMATION started{};
     char command[] = "uninstaller.exe --list";
     BOOL ok = CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                              &started);
-    CloseHandle(write);
-    std::string out;
-    char block[512];
-    DWORD got = 0;
-    while (ok && ReadFile(read, block, sizeof block, &got, nullptr) && got > 0) out.append(block, got);
-    CloseHandle(read);
-    if (ok) {
-        WaitForSingleObject(started.hProcess, 10000);
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-    }
-    return out;
+    CloseHandle(out);
+    if (!ok) return "";
+    WaitForSingleObject(started.hProcess, 30000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    std::string listed = ReadAll(file);
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return listed;
 }
 
 class RealRemoval : public ::testing::Test {

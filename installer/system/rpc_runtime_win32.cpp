@@ -4,16 +4,12 @@
 
 namespace rigwell {
 
-Win32RpcRuntime::~Win32RpcRuntime() {
-    if (module_) FreeLibrary(module_);
-}
-
 int32_t Win32RpcRuntime::NetworkIsProtseqValid(const std::string& protocolSequence) {
     // Loaded by name, so that a machine without the run time still runs the installer.
     if (!routine_) {
-        if (!module_) module_ = LoadLibraryA("rpcrt4.dll");
+        if (!module_) module_.Reset(LoadLibraryA("rpcrt4.dll"));
         if (!module_) throw SystemError(GetLastError());
-        routine_ = GetProcAddress(module_, "RpcNetworkIsProtseqValidA");
+        routine_ = GetProcAddress(module_.get(), "RpcNetworkIsProtseqValidA");
         if (!routine_) throw SystemError(GetLastError());
     }
     using Routine = long WINAPI(unsigned char*);

@@ -3,7 +3,7 @@
 
 #include "base/rpc_runtime.h"
 
-#include "base/win32.h"
+#include "base/handles_win32.h"
 
 namespace rigwell {
 
@@ -12,12 +12,11 @@ public:
     Win32RpcRuntime() = default;
     Win32RpcRuntime(const Win32RpcRuntime&) = delete;
     Win32RpcRuntime& operator=(const Win32RpcRuntime&) = delete;
-    ~Win32RpcRuntime() override;
 
     int32_t NetworkIsProtseqValid(const std::string& protocolSequence) override;
 
 private:
-    HMODULE module_ = nullptr;
+    Library module_;
     FARPROC routine_ = nullptr;
 };
 

@@ -20,17 +20,13 @@ using CopyRoutine = int32_t WINAPI(void*, const void*, int32_t);
 
 }  // namespace
 
-SetupToolkitLibrary::~SetupToolkitLibrary() {
-    if (module_) FreeLibrary(module_);
-}
-
 template <class Signature>
 Signature* SetupToolkitLibrary::Routine(const char* name) {
     auto it = routines_.find(name);
     if (it == routines_.end()) {
-        if (!module_) module_ = LoadLibraryA(name_.c_str());
+        if (!module_) module_.Reset(LoadLibraryA(name_.c_str()));
         if (!module_) throw SystemError(GetLastError());
-        FARPROC routine = GetProcAddress(module_, name);
+        FARPROC routine = GetProcAddress(module_.get(), name);
         if (!routine) throw SystemError(GetLastError());
         it = routines_.emplace(name, routine).first;
     }

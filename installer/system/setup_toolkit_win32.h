@@ -4,7 +4,7 @@
 
 #include "base/setup_toolkit.h"
 
-#include "base/win32.h"
+#include "base/handles_win32.h"
 
 #include <map>
 #include <string>
@@ -17,7 +17,6 @@ public:
     explicit SetupToolkitLibrary(std::string name = "RWKIT32.DLL") : name_(std::move(name)) {}
     SetupToolkitLibrary(const SetupToolkitLibrary&) = delete;
     SetupToolkitLibrary& operator=(const SetupToolkitLibrary&) = delete;
-    ~SetupToolkitLibrary() override;
 
     int32_t EnableLogging(const std::string& logFile) override;
     int32_t DisableLogging() override;
@@ -46,7 +45,7 @@ private:
     Signature* Routine(const char* name);
 
     std::string name_;
-    HMODULE module_ = nullptr;
+    Library module_;
     std::map<std::string, FARPROC> routines_;
 };
 

@@ -101,10 +101,7 @@ void BeginInstall(Run& run) {
     if (DestOutsideSource(run, run.g.DestinationDir)) run.os.screen.Unload(Form::frmBegin);
 }
 
-bool BeginChangeDirectory(Run& run) {
-    ShowPathDialog(run, "D");
-    return run.g.DialogResult == 1;
-}
+bool BeginChangeDirectory(Run& run) { return ShowPathDialog(run, "D"); }
 
 void BeginExit(Run& run) { QuitSetup(run, Form::frmBegin, kExitUserLeft); }
 

@@ -145,14 +145,14 @@ TEST(BeginChangeDirectory, OpensTheDestinationModeAndTellsWhetherItChanged) {
     for (bool ok : {true, false}) {
         FakeWorld w;
         w.run.g.DestinationDir = "C:\\APP\\";
-        std::string mode;
-        w.screen.onPath = [&] {
-            mode = w.run.g.RigwellTag;
-            w.run.g.RigwellTag = "D:\\NEW\\";
-            w.run.g.DialogResult = ok ? 1 : 2;
+        w.screen.onPath = [&](PathChoice& choice) {
+            choice.Directory = "D:\\NEW\\";
+            choice.Chosen = ok;
         };
         EXPECT_EQ(BeginChangeDirectory(w.run), ok);
-        EXPECT_EQ(mode, "D");
+        ASSERT_EQ(w.screen.paths.size(), 1u);
+        EXPECT_FALSE(w.screen.paths[0].SourceMode) << "the destination mode";
+        EXPECT_EQ(w.screen.paths[0].Directory, "C:\\APP\\");
         EXPECT_EQ(w.run.g.DestinationDir, ok ? "D:\\NEW\\" : "C:\\APP\\");
     }
 }

@@ -21,7 +21,7 @@ constexpr int kBorder = 2;
 // name, kind, id, left, top, width, height (twips). lblCopy is sized for its text.
 const std::vector<Element> kElements = {
     {"lblCopy", Kind::Label, kLblCopy, 165, 0, 5600, 195},
-    {"lblDestFile", Kind::Label, kLblDestFile, 168, 300, 5640, 192},
+    {"lblDestFile", Kind::PathLabel, kLblDestFile, 168, 300, 5640, 192},
     {"picStatus", Kind::Area, kPicStatus, 168, 708, 5592, 384},
     {"cmdExit", Kind::DefaultButton, kCmdCopyExit, 2085, 1275, 1665, 420},
 };
@@ -57,9 +57,6 @@ void CopyDialog::OnLoad() {
     SetText(kCmdCopyExit, LoadResText(run, kTextCancelButton));
     SetText(kLblCopy, LoadResText(run, kTextDestinationFileLabel));
     SetText(kLblDestFile, "");
-    // A path too long for the label keeps its drive and its file name.
-    HWND file = Item(kLblDestFile);
-    SetWindowLongA(file, GWL_STYLE, (GetWindowLongA(file, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
     SendMessageA(hwnd_, DM_SETDEFID, kCmdCopyExit, 0);
 
     if (!bar_) {

@@ -32,8 +32,8 @@ const std::vector<Element> kElements = {
 
 }  // namespace
 
-DiskSpaceDialog::DiskSpaceDialog(Win32Screen& screen)
-    : Dialog(screen, Form::frmDskSpace, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
+DiskSpaceDialog::DiskSpaceDialog(Win32Screen& screen, DiskSpaceChoice& choice)
+    : Dialog(screen, Form::frmDskSpace, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), choice_(choice) {}
 
 void DiskSpaceDialog::OnLoad() {
     Run& run = screen_.TheRun();
@@ -51,7 +51,7 @@ void DiskSpaceDialog::OnLoad() {
 
     const int columns[] = {kLblDisk, kLblReq, kLblAvail, kLblNeed};
     for (int column : columns) ShowElement(column, false);
-    std::vector<DiskSpaceRow> rows = DiskSpaceRows(run.g.DriveTable, run.g.DriveLetters);
+    const std::vector<DiskSpaceRow>& rows = choice_.Rows;
     const Element& cell = ElementOf(kLblDisk);
     const Element& space = ElementOf(kShpSpace);
     const Element& button = ElementOf(kCmdChgDrv);
@@ -78,8 +78,8 @@ void DiskSpaceDialog::OnLoad() {
 
 void DiskSpaceDialog::OnCommand(int id) {
     Run& run = screen_.TheRun();
-    if (id == kCmdInstall) DiskSpaceInstall(run);
-    if (id == kCmdChgDrv) DiskSpaceChangeDrive(run);
+    if (id == kCmdInstall) DiskSpaceInstall(run, choice_);
+    if (id == kCmdChgDrv) DiskSpaceChangeDrive(run, choice_);
     if (id == kCmdSpaceExit) DiskSpaceExit(run);
 }
 

@@ -7,12 +7,15 @@ namespace rigwell {
 
 class DiskSpaceDialog : public Dialog {
 public:
-    explicit DiskSpaceDialog(Win32Screen& screen);
+    // `choice` gives the rows and takes the way out the user chose.
+    DiskSpaceDialog(Win32Screen& screen, DiskSpaceChoice& choice);
 
 private:
     void OnLoad() override;
     void OnCommand(int id) override;
     void OnClose() override;
+
+    DiskSpaceChoice& choice_;
 };
 
 // Element ids: cmdChgDrv is the default button and cmdExit the cancel button. Row i of the

@@ -8,14 +8,18 @@
 
 namespace rigwell {
 
-void ShowPathDialog(Run& run, const std::string& mode) {
+bool ShowPathDialog(Run& run, const std::string& mode) {
     Globals& g = run.g;
-    g.RigwellTag = mode;
-    run.os.screen.ShowPath();
-    if (mode == "S")
-        g.SourceDir = g.RigwellTag;
-    else if (g.DialogResult == 1)
-        g.DestinationDir = g.RigwellTag;
+    PathChoice choice;
+    choice.SourceMode = mode == "S";
+    choice.Directory = choice.SourceMode ? g.SourceDir : g.DestinationDir;
+    run.os.screen.ShowPath(choice);
+    // The source mode is left only by OK, or by the end of the run.
+    if (choice.SourceMode)
+        g.SourceDir = choice.Directory;
+    else if (choice.Chosen)
+        g.DestinationDir = choice.Directory;
+    return choice.Chosen;
 }
 
 PathTexts LoadPathTexts(Run& run, bool sourceMode) {
@@ -29,8 +33,9 @@ PathTexts LoadPathTexts(Run& run, bool sourceMode) {
             LoadResText(run, sourceMode ? kTextExitSetupButton : kTextCancelButton)};
 }
 
-bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& typed) {
+bool PathDialogOK(Run& run, PathChoice& choice, bool mustExist, const std::string& typed) {
     Globals& g = run.g;
+    const bool sourceMode = choice.SourceMode;
     SetBusyPointer(run, kPointerHourglass);
     auto stay = [&] {
         SetBusyPointer(run, kPointerDefault);
@@ -38,7 +43,7 @@ bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& 
     };
     std::string result = ValidateDirPath(run, typed, mustExist, true);
     if (result.empty()) return stay();
-    if (!sourceMode && !EqualNoCase(result, g.DestinationDir)) {
+    if (!sourceMode && !EqualNoCase(result, choice.Directory)) {
         // A directory lists "." at least, but the root of an empty drive lists nothing: what
         // opens for listing exists too.
         bool exists = DirHasEntries(run, result) || IgnoreErrors([&] { run.os.files.List(result); });
@@ -49,19 +54,19 @@ bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& 
         }
         if (!DestOutsideSource(run, result)) return stay();
     }
-    g.RigwellTag = result;
-    g.DialogResult = 1;
+    choice.Directory = result;
+    choice.Chosen = true;
     run.os.screen.Unload(Form::frmPath);
     SetBusyPointer(run, kPointerDefault);
     return true;
 }
 
-void PathDialogCancel(Run& run, bool cancelEndsSetup) {
+void PathDialogCancel(Run& run, PathChoice& choice, bool cancelEndsSetup) {
     if (cancelEndsSetup) {
         QuitSetup(run, Form::frmPath, kExitUserLeft);
         return;
     }
-    run.g.DialogResult = 2;
+    choice.Chosen = false;
     run.os.screen.Unload(Form::frmPath);
 }
 

@@ -7,9 +7,9 @@
 
 namespace rigwell {
 
-// Shows frmPath in the mode; the source mode sets SourceDir, the destination mode sets
-// DestinationDir when the user chose OK.
-void ShowPathDialog(Run& run, const std::string& mode);
+// Shows frmPath in the mode ("S" source, "D" destination); the source mode sets SourceDir, the
+// destination mode sets DestinationDir when the user chose OK. True when the user chose OK.
+bool ShowPathDialog(Run& run, const std::string& mode);
 
 struct PathTexts {
     std::string caption;
@@ -22,11 +22,11 @@ struct PathTexts {
 };
 PathTexts LoadPathTexts(Run& run, bool sourceMode);
 
-// cmdOK with the typed directory: true when the dialog has closed with it; false when it stays
-// (the focus belongs in txtPath then).
-bool PathDialogOK(Run& run, bool sourceMode, bool mustExist, const std::string& typed);
+// cmdOK with the typed directory: true when the dialog has closed with it as the choice; false
+// when it stays (the focus belongs in txtPath then).
+bool PathDialogOK(Run& run, PathChoice& choice, bool mustExist, const std::string& typed);
 // cmdCancel, and a close by the user: ends the run when cancelling ends it (the close is
-// refused when this returns), else closes the dialog with DialogResult 2.
-void PathDialogCancel(Run& run, bool cancelEndsSetup);
+// refused when this returns), else closes the dialog with nothing chosen.
+void PathDialogCancel(Run& run, PathChoice& choice, bool cancelEndsSetup);
 
 }  // namespace rigwell

@@ -95,12 +95,13 @@ TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
         Chooser w;
         w.dialogue.answers = {c.answers.begin(), c.answers.end()};
         w.screen.pointer = kPointerHourglass;  // the boxes show the default pointer and put it back
-        bool closed = PathDialogOK(w.run, c.sourceMode, c.sourceMode, c.typed);
+        PathChoice choice{c.sourceMode, c.sourceMode ? w.run.g.SourceDir : w.run.g.DestinationDir};
+        bool closed = PathDialogOK(w.run, choice, c.sourceMode, c.typed);
         EXPECT_EQ(closed, !c.chosen.empty()) << c.name;
         EXPECT_EQ(w.dialogue.shown, c.dialogue) << c.name;
+        EXPECT_EQ(choice.Chosen, closed) << c.name;
         if (closed) {
-            EXPECT_EQ(w.run.g.RigwellTag, c.chosen) << c.name;
-            EXPECT_EQ(w.run.g.DialogResult, 1) << c.name;
+            EXPECT_EQ(choice.Directory, c.chosen) << c.name;
         }
         EXPECT_EQ(w.screen.loaded.count(Form::frmPath), closed ? 0u : 1u) << c.name;
         EXPECT_EQ(w.run.busyCount, 0) << c.name;
@@ -109,29 +110,30 @@ TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
 
 TEST(PathDialogCancel, EndsTheRunOnlyInTheSourceMode) {
     Chooser w;
-    w.run.g.DialogResult = 1;
-    PathDialogCancel(w.run, false);
-    EXPECT_EQ(w.run.g.DialogResult, 2);
+    PathChoice choice{false, "C:\\APP\\", true};
+    PathDialogCancel(w.run, choice, false);
+    EXPECT_FALSE(choice.Chosen);
     EXPECT_EQ(w.screen.loaded.count(Form::frmPath), 0u);
 
     Chooser s;
     s.dialogue.answers = {kAnswerNo, kAnswerYes};
-    PathDialogCancel(s.run, true);  // declined: the dialog stays
+    PathChoice source{true, "C:\\KIT\\DISK1\\"};
+    PathDialogCancel(s.run, source, true);  // declined: the dialog stays
     EXPECT_EQ(s.screen.loaded.count(Form::frmPath), 1u);
-    EXPECT_EQ(s.Ends([&] { PathDialogCancel(s.run, true); }), kExitUserLeft);
+    EXPECT_EQ(s.Ends([&] { PathDialogCancel(s.run, source, true); }), kExitUserLeft);
     EXPECT_EQ(s.dialogue.shown[0], (Shown{"Are you sure you want to Exit?", 292, kTitle}));
 }
 
 TEST(ShowPathDialog, TheModeGoesInAndTheChoiceComesOut) {
     Chooser w;
-    std::string seen;
-    w.screen.onPath = [&] {
-        seen = w.run.g.RigwellTag;
-        w.run.g.RigwellTag = "C:\\KIT\\DISK2\\";
-        w.run.g.DialogResult = 1;
+    w.screen.onPath = [&](PathChoice& choice) {
+        choice.Directory = "C:\\KIT\\DISK2\\";
+        choice.Chosen = true;
     };
-    ShowPathDialog(w.run, "S");
-    EXPECT_EQ(seen, "S");
+    EXPECT_TRUE(ShowPathDialog(w.run, "S"));
+    ASSERT_EQ(w.screen.paths.size(), 1u);
+    EXPECT_TRUE(w.screen.paths[0].SourceMode);
+    EXPECT_EQ(w.screen.paths[0].Directory, "C:\\KIT\\DISK1\\") << "it opens on the source directory";
     EXPECT_EQ(w.run.g.SourceDir, "C:\\KIT\\DISK2\\");
     EXPECT_EQ(w.run.g.DestinationDir, "C:\\APP\\");
 }

@@ -55,15 +55,14 @@ std::vector<std::string> SubdirectoriesOf(const std::string& dir) {
     std::string pattern = dir;
     WithBackslash(pattern);
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((pattern + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    FileSearch search(FindFirstFileA((pattern + "*").c_str(), &found));
+    if (!search) return names;
     do {
         std::string name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
             name != "." && name != "..")
             names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.get(), &found));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     return names;
 }
@@ -95,15 +94,13 @@ std::string InstallerRoot() {
 
 }  // namespace
 
-PathDialog::PathDialog(Win32Screen& screen)
-    : Dialog(screen, Form::frmPath, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
+PathDialog::PathDialog(Win32Screen& screen, PathChoice& choice)
+    : Dialog(screen, Form::frmPath, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME), choice_(choice) {}
 
 void PathDialog::OnLoad() {
     Run& run = screen_.TheRun();
-    Globals& g = run.g;
     SetBusyPointer(run, kPointerHourglass);
-    sourceMode_ = g.RigwellTag == "S";
-    PathTexts texts = LoadPathTexts(run, sourceMode_);
+    PathTexts texts = LoadPathTexts(run, choice_.SourceMode);
     caption_ = texts.caption;
     SetWindowTextA(hwnd_, caption_.c_str());
     AddElements(kElements);
@@ -118,15 +115,15 @@ void PathDialog::OnLoad() {
     SetClientSize(kInnerWidth, kInnerHeight);
     FillDrives();
 
-    if (sourceMode_) {
+    if (choice_.SourceMode) {
         cancelEndsSetup_ = true;
-        if (!SetDirPath(g.SourceDir)) SetDirPath(InstallerRoot());
+        if (!SetDirPath(choice_.Directory)) SetDirPath(InstallerRoot());
         mustExist_ = true;
         SetText(kTxtPath, dirPath_);
         SelectDrive(dirPath_.substr(0, 2));
     } else {
         cancelEndsSetup_ = false;
-        const std::string& dest = g.DestinationDir;
+        const std::string dest = choice_.Directory;
         if (!SetDirPath(dest) && !(dest.size() > 2 && dest[1] == ':' && SetDirPath(dest.substr(0, 3))))
             SetDirPath(InstallerRoot());
         SetText(kTxtPath, dest);
@@ -143,7 +140,7 @@ void PathDialog::FillDrives() {
     HWND list = Item(kDrvDrives);
     char roots[512] = {};
     DWORD length = GetLogicalDriveStringsA(sizeof roots, roots);
-    ErrorModeScope quiet(SEM_FAILCRITICALERRORS);
+    ThreadErrorMode quiet(SEM_FAILCRITICALERRORS);
     for (const char* root = roots; root < roots + length && *root; root += strlen(root) + 1) {
         std::string drive = Lower(std::string(root, 2));
         char label[MAX_PATH + 1] = {};
@@ -237,8 +234,8 @@ void PathDialog::DriveChanged() {
 
 void PathDialog::OnCommand(int id) {
     Run& run = screen_.TheRun();
-    if (id == kPathOK && !PathDialogOK(run, sourceMode_, mustExist_, TextOf(kTxtPath))) SetFocus(Item(kTxtPath));
-    if (id == kPathCancel) PathDialogCancel(run, cancelEndsSetup_);
+    if (id == kPathOK && !PathDialogOK(run, choice_, mustExist_, TextOf(kTxtPath))) SetFocus(Item(kTxtPath));
+    if (id == kPathCancel) PathDialogCancel(run, choice_, cancelEndsSetup_);
 }
 
 void PathDialog::OnControlCommand(int id, int code) {
@@ -250,7 +247,7 @@ void PathDialog::OnControlCommand(int id, int code) {
     if (id == kDrvDrives && code == CBN_SELCHANGE) DriveChanged();
 }
 
-void PathDialog::OnClose() { PathDialogCancel(screen_.TheRun(), cancelEndsSetup_); }
+void PathDialog::OnClose() { PathDialogCancel(screen_.TheRun(), choice_, cancelEndsSetup_); }
 
 void PathDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (item.CtlID != kDirDirs || item.itemID == static_cast<UINT>(-1) || item.itemID >= entries_.size()) return;

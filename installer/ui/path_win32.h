@@ -11,7 +11,8 @@ namespace rigwell {
 
 class PathDialog : public Dialog {
 public:
-    explicit PathDialog(Win32Screen& screen);
+    // `choice` gives the mode and the directory to open on, and takes what the user chose.
+    PathDialog(Win32Screen& screen, PathChoice& choice);
 
 private:
     void OnLoad() override;
@@ -40,9 +41,9 @@ private:
     std::vector<Entry> entries_;
     std::string dirPath_;
     std::vector<std::string> drives_;  // as the list shows them
+    PathChoice& choice_;
     std::string lastGoodDrive_;
     std::string caption_;
-    bool sourceMode_ = false;
     bool cancelEndsSetup_ = false;
     bool mustExist_ = false;
     bool dirBusy_ = false;

@@ -54,10 +54,9 @@ void RemoteServerDialog::OnLoad() {
     EnableWindow(Item(kRemoteOK), FALSE);
 
     listed_ = FillProtocolList(run);
-    for (size_t entry : listed_) {
-        const std::string& name = run.g.ProtocolTable[entry].FriendlyName;
-        SendDlgItemMessageA(hwnd_, kCboNetworkProtocol, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    }
+    for (const ProtocolEntry& entry : listed_)
+        SendDlgItemMessageA(hwnd_, kCboNetworkProtocol, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(entry.FriendlyName.c_str()));
 
     RemoteServerLayout layout =
         ArrangeRemoteServer(details_, ElementOf(kTxtNetworkAddress).top, ElementOf(kCboNetworkProtocol).top);
@@ -96,7 +95,7 @@ void RemoteServerDialog::OnCommand(int id) {
     details_.NetworkAddress = TextOf(kTxtNetworkAddress);
     auto chosen = SendDlgItemMessageA(hwnd_, kCboNetworkProtocol, CB_GETCURSEL, 0, 0);
     if (chosen >= 0 && static_cast<size_t>(chosen) < listed_.size())
-        details_.ProtocolSequence = run.g.ProtocolTable[listed_[static_cast<size_t>(chosen)]].ProtocolSequence;
+        details_.ProtocolSequence = listed_[static_cast<size_t>(chosen)].ProtocolSequence;
     Unload();
 }
 

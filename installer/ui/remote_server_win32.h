@@ -2,6 +2,7 @@
 // protocol when SETUP.LST leaves it open.
 #pragma once
 
+#include "base/run.h"
 #include "base/screen.h"
 #include "ui/window_win32.h"
 
@@ -23,8 +24,8 @@ private:
     void UpdateContinue();
 
     RemoteServerDetails& details_;
-    // The place in ProtocolTable of each protocol listed.
-    std::vector<size_t> listed_;
+    // The protocols listed, in the list's order.
+    std::vector<ProtocolEntry> listed_;
     Font promptFont_;
 };
 

@@ -93,15 +93,15 @@ void Win32Screen::ShowBegin() {
     begin.ShowModal(Handle(Form::frmRigwell));
 }
 
-void Win32Screen::ShowPath() {
+void Win32Screen::ShowPath(PathChoice& choice) {
     // Over the begin dialog when that asks for it.
     HWND owner = Handle(Form::frmBegin) ? Handle(Form::frmBegin) : Handle(Form::frmRigwell);
-    PathDialog path(*this);
+    PathDialog path(*this, choice);
     path.ShowModal(owner);
 }
 
-void Win32Screen::ShowDiskSpace() {
-    DiskSpaceDialog space(*this);
+void Win32Screen::ShowDiskSpace(DiskSpaceChoice& choice) {
+    DiskSpaceDialog space(*this, choice);
     space.ShowModal(Handle(Form::frmRigwell));
 }
 

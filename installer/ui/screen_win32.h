@@ -45,8 +45,8 @@ public:
     void ShowBackdrop(const std::string& caption) override;
     void ShowWelcome() override;
     void ShowBegin() override;
-    void ShowPath() override;
-    void ShowDiskSpace() override;
+    void ShowPath(PathChoice& choice) override;
+    void ShowDiskSpace(DiskSpaceChoice& choice) override;
     void ShowStatus(const std::string& text) override;
     void ShowRemoteServerDetails(RemoteServerDetails& details) override;
     void Repaint(Form form) override;

@@ -5,6 +5,8 @@
 #include "ui/screen_win32.h"
 #include "resources/resource_ids.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -208,6 +210,7 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
             break;
         case Kind::RightLabel: style |= SS_RIGHT | SS_NOPREFIX; break;
         case Kind::KeyLabel: style |= SS_LEFT; break;
+        case Kind::PathLabel: style |= SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS | SS_NOPREFIX; break;
         case Kind::Button: windowClass = "BUTTON", style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         case Kind::DefaultButton: windowClass = "BUTTON", style |= BS_DEFPUSHBUTTON | WS_TABSTOP; break;
         case Kind::Icon: style |= SS_ICON | SS_REALSIZEIMAGE; break;
@@ -226,6 +229,7 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
             windowClass = "COMBOBOX", style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
             height *= 8;  // the size of the list when it drops down
             break;
+        case Kind::Progress: windowClass = PROGRESS_CLASSA; break;
         case Kind::Shape:
         case Kind::Area:
         case Kind::Line: continue;  // no window
@@ -277,10 +281,9 @@ void Dialog::SetTexts(std::initializer_list<std::pair<int, std::string>> texts) 
     for (const auto& [id, text] : texts) SetText(id, text);
 }
 
-void Dialog::ShowProgramIcon(int id) {
-    HICON icon = LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL));
-    SendDlgItemMessageA(hwnd_, id, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-}
+void Dialog::ShowProgramIcon(int id) { ShowIcon(id, LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL))); }
+
+void Dialog::ShowIcon(int id, HICON icon) { SendDlgItemMessageA(hwnd_, id, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0); }
 
 std::string Dialog::TextOf(int id) const {
     HWND control = Item(id);
@@ -298,6 +301,14 @@ void Dialog::SetClientSize(double width, double height) {
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Dialog::PlaceOnScreen(double middle) {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
+                 static_cast<int>(GetSystemMetrics(SM_CYSCREEN) * middle) - (r.bottom - r.top) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 double Dialog::ClientWidth() const {

@@ -55,13 +55,15 @@ protected:
 // Shape, Area and Line make no window: a shape is drawn with a black border, an area is a
 // place the dialog draws into itself, a line only marks a position. Labels show their text as
 // it is ("&" included), as titles, paths and file names need; a KeyLabel's "&" marks the key
-// that moves the focus to the element after it.
+// that moves the focus to the element after it; a PathLabel keeps a path too long for it on
+// one line, with its drive and its file name. A Progress is the system's progress bar.
 enum class Kind {
     Label,
     BoldLabel,
     CenteredBoldLabel,
     RightLabel,
     KeyLabel,
+    PathLabel,
     Button,
     DefaultButton,
     Icon,
@@ -70,6 +72,7 @@ enum class Kind {
     Frame,
     DirList,
     DropList,
+    Progress,
     Shape,
     Area,
     Line,
@@ -122,10 +125,13 @@ protected:
     void SetText(int id, const std::string& text);
     // The texts of several elements, as a table of element and text.
     void SetTexts(std::initializer_list<std::pair<int, std::string>> texts);
-    // The installer's own picture in an icon element.
+    // The installer's own picture in an icon element, or another icon.
     void ShowProgramIcon(int id);
+    void ShowIcon(int id, HICON icon);
     std::string TextOf(int id) const;
     void SetClientSize(double width, double height);
+    // Centred across the screen, its middle at `middle` times the screen's height from the top.
+    void PlaceOnScreen(double middle);
     void SetOuterSize(double width, double height);
     double ClientWidth() const;
     double TextWidth(const std::string& text, HFONT font) const;

@@ -1,6 +1,6 @@
 #include "base/processes_win32.h"
 
-#include "base/run_error.h"
+#include "base/system_error_win32.h"
 
 namespace postvane {
 
@@ -12,8 +12,10 @@ StartedProcess StartProcess(const std::string& commandLine, int windowStyle, con
     PROCESS_INFORMATION started{};
     std::string line = commandLine;  // CreateProcessA may write into it
     if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started))
-        throw RunError(static_cast<long>(GetLastError()), "cannot start " + commandLine);
+                        nullptr, &startup, &started)) {
+        DWORD code = GetLastError();
+        throw RunError(static_cast<long>(code), "cannot start " + commandLine + ": " + SystemError(code).what());
+    }
     win::KernelHandle thread(started.hThread);
     return {win::KernelHandle(started.hProcess), started.dwProcessId};
 }

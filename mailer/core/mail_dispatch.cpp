@@ -67,43 +67,72 @@ std::string MessageText(MessageView& message) {
     return MessageFileText(lines);
 }
 
-void Send(SendServices& s, RecipientKind kind) {
-    if (!MessageIsComplete(s)) return;
+// Runs one step; a failure abandons the step and, when it is the first, becomes the outcome.
+template <class Step>
+void RunStep(SendOutcome& outcome, SendResult failed, Step&& step) {
+    try {
+        step();
+    } catch (const RunError& failure) {
+        if (outcome.result == SendResult::Sent) outcome = {failed, failure.what()};
+    }
+}
+
+// The job files kept for one send while it lives.
+class JobFilesClaim {
+public:
+    explicit JobFilesClaim(JobFolder& folder) : folder_(folder) { folder_.Claim(); }
+    JobFilesClaim(const JobFilesClaim&) = delete;
+    JobFilesClaim& operator=(const JobFilesClaim&) = delete;
+    ~JobFilesClaim() { folder_.Release(); }
+
+private:
+    JobFolder& folder_;
+};
+
+}  // namespace
+
+SendOutcome Send(SendServices& s, RecipientKind kind) {
+    if (!MessageIsComplete(s)) return {SendResult::Stopped, ""};
     auto recipient = AskRecipient(s, kind);
-    if (!recipient) return;
+    if (!recipient) return {SendResult::Stopped, ""};
 
     // From here on a failed step does not stop the later ones; any failure makes the report
     // the error one.
-    std::string folder = s.folder.Path();
-    bool ok = Attempt([&] { s.folder.Write(kMessageFileName, MessageText(s.message)); });
-    MailJob job;
-    job.kind = kind;
-    job.recipient = *recipient;
-    job.subject = s.message.Subject();
-    job.messageFile = folder + "\\" + kMessageFileName;
-    job.loginName = s.settings.DefaultLoginName;
-    job.password = s.settings.DefaultLoginPassword;
-    job.attachmentName = s.message.AttachmentName();
-    job.attachmentPath = s.message.AttachmentPath();
-    job.isPrivate = s.message.IsPrivate();
-    job.returnReceipt = s.message.ReturnReceipt();
-    job.conference = s.message.Conference();
-    ok &= Attempt([&] { s.folder.Write(kJobFileName, JobFileText(job)); });
-    s.message.Hide();
-    std::string jobFile = folder + "\\" + kJobFileName;
-    ok &= Attempt([&] {
-        s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized, RunnerPath(s.settings.WcPath));
-    });
+    SendOutcome outcome;
+    {
+        JobFilesClaim claim(s.folder);
+        std::string folder = s.folder.Path();
+        RunStep(outcome, SendResult::JobFilesNotWritten,
+                [&] { s.folder.Write(kMessageFileName, MessageText(s.message)); });
+        MailJob job;
+        job.kind = kind;
+        job.recipient = *recipient;
+        job.subject = s.message.Subject();
+        job.messageFile = folder + "\\" + kMessageFileName;
+        job.loginName = s.settings.DefaultLoginName;
+        job.password = s.settings.DefaultLoginPassword;
+        job.attachmentName = s.message.AttachmentName();
+        job.attachmentPath = s.message.AttachmentPath();
+        job.isPrivate = s.message.IsPrivate();
+        job.returnReceipt = s.message.ReturnReceipt();
+        job.conference = s.message.Conference();
+        RunStep(outcome, SendResult::JobFilesNotWritten, [&] { s.folder.Write(kJobFileName, JobFileText(job)); });
+        s.message.Hide();
+        std::string jobFile = folder + "\\" + kJobFileName;
+        RunStep(outcome, SendResult::RunnerNotStarted, [&] {
+            s.runner.RunAndWait(RunnerCommandLine(s.settings.WcPath, jobFile), kShowMaximized,
+                                RunnerPath(s.settings.WcPath));
+        });
+    }
 
-    if (ok)
+    if (outcome.result == SendResult::Sent)
         s.dialogue.Message("Finished Sending Message", "Finished", kIconInformation);
     else
         s.dialogue.Message("Error running WcRun.exe or Postvane.wcx.\rMake sure setup is correct.", "Error Mailing",
                            kIconStop | kSystemModal);
     s.message.Show();
+    return outcome;
 }
-
-}  // namespace
 
 void SendToSingleUser(SendServices& services) { Send(services, RecipientKind::SingleUser); }
 void SendToSecurityProfile(SendServices& services) { Send(services, RecipientKind::SecurityProfile); }

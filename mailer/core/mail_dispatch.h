@@ -1,5 +1,6 @@
-// The three sends: the message in the main window becomes Temp.msg and Temp.cfg in the current
-// folder, the board's script runner is started on them, and the operator is told how it went.
+// The three sends: the message in the main window (or on the command line) becomes Temp.msg and
+// Temp.cfg in the job folder, the board's script runner is started on them, and the operator is
+// told how it went.
 #pragma once
 
 #include "base/dialogue.h"
@@ -33,13 +34,17 @@ public:
     virtual void Show() = 0;
 };
 
-// The program's current folder, where the job files go.
+// The folder where the job files go.
 class JobFolder {
 public:
     virtual ~JobFolder() = default;
     virtual std::string Path() = 0;
     // Creates or replaces the file; throws RunError when it cannot be written.
     virtual void Write(const std::string& name, const std::string& bytes) = 0;
+    // Returns once no other send is using the job files, and keeps them for this one until
+    // Release: one send at a time writes them and has the runner read them.
+    virtual void Claim() {}
+    virtual void Release() {}
 };
 
 class ProcessRunner {
@@ -68,6 +73,21 @@ struct SendServices {
     const MailerSettings& settings;
     UpperCaseFn upperCase;
 };
+
+enum class SendResult {
+    Sent,
+    Stopped,             // a check or the recipient's question stopped it, with its message
+    JobFilesNotWritten,  // the error report was shown; the runner was still started
+    RunnerNotStarted,
+};
+
+struct SendOutcome {
+    SendResult result = SendResult::Sent;
+    std::string failure;  // the first failed step's error, for the last two results
+};
+
+// The send to a recipient of this kind.
+SendOutcome Send(SendServices& services, RecipientKind kind);
 
 void SendToSingleUser(SendServices& services);
 void SendToSecurityProfile(SendServices& services);

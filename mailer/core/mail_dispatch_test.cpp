@@ -2,6 +2,7 @@
 
 #include "base/run_error.h"
 #include "postvane_fakes.h"
+#include "postvane_send_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@ namespace {
 
 using testing::AsciiUpperCase;
 using testing::FakeDialogue;
+using testing::FakeFolder;
+using testing::FakeRunner;
+using testing::Log;
 using Shown = FakeDialogue::Shown;
-
-// Everything the send does to the outside, in the order it happens.
-using Log = std::vector<std::string>;
 
 class LoggingDialogue : public FakeDialogue {
 public:
@@ -60,34 +61,6 @@ struct FakeMessage : MessageView {
     std::string AttachmentPath() override { return attachment.path; }
     void Hide() override { log.push_back("hide"); }
     void Show() override { log.push_back("show"); }
-};
-
-struct FakeFolder : JobFolder {
-    explicit FakeFolder(Log& events) : log(events) {}
-    Log& log;
-    std::map<std::string, std::string> files;
-    std::set<std::string> unwritable;
-    std::string Path() override { return "C:\\Mail"; }
-    void Write(const std::string& name, const std::string& bytes) override {
-        log.push_back("write " + name);
-        if (unwritable.count(name)) throw RunError(5, "cannot write " + name);
-        files[name] = bytes;
-    }
-};
-
-struct FakeRunner : ProcessRunner {
-    explicit FakeRunner(Log& events) : log(events) {}
-    Log& log;
-    bool fails = false;
-    std::vector<std::pair<std::string, int>> runs;
-    std::vector<std::string> programs;
-    unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) override {
-        log.push_back("run");
-        runs.emplace_back(commandLine, windowStyle);
-        programs.push_back(program);
-        if (fails) throw RunError(2, "cannot start");
-        return 42;
-    }
 };
 
 struct FakeLists : UserListSource {
@@ -256,7 +229,8 @@ TEST(Send, WritesBothJobFilesHidesTheWindowRunsTheRunnerAndReports) {
         const std::vector<std::pair<std::string, int>> runs = {
             {"C:\\WC5\\WcRun.exe -r \"Postvane\" \"C:\\Mail\\Temp.cfg\"", kShowMaximized}};
         EXPECT_EQ(s.runner.runs, runs);
-        EXPECT_EQ(s.log, (Log{c.asked, "write Temp.msg", "write Temp.cfg", "hide", "run", "box Finished", "show"}));
+        EXPECT_EQ(s.log, (Log{c.asked, "claim", "write Temp.msg", "write Temp.cfg", "hide", "run", "release",
+                              "box Finished", "show"}));
         EXPECT_EQ(s.dialogue.shown.back(), kFinished);
     }
 }
@@ -310,8 +284,8 @@ TEST(Send, AFailedStepDoesNotStopTheLaterOnesAndTheReportIsErrorMailing) {
         s.runner.fails = c.runnerFails;
         s.Answer("John Doe");
         s.Run(SendToSingleUser);
-        EXPECT_EQ(s.log, (Log{"prompt Send Message to a Single User", "write Temp.msg", "write Temp.cfg", "hide", "run",
-                              "box Error Mailing", "show"}))
+        EXPECT_EQ(s.log, (Log{"prompt Send Message to a Single User", "claim", "write Temp.msg", "write Temp.cfg", "hide",
+                              "run", "release", "box Error Mailing", "show"}))
             << c.failing;
         EXPECT_EQ(s.dialogue.shown.back(), kErrorMailing) << c.failing;
         EXPECT_EQ(s.folder.files.count("Temp.cfg"), c.jobFails ? 0u : 1u) << c.failing;

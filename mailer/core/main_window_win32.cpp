@@ -2,7 +2,6 @@
 
 #include "base/commands.h"
 #include "core/body_lines_win32.h"
-#include "core/job_files.h"
 #include "core/main_menu.h"
 #include "core/send_commands_win32.h"
 #include "editing/edit_menu.h"
@@ -58,8 +57,14 @@ COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 }  // namespace
 
-MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner)
-    : store_(store), settings_(settings), dialogue_(dialogue), runner_(runner), bodyBack_(GetSysColor(COLOR_WINDOW)) {}
+MainWindow::MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner,
+                       UserJobFolder& jobFiles)
+    : store_(store),
+      settings_(settings),
+      dialogue_(dialogue),
+      runner_(runner),
+      jobFiles_(jobFiles),
+      bodyBack_(GetSysColor(COLOR_WINDOW)) {}
 
 MainWindow::~MainWindow() {
     DestroyUnheard();
@@ -214,11 +219,6 @@ void MainWindow::Leave() {
     DestroyWindow(hwnd());
 }
 
-void MainWindow::DeleteJobFiles() {
-    DeleteFileA(kJobFileName);
-    DeleteFileA(kMessageFileName);
-}
-
 void MainWindow::OnCommand(int id) {
     switch (id) {
     case cmd::mnu_New:
@@ -302,11 +302,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        if (wParam) DeleteJobFiles();
+        if (wParam) jobFiles_.DeleteJobFiles();
         return 0;
     case WM_DESTROY:
         KillTimer(hwnd(), kBlinkTimer);
-        DeleteJobFiles();
+        jobFiles_.DeleteJobFiles();
         parts_.clear();
         PostQuitMessage(0);
         return 0;

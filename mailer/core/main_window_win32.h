@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/dialogue.h"
+#include "core/job_folder_win32.h"
 #include "core/mail_dispatch.h"
 #include "core/main_menu_win32.h"
 #include "core/startup.h"
@@ -22,8 +23,10 @@ public:
     static constexpr int kClientHeight = 384;
     static constexpr UINT kBlinkTimer = 1;
 
-    // `runner` starts the board's runner for the sends and waits for it.
-    MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner);
+    // `runner` starts the board's runner for the sends and waits for it; the sends write their
+    // job files into `jobFiles`, and closing the window deletes them there.
+    MainWindow(SettingsBackend& store, MailerSettings& settings, Dialogue& dialogue, ProcessRunner& runner,
+               UserJobFolder& jobFiles);
     ~MainWindow() override;
 
     // Steps 2 to 4 of start-up: the window with its elements, the logo with open eyes, the
@@ -39,6 +42,7 @@ public:
     MailerSettings& Settings() override { return settings_; }
     Dialogue& Dialogues() override { return dialogue_; }
     ProcessRunner& Runner() { return runner_; }
+    UserJobFolder& JobFiles() { return jobFiles_; }
     const std::string& AttachmentName() const override { return attachName_; }
     const std::string& AttachmentPath() const override { return attachPath_; }
     void SetAttachment(const std::string& name, const std::string& path) override;
@@ -72,12 +76,12 @@ private:
     void BlinkLogo();
     void NewMessage();
     void AskAndLeave();
-    void DeleteJobFiles();
 
     SettingsBackend& store_;
     MailerSettings& settings_;
     Dialogue& dialogue_;
     ProcessRunner& runner_;
+    UserJobFolder& jobFiles_;
 
     MenuBar menu_;
     bool runMenuShown_ = true;  // the bar is built with it

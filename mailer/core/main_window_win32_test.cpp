@@ -31,7 +31,8 @@ protected:
     MailerSettings settings;
     testing::FakeDialogue dialogue;
     NoRunner runner;
-    MainWindow window{store, settings, dialogue, runner};
+    UserJobFolder jobFiles;
+    MainWindow window{store, settings, dialogue, runner, jobFiles};
 };
 
 TEST_F(MainWindowTest, SystemMenuOffersNoClose) {
@@ -73,23 +74,19 @@ TEST_F(MainWindowTest, ChoosingASchemeTicksOnlyItsItem) {
 
 namespace fs = std::filesystem;
 
-// A folder of its own as the current folder, where the job files go.
+// A folder of its own for the job files.
 class ScratchFolder {
 public:
-    ScratchFolder() : old_(fs::current_path()) {
+    ScratchFolder() {
         path_ = fs::temp_directory_path() / ("postvane window test " + std::to_string(GetCurrentProcessId()));
         fs::create_directories(path_);
-        fs::current_path(path_);
     }
-    ~ScratchFolder() {
-        fs::current_path(old_);
-        fs::remove_all(path_);
-    }
+    ~ScratchFolder() { fs::remove_all(path_); }
     bool Has(const char* name) const { return fs::exists(path_ / name); }
     void Write(const char* name) const { std::ofstream(path_ / name) << "left by a send\r\n"; }
+    std::string Path() const { return path_.string(); }
 
 private:
-    fs::path old_;
     fs::path path_;
 };
 
@@ -119,7 +116,8 @@ TEST(MainWindowFailure, AFailureInsideADialogIsReportedAndEndsTheProgramAsExitDo
     MailerSettings settings;
     testing::FakeDialogue dialogue;
     NoRunner runner;
-    MainWindow window(store, settings, dialogue, runner);
+    UserJobFolder jobFiles(folder.Path());
+    MainWindow window(store, settings, dialogue, runner, jobFiles);
 
     int code = RunMainWindow(window, [&] {
         if (!window.Create()) return false;
@@ -161,7 +159,8 @@ TEST(MainWindowSend, ASecondSendWhileTheRunnerRunsStartsNothing) {
     testing::FakeDialogue dialogue;
     dialogue.replies = {"John Doe", "Jane Doe", "Sysops"};
     RunnerThatIsSentAgain runner;
-    MainWindow window(store, settings, dialogue, runner);
+    UserJobFolder jobFiles(folder.Path());
+    MainWindow window(store, settings, dialogue, runner, jobFiles);
     ASSERT_TRUE(window.Create());
     runner.window = window.hwnd();
     SetWindowTextA(window.Item(ctl::TextBox(1)), "Board closed Sunday");

@@ -1,12 +1,17 @@
-// Postvane's start: one instance only, the main window, the settings, then the messages.
+// Postvane's start: one instance only, the main window, the settings, then the messages; or,
+// with switches, a send from the command line without a window.
 #include "base/dialogue_win32.h"
+#include "core/command_line_win32.h"
+#include "core/job_folder_win32.h"
 #include "core/main_window_win32.h"
 #include "core/run_and_wait_win32.h"
 #include "settings/settings_store_win32.h"
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +34,8 @@ int Run() {
     postvane::MailerSettings settings;
     postvane::Win32Dialogue dialogue;
     postvane::Win32Runner runner;
-    postvane::MainWindow window(store, settings, dialogue, runner);
+    postvane::UserJobFolder jobFiles;
+    postvane::MainWindow window(store, settings, dialogue, runner, jobFiles);
     return postvane::RunMainWindow(window, [&] {
         if (!window.Create()) return false;
         dialogue.SetOwner(window.hwnd());
@@ -42,4 +48,7 @@ int Run() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return Run(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::vector<std::string> args(__argv + 1, __argv + __argc);
+    return args.empty() ? Run() : postvane::RunFromCommandLine(args);
+}

@@ -3,16 +3,17 @@
 #include "base/processes_win32.h"
 #include "base/window_win32.h"
 
-#include <windows.h>
-
 #include <optional>
 
 namespace postvane {
 
 unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const std::string& program) {
     StartedProcess started = StartProcess(commandLine, windowStyle, program);
-    HANDLE process = started.process.get();
+    WaitHandlingMessages(started.process.get());
+    return started.id;
+}
 
+void WaitHandlingMessages(HANDLE object) {
     // A quit request is kept for the loop that called us, also when a failure ends the wait.
     struct KeptQuit {
         std::optional<WPARAM> code;
@@ -20,11 +21,11 @@ unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const 
             if (code) PostQuitMessage(static_cast<int>(*code));
         }
     } quit;
-    // Wake for the process's end or for any message, and handle every message waiting before
+    // Wake for the object or for any message, and handle every message waiting before
     // sleeping again.
     for (;;) {
-        DWORD woke = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woke != WAIT_OBJECT_0 + 1) break;  // ended, or the wait itself failed
+        DWORD woke = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke != WAIT_OBJECT_0 + 1) break;  // signalled (or abandoned), or the wait itself failed
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -36,7 +37,6 @@ unsigned long RunAndWait(const std::string& commandLine, int windowStyle, const 
             win::RaiseKeptFailure();
         }
     }
-    return started.id;
 }
 
 }  // namespace postvane

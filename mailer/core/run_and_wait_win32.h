@@ -3,6 +3,8 @@
 
 #include "core/mail_dispatch.h"
 
+#include <windows.h>
+
 #include <string>
 
 namespace postvane {
@@ -13,6 +15,10 @@ namespace postvane {
 // given, is the file started; otherwise the system finds it from the command line's first word.
 unsigned long RunAndWait(const std::string& commandLine, int windowStyle = kShowNormal,
                          const std::string& program = "");
+
+// Returns once `object` is signalled (a mutex: once this thread holds it), handling every
+// message of this thread meanwhile. A quit request is kept for the loop that called us.
+void WaitHandlingMessages(HANDLE object);
 
 class Win32Runner : public ProcessRunner {
 public:

@@ -74,8 +74,8 @@ TEST(RunAndWait, AProgramThatCannotBeStartedRaisesAnError) {
         RunAndWait(missing + " -r \"Postvane\"", kShowMaximized);
         FAIL() << "started " << missing;
     } catch (const RunError& error) {
-        EXPECT_TRUE(error.number() == ERROR_FILE_NOT_FOUND || error.number() == ERROR_PATH_NOT_FOUND)
-            << error.number();
+        EXPECT_TRUE(error.Number() == ERROR_FILE_NOT_FOUND || error.Number() == ERROR_PATH_NOT_FOUND)
+            << error.Number();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/body_lines_win32.h"
 #include "base/commands.h"
-#include "base/files_win32.h"
 #include "core/mail_dispatch.h"
 #include "core/run_and_wait_win32.h"
 #include "base/text_case_win32.h"
@@ -44,12 +43,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-class CurrentFolder : public JobFolder {
-public:
-    std::string Path() override { return CurrentFolderPath(); }
-    void Write(const std::string& name, const std::string& bytes) override { WriteWholeFile(name, bytes); }
-};
-
 class UserListPickerWindow : public UserListSource {
 public:
     UserListPickerWindow(MainWindow& window, UserListChoice& choice) : window_(window), choice_(choice) {}
@@ -72,10 +65,9 @@ void SendCommands::Send(void (*send)(SendServices&)) {
         ~Done() { sending = false; }
     } done{sending_};
     MainWindowMessage message(window_);
-    CurrentFolder folder;
     UserListPickerWindow lists(window_, userList_);
-    SendServices services{window_.Dialogues(), message, folder, window_.Runner(), lists, window_.Settings(),
-                          AnsiUpperCase};
+    SendServices services{window_.Dialogues(), message, window_.JobFiles(), window_.Runner(), lists,
+                          window_.Settings(), AnsiUpperCase};
     send(services);
 }
 

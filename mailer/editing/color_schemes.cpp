@@ -23,7 +23,7 @@ void ChooseColorScheme(int index, ColorSchemeView& view, SettingsBackend& store)
     view.ShowBodyColors(scheme);
     view.TickColorItem(index);
     // The scheme is shown either way; a store that refuses only makes the next start forget it.
-    Attempt([&] { WriteSetting(store, kPreferencesSection, kColorsKey, scheme.digit); });
+    IgnoreErrors([&] { WriteSetting(store, kPreferencesSection, kColorsKey, scheme.digit); });
 }
 
 }  // namespace postvane

@@ -10,7 +10,7 @@ bool Win32ProgramStarter::Start(const std::string& program) {
     // The path names the program itself, so a folder with blanks cannot start something else;
     // the program sees its own name quoted, as the first word of its command line. It runs on
     // by itself.
-    return Attempt([&] { StartProcess("\"" + program + "\"", SW_SHOWNORMAL, program); });
+    return IgnoreErrors([&] { StartProcess("\"" + program + "\"", SW_SHOWNORMAL, program); });
 }
 
 bool RunMenuPart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {

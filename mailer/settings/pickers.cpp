@@ -135,7 +135,7 @@ void UserListPicker::Accept() {
     // opening forget where it was.
     const Setting remembered[] = {{kSettingsSection, kUserListKey, name},
                                   {kSettingsSection, kUserListFolderKey, Folder()}};
-    Attempt([&] { WriteSettings(store_, remembered); });
+    IgnoreErrors([&] { WriteSettings(store_, remembered); });
     view_.Close();
 }
 

@@ -72,11 +72,8 @@ std::optional<std::string> Win32Disk::ListableFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesA(full.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(JoinPath(full, "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
-    else if (GetLastError() != ERROR_FILE_NOT_FOUND)  // an empty root has not even "." in it
-        return std::nullopt;
+    win::FileSearch search(FindFirstFileA(JoinPath(full, "*").c_str(), &found));
+    if (!search && GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;  // an empty root has not even "."
     return full;
 }
 

@@ -97,7 +97,7 @@ void WriteSettings(SettingsBackend& store, std::span<const Setting> settings) {
             // What was held is put back as it was stored (a password stays sealed).
             for (size_t i = before.size(); i-- > 0;) {
                 const Setting& written = settings[i];
-                Attempt([&] {
+                IgnoreErrors([&] {
                     if (before[i])
                         store.Put(written.section, written.key, *before[i]);
                     else

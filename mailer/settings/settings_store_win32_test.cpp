@@ -67,9 +67,9 @@ TEST_F(RegistryStore, AWriteTheSystemRefusesRaisesTheSystemsReasonAndStoresNothi
         FAIL() << "stored under a key name of 300 characters";
     } catch (const RunError& failure) {
         // The system's code with the system's own text for it.
-        EXPECT_NE(failure.number(), 0);
+        EXPECT_NE(failure.Number(), 0);
         EXPECT_NE(std::string(failure.what()), "");
-        EXPECT_NE(std::string(failure.what()), "Error " + std::to_string(failure.number()));
+        EXPECT_NE(std::string(failure.what()), "Error " + std::to_string(failure.Number()));
     }
     EXPECT_EQ(ReadSetting(refusing, "Settings", "WcPath", "<absent>"), "<absent>");
 }

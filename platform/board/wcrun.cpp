@@ -1,5 +1,7 @@
 // Stand-in for the board's script runner: records what it was given, then waits or fails
 // as its control file says.
+#include "started_as.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     Save(run + "\\started.txt",
          std::to_string((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime));
     Save(run + "\\command-line.txt", GetCommandLineA());
+    Save(run + "\\started-as.txt", StartedAs());
     if (argc > 1) {
         std::string job = Slurp(argv[argc - 1]);
         Save(run + "\\job.cfg", job);

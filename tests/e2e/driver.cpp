@@ -587,6 +587,20 @@ Image CaptureScreen(RECT r) {
     return image;
 }
 
+bool WaitPainted(HWND window, Millis wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    // A thread held in a long step paints nothing more; what it showed before is what counts.
+    Settle(window, std::min(wait, Millis{500}));
+    Image before = CaptureWindow(window);
+    for (;;) {
+        Sleep(60);
+        Image now = CaptureWindow(window);
+        if (Difference(before, now) == 0) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        before = std::move(now);
+    }
+}
+
 Image CaptureWindow(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -842,6 +856,71 @@ std::optional<Shortcut> ReadShortcut(const std::filesystem::path& file) {
     }
     if (SUCCEEDED(init)) CoUninitialize();
     return read;
+}
+
+namespace {
+
+// The key opened for reading, closed when it goes; empty when it cannot be opened.
+struct ReadKey {
+    ReadKey(HKEY root, const std::string& key) {
+        if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) handle = nullptr;
+    }
+    ReadKey(const ReadKey&) = delete;
+    ReadKey& operator=(const ReadKey&) = delete;
+    ~ReadKey() {
+        if (handle) RegCloseKey(handle);
+    }
+    HKEY handle = nullptr;
+};
+
+}  // namespace
+
+std::optional<std::string> RegistryText(HKEY root, const std::string& key, const std::string& name) {
+    ReadKey opened(root, key);
+    if (!opened.handle) return std::nullopt;
+    for (;;) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(opened.handle, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ))
+            return std::nullopt;
+        std::string data(size, '\0');
+        LONG read = RegQueryValueExA(opened.handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                     &size);
+        // Grown meanwhile: read it again at its new length.
+        if (read == ERROR_MORE_DATA) continue;
+        if (read != ERROR_SUCCESS) return std::nullopt;
+        data.resize(size);
+        while (!data.empty() && data.back() == '\0') data.pop_back();
+        return data;
+    }
+}
+
+std::optional<DWORD> RegistryNumber(HKEY root, const std::string& key, const std::string& name) {
+    ReadKey opened(root, key);
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (!opened.handle ||
+        RegQueryValueExA(opened.handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> RegistrySubkeys(HKEY root, const std::string& key) {
+    std::vector<std::string> names;
+    ReadKey opened(root, key);
+    DWORD longest = 0;
+    if (!opened.handle || RegQueryInfoKeyA(opened.handle, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return names;
+    std::string name(longest + 1, '\0');
+    for (DWORD i = 0;; ++i) {
+        DWORD size = static_cast<DWORD>(name.size());
+        if (RegEnumKeyExA(opened.handle, i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name.data(), size);
+    }
+    return names;
 }
 
 }  // namespace e2e

@@ -61,6 +61,10 @@ bool Sync(HWND window, Millis wait = kWait);
 // waits for more. False when that did not come in time. After it, "nothing happened" can be
 // judged at once.
 bool Settle(HWND window, Millis wait = kWait);
+// Waits until the window's thread has settled (for a moment at most: a thread held in a long
+// step settles no more) and what the window shows has stopped changing (two captures a moment
+// apart are alike): the time for a screenshot of it.
+bool WaitPainted(HWND window, Millis wait = kWait);
 // Waits until `condition` holds, checking every few milliseconds.
 template <class F>
 bool WaitFor(F condition, Millis wait = kWait) {
@@ -178,6 +182,13 @@ void SetClipboardPicture();
 // Files.
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+// The registry as the system has it: a text value (REG_SZ or REG_EXPAND_SZ, "" for the key's
+// default value) and a 32-bit number, read at whatever length they have; nothing when the key
+// or the value is missing or of another type. And the names of a key's subkeys.
+std::optional<std::string> RegistryText(HKEY root, const std::string& key, const std::string& name);
+std::optional<DWORD> RegistryNumber(HKEY root, const std::string& key, const std::string& name);
+std::vector<std::string> RegistrySubkeys(HKEY root, const std::string& key);
 
 // A shortcut (.lnk) as the shell reads it back; nothing when it cannot be read.
 struct Shortcut {

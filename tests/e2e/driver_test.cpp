@@ -1,4 +1,5 @@
-// The driver reads message boxes from outside: caption, text, icon, buttons, modality.
+// The driver reads message boxes from outside: caption, text, icon, buttons, modality; and the
+// Wine session under every test keeps its desktop.
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,27 @@ TEST(Screenshot, WritesAPngOfTheScreen) {
     std::filesystem::remove(file);
 }
 
+TEST(Registry, ValuesAndSubkeysAreReadAtWhateverLengthTheyHave) {
+    const std::string key = "Software\\E2E Driver Test";
+    const std::string text(5000, 't');
+    const std::string sub = "Sub " + std::string(200, 's');
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Long", REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), nullptr, REG_SZ, "default", 8);
+    DWORD number = 4;
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Count", REG_DWORD, &number, sizeof number);
+    RegSetKeyValueA(HKEY_CURRENT_USER, (key + "\\" + sub).c_str(), "x", REG_SZ, "", 1);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Long"), text);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, ""), "default");
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_CURRENT_USER, key, "Count"), 4u);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Count"), std::nullopt) << "a number is no text";
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_CURRENT_USER, key, "Long"), std::nullopt);
+    EXPECT_EQ(e2e::RegistryText(HKEY_CURRENT_USER, key, "Missing"), std::nullopt);
+    EXPECT_EQ(e2e::RegistrySubkeys(HKEY_CURRENT_USER, key), std::vector<std::string>{sub});
+    EXPECT_TRUE(e2e::RegistrySubkeys(HKEY_CURRENT_USER, key + "\\Missing").empty());
+    RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+}
+
 // A window that takes its time over what it is given (see fixture_app.cpp).
 class SlowProgram : public ::testing::Test {
 protected:
@@ -91,6 +113,24 @@ TEST_F(SlowProgram, CountsTheProcessesItStartedAlsoThoseThatEnded) {
     PostMessageA(window, kStartChild, 0, 0);
     ASSERT_TRUE(e2e::Settle(window));
     EXPECT_EQ(app.Started(), 1);
+}
+
+// Wine closes a desktop a second after a thread of its desktop process ends while one other
+// thread is on it (this test's, alone), and the programs started after it read the dead
+// process's X ids; the session's keeper holds the desktop.
+TEST(WineSession, TheDesktopOutlivesAThreadOfItsProcess) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &id);
+    HANDLE desktop = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+    ASSERT_TRUE(desktop);
+    auto sleep = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "Sleep")));
+    HANDLE thread = CreateRemoteThread(desktop, nullptr, 0, sleep, nullptr, 0, nullptr);
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(WaitForSingleObject(desktop, 2000), static_cast<DWORD>(WAIT_TIMEOUT)) << "the desktop process ended";
+    CloseHandle(desktop);
 }
 
 }  // namespace

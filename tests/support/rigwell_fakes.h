@@ -72,12 +72,14 @@ public:
     // script has nothing more to do, as if the picture button was clicked).
     std::function<void()> onWelcome;
     std::function<void()> onBegin;
-    std::function<void()> onPath;
-    std::function<void()> onDiskSpace;
+    // The dialog's fields as the user leaves them: the directory chosen, or nothing.
+    std::function<void(PathChoice&)> onPath;
+    std::function<void(DiskSpaceChoice&)> onDiskSpace;
     int welcomes = 0;
     int begins = 0;
-    std::vector<std::string> paths;  // the mode of each frmPath shown
+    std::vector<PathChoice> paths;  // each frmPath's fields as it was shown
     int diskSpaces = 0;
+    std::vector<std::vector<DiskSpaceRow>> diskSpaceRows;  // the rows of each frmDskSpace
 
     int16_t MousePointer() override { return pointer; }
     void SetMousePointer(int16_t p) override {
@@ -110,16 +112,17 @@ public:
         if (onBegin) onBegin();
         Unload(Form::frmBegin);
     }
-    // The mode comes in the backdrop's tag, which the fake cannot see: onPath reads it.
-    void ShowPath() override {
+    void ShowPath(PathChoice& choice) override {
+        paths.push_back(choice);
         loaded[Form::frmPath];
-        if (onPath) onPath();
+        if (onPath) onPath(choice);
         Unload(Form::frmPath);
     }
-    void ShowDiskSpace() override {
+    void ShowDiskSpace(DiskSpaceChoice& choice) override {
         ++diskSpaces;
+        diskSpaceRows.push_back(choice.Rows);
         loaded[Form::frmDskSpace];
-        if (onDiskSpace) onDiskSpace();
+        if (onDiskSpace) onDiskSpace(choice);
         Unload(Form::frmDskSpace);
     }
     void ShowStatus(const std::string& text) override {
@@ -853,6 +856,19 @@ struct FakeWorld {
         g.WindowsDir = "C:\\WINDOWS\\";
         g.SystemDir = "C:\\WINDOWS\\SYSTEM32\\";
         g.SetupListFile = "C:\\WINDOWS\\SETUP.LST";
+    }
+
+    // The first `most` lines of `text` (a fuzzer's input, split at line feeds) as the keys
+    // "File1", "File2", ... of section "Files" of SetupListFile; the lines put there.
+    std::vector<std::string> FileLinesFrom(const std::string& text, size_t most) {
+        std::vector<std::string> lines;
+        for (size_t from = 0; lines.size() < most && from <= text.size();) {
+            size_t end = text.find('\n', from);
+            lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+            from = end == std::string::npos ? text.size() + 1 : end + 1;
+            profile.keys[{run.g.SetupListFile, "Files", "File" + std::to_string(lines.size())}] = lines.back();
+        }
+        return lines;
     }
 
     // Runs `body` and returns the exit code the run ended with, or nothing when it returned.

@@ -12,7 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using rigwell_kit::LogRecords;
+using rigwell_kit::SharedCount;
 using rigwell_kit::Shot;
+using rigwell_kit::ShotOf;
 using rigwell_kit::TempFolder;
 
 const fs::path kBuilt = rigwell_kit::BuiltKit();
@@ -41,16 +43,6 @@ std::vector<std::string> FileNotes(const fs::path& log) {
     return notes;
 }
 
-int SharedCount(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0, KEY_READ,
-                      &key) != ERROR_SUCCESS)
-        return -1;
-    DWORD count = 0, size = sizeof count, type = 0;
-    LONG result = RegQueryValueExA(key, path.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&count), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int>(count) : -1;
-}
 
 // An installation disk with the program and the stand-ins, a destination for this test alone.
 class Copying : public ::testing::Test {
@@ -68,6 +60,7 @@ protected:
         rigwell_kit::ForgetRuns();
     }
     void TearDown() override {
+        rigwell_kit::ShotOnFailure();
         rigwell_kit::ForgetInstallations();
         rigwell_kit::ForgetRuns();
         SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
@@ -92,7 +85,7 @@ protected:
         HWND welcome = e2e::WaitWindow(kApp, 0, e2e::kWait, "#32770");
         if (!welcome) return false;
         GetWindowThreadProcessId(welcome, &rigwell);
-        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        rigwell_kit::WelcomeDialog{welcome}.Ok();
         HWND begin = nullptr;
         e2e::WaitFor([&] {
             begin = e2e::FindTopWindow(kApp, rigwell, "#32770");
@@ -136,7 +129,8 @@ void EmptyDriveA() {
     HANDLE search = FindFirstFileA("A:\\*", &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((std::string("A:\\") + found.cFileName).c_str());
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileA((std::string("A:\\") + found.cFileName).c_str());
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
@@ -156,7 +150,8 @@ HWND HeldDialog(DWORD process) {
             char cls[32] = {}, caption[64] = {};
             GetClassNameA(w, cls, sizeof cls);
             GetWindowTextA(w, caption, sizeof caption);
-            if (!IsWindowVisible(w) || owner != s->process || std::string(cls) != "#32770" || std::string(caption) != kApp)
+            if (!IsWindowVisible(w) || owner != s->process || std::string(cls) != "#32770" ||
+                std::string(caption) != kApp)
                 return TRUE;
             s->found = w;
             return FALSE;
@@ -172,11 +167,12 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
     e2e::WriteFile(disk / "BIG.DAT", std::string(1u << 20, 'b'));
     SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", "BIG.DAT");
-    e2e::WriteFile(disk / "SETUP.LST",
-                   Setup("File1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,40960\r\n"
-                         "File2=1,,SAMPLE.DLL,SAMPLE.DLL,$(AppPath),$(DLLSELFREGISTER),$(Shared),1/1/95,40960,1.0.0.0\r\n"
-                         "File3=1,,BIG.DAT,BIG.DAT,$(AppPath)Data,,,1/1/95,40960\r\n"
-                         "File4=1,,README.TXT,README.TXT,$(AppPath)Docs,,,1/1/95,40960\r\n"));
+    e2e::WriteFile(
+        disk / "SETUP.LST",
+        Setup("File1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,40960\r\n"
+              "File2=1,,SAMPLE.DLL,SAMPLE.DLL,$(AppPath),$(DLLSELFREGISTER),$(Shared),1/1/95,40960,1.0.0.0\r\n"
+              "File3=1,,BIG.DAT,BIG.DAT,$(AppPath)Data,,,1/1/95,40960\r\n"
+              "File4=1,,README.TXT,README.TXT,$(AppPath)Docs,,,1/1/95,40960\r\n"));
     ASSERT_TRUE(StartCopying(disk));
 
     // The library holds the run for a while once the third file's action is logged: the
@@ -189,10 +185,9 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
             return false;
         },
         e2e::Millis{20000}));
-    Sleep(200);
     HWND copy = HeldDialog(rigwell);
     ASSERT_TRUE(copy);
-    Shot("rigwell-copy");
+    ShotOf(copy, "rigwell-copy");
     // picStatus at 168,708 twips, 5592 by 384, inside its 2-pixel border: the left half dark blue.
     e2e::Image bar = e2e::CaptureClient(copy);
     const int top = 708 / 15 + 2 + 3, left = 168 / 15 + 2, width = 5592 / 15 - 4;

@@ -37,11 +37,7 @@ int Fail(const std::string& what) {
 fs::path Group() { return e2e::ProgramsFolder() / kGroup; }
 
 std::string Value(const std::string& key, const char* name) {
-    char data[2048] = {};
-    DWORD size = sizeof data - 1;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-        return "";
-    return data;
+    return e2e::RegistryText(HKEY_LOCAL_MACHINE, key, name ? name : "").value_or("");
 }
 
 bool Save(const fs::path& folder, const std::string& name) {
@@ -70,16 +66,14 @@ int Drive(const fs::path& shots) {
     DWORD rigwell = 0;
     GetWindowThreadProcessId(welcome, &rigwell);
     std::printf("Rigwell greets: the backdrop with its title, and the welcome\n");
-    e2e::Sync(welcome);
-    Sleep(300);
+    e2e::WaitPainted(welcome);
     Save(shots, "rigwell-welcome");
     e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
 
     HWND begin = Dialog(rigwell, kBegin);
     if (!begin) return Fail("the begin dialog did not come");
     std::printf("The begin dialog offers the destination; its picture button starts the installation\n");
-    e2e::Sync(begin);
-    Sleep(200);
+    e2e::WaitPainted(begin);
     Save(shots, "rigwell-begin");
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
@@ -90,7 +84,7 @@ int Drive(const fs::path& shots) {
         if (!box) return Fail("Rigwell did not finish");
         if (box->text == kCompleted) {
             std::printf("Rigwell says: %s\n", box->text.c_str());
-            Sleep(200);
+            e2e::WaitPainted(box->hwnd);
             Save(shots, "rigwell-completed");
             box->Press("OK");
             return 0;

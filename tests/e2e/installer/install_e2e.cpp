@@ -93,6 +93,7 @@ protected:
         ASSERT_TRUE(fs::exists(package / "SETUP.LST")) << "the sample package is not built";
     }
     void TearDown() override {
+        ShotOnFailure();
         SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
         SetEnvironmentVariableA("RWKIT32_TEST_MARK", nullptr);
         ForgetInstallations();
@@ -124,7 +125,8 @@ protected:
     void Set(const std::string& section, const std::string& key, const std::string& value) const {
         SetIn(package, section, key, value);
     }
-    static void SetIn(const fs::path& in, const std::string& section, const std::string& key, const std::string& value) {
+    static void SetIn(const fs::path& in, const std::string& section, const std::string& key,
+                      const std::string& value) {
         const std::string list = (in / "SETUP.LST").string();
         WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), list.c_str());
     }
@@ -161,11 +163,9 @@ protected:
         if (!welcome) return false;
         rigwell = ProcessOf(welcome);
         if (!shotOfTheWelcome.empty()) {
-            e2e::Sync(welcome);
-            Sleep(200);
-            Shot(shotOfTheWelcome);
+            ShotOf(welcome, shotOfTheWelcome);
         }
-        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        WelcomeDialog{welcome}.Ok();
         HWND begin = WaitDialog(title, kBegin, rigwell);
         if (!begin) return false;
         e2e::Activate(begin);
@@ -173,11 +173,8 @@ protected:
         return true;
     }
     void EndsInSuccess(const std::string& shot = "", const std::string& title = kTitle) {
-        EXPECT_EQ(NextBox(), Expected(title, title + " was completed successfully.", 0));
-        if (!shot.empty()) {
-            Sleep(200);
-            Shot(shot);
-        }
+        EXPECT_EQ(NextBox(), Expected(title, title + " was completed successfully.", kStyleOk));
+        if (!shot.empty()) ShotOf(last.hwnd, shot);
         last.Press("OK");
         EXPECT_EQ(setup.WaitExit(), 6u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC")) << "the removal utility was started";
@@ -187,8 +184,8 @@ protected:
         const std::string interrupted =
             "Postvane Setup was interrupted before your new software was fully installed.\n\nYou can run Postvane "
             "Setup in its entirety at a later time to complete the installation.";
-        EXPECT_EQ(Dialogue(setup),
-                  (std::vector<Box>{Expected(kTitle, interrupted, 16), Expected(kTitle, kAnnounce, 64)}));
+        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected(kTitle, interrupted, kIconStop),
+                                                     Expected(kTitle, kAnnounce, kIconInformation)}));
         EXPECT_EQ(setup.WaitExit(), static_cast<DWORD>(code));
     }
 
@@ -232,17 +229,16 @@ protected:
         EXPECT_EQ(BoxOf(*box), Expected(caption,
                                         "Are you sure you want to remove '" + product +
                                             "' and all of its components from your computer?",
-                                        36));
+                                        kIconQuestion + kStyleYesNo));
         if (!shots.empty()) Shot(shots + "-question");
         box->Press("Yes");
         bool progressShown = false;
         while ((box = e2e::WaitMessageBox(0, e2e::Millis{30000})) && box->caption == "Remove Shared File?") {
             EXPECT_FALSE(shared.empty()) << box->text;
-            HWND progress = e2e::FindTopWindow(caption, ProcessOf(box->hwnd), "RwuninstProgress");
+            HWND progress = e2e::FindTopWindow(caption, ProcessOf(box->hwnd), "#32770");
             EXPECT_TRUE(progress && e2e::Visible(progress));
             if (!shots.empty() && progress && !std::exchange(progressShown, true)) {
-                e2e::Sync(progress);
-                Shot(shots + "-progress");
+                ShotOf(progress, shots + "-progress");
             }
             box->Press(shared.empty() ? "No" : shared);
         }
@@ -371,9 +367,7 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     e2e::Key(VK_DOWN);
     ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Enabled(go); }, e2e::Millis{3000}));
     EXPECT_EQ(e2e::Text(protocol), "TCP/IP");
-    e2e::Sync(details);
-    Sleep(200);
-    Shot("rigwell-remote-server");
+    ShotOf(details, "rigwell-remote-server");
     e2e::Click(go);
     EndsInSuccess("rigwell-postvane-completed");
 
@@ -515,9 +509,10 @@ TEST_F(Installing, CancelAtADiskPromptEndsTheRunAndTheRemovalUtilityUndoesIt) {
 
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     ASSERT_TRUE(StartInstalling("A:\\"));
-    EXPECT_EQ(NextBox(), Expected("Setup Message", "Please insert the disk labeled:\n'Disk 2' into drive A:", 49));
+    EXPECT_EQ(NextBox(), Expected("Setup Message", "Please insert the disk labeled:\n'Disk 2' into drive A:",
+                                  kIconExclamation + kStyleOkCancel));
     last.Press("Cancel");
-    EXPECT_EQ(NextBox(), Expected(kTitle, "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected(kTitle, "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EndsInterrupted(3);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
@@ -530,12 +525,13 @@ TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) 
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     ASSERT_TRUE(StartInstalling(package));
     EXPECT_EQ(NextBox(),
-              Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(), 50));
+              Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(),
+                       kIconExclamation + kStyleAbortRetryIgnore));
     last.Press("Abort");
     EXPECT_EQ(NextBox(), Expected("Setup Message",
                                   "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
                                   "installed.\n\nQuit the setup of this product?",
-                                  292));
+                                  kConfirm));
     last.Press("Yes");
     EndsInterrupted(4);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(2), kUndone}));

@@ -21,10 +21,11 @@ TEST_F(Rigwell, BadCommandLinesAreRefused) {
     for (const std::string& line : {start, start + " \"" + (kit / "RWUNINST.exe").string()}) {
         SCOPED_TRACE(line);
         auto run = e2e::Process::Start(line, kit);
-        EXPECT_EQ(Dialogue(run), (std::vector<Box>{
-                                     Expected("", "Invalid command-line parameters.  Unable to continue.", 48),
-                                     Expected("", kFailedNoTitle, 16),
-                                 }));
+        EXPECT_EQ(Dialogue(run),
+                  (std::vector<Box>{
+                      Expected("", "Invalid command-line parameters.  Unable to continue.", kIconExclamation),
+                      Expected("", kFailedNoTitle, kIconStop),
+                  }));
         EXPECT_EQ(run.WaitExit(), 5u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
@@ -37,13 +38,14 @@ TEST_F(Rigwell, AMissingLogIsRefusedAndCannotBeHandedToTheRemovalUtility) {
                                    kit);
     EXPECT_EQ(Dialogue(run),
               (std::vector<Box>{
-                  Expected("", "Application removal logfile '" + missing + "' not found.  Unable to continue.", 48),
-                  Expected("", kFailedNoTitle, 16),
-                  Expected("", kAnnounce, 64),
+                  Expected("", "Application removal logfile '" + missing + "' not found.  Unable to continue.",
+                           kIconExclamation),
+                  Expected("", kFailedNoTitle, kIconStop),
+                  Expected("", kAnnounce, kIconInformation),
                   Expected("",
                            "File not found\n\nError attempting to run the application removal program to remove "
                            "temporary installation files.",
-                           48),
+                           kIconExclamation),
               }));
     EXPECT_EQ(run.WaitExit(), 5u);
     EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
@@ -59,11 +61,12 @@ TEST_F(FirstStage, WithoutATitleTheRunFailsBeforeTheBackdrop) {
         auto first = e2e::WaitMessageBox(0);
         ASSERT_TRUE(first);
         EXPECT_FALSE(e2e::FindTopWindow(" Setup", 0, "RigwellBackdrop"));
-        EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
-                                       Expected("Setup Message", "The SETUP.LST file is corrupt or could not be found.", 16),
-                                       Expected(" Setup", kFailedNoTitle, 16),
-                                       Expected(" Setup", kAnnounce, 64),
-                                   }));
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{
+                      Expected("Setup Message", "The SETUP.LST file is corrupt or could not be found.", kIconStop),
+                      Expected(" Setup", kFailedNoTitle, kIconStop),
+                      Expected(" Setup", kAnnounce, kIconInformation),
+                  }));
         EXPECT_EQ(setup.WaitExit(), 5u);
         EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     }
@@ -74,19 +77,12 @@ std::vector<Box> Interrupted() {
     return {Expected("Sample App Setup",
                      "Sample App Setup was interrupted before your new software was fully installed.\n\nYou can run "
                      "Sample App Setup in its entirety at a later time to complete the installation.",
-                     16),
-            Expected("Sample App Setup", kAnnounce, 64)};
+                     kIconStop),
+            Expected("Sample App Setup", kAnnounce, kIconInformation)};
 }
 
 const char kSample[] = "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=$(ProgramFiles)\\Sample\r\n";
 const char kBeginText[] = "Begin the installation by clicking the button below.";
-
-// The begin dialog's picture button: its only bitmap.
-HWND PictureOf(HWND begin) {
-    for (const auto& c : e2e::Controls(begin))
-        if (c.className == "Static" && (GetWindowLongA(c.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) return c.hwnd;
-    return nullptr;
-}
 
 RECT ScreenRect(HWND window) {
     RECT r{};
@@ -154,6 +150,7 @@ protected:
         ForgetInstallations();
     }
     void TearDown() override {
+        ShotOnFailure();
         ForgetInstallations();
         std::error_code ignored;
         fs::remove_all(fs::path("C:\\Rigwell Dest") / Name(), ignored);
@@ -168,7 +165,7 @@ protected:
         HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
         if (!welcome) return nullptr;
         rigwell = ProcessOf(welcome);
-        e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+        WelcomeDialog{welcome}.Ok();
         return WaitDialog("Sample App Setup", kBeginText, rigwell);
     }
     // Begins from the begin dialog on a package too big for its drive: the space dialog.
@@ -180,8 +177,9 @@ protected:
     // The end of a run that got past the space check: the package installed, the removal
     // utility not started.
     void EndsInSuccess() {
-        EXPECT_EQ(Dialogue(setup),
-                  (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", 0)}));
+        EXPECT_EQ(
+            Dialogue(setup),
+            (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", kStyleOk)}));
         EXPECT_EQ(setup.WaitExit(), 6u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
@@ -206,12 +204,10 @@ TEST_F(Destination, TheBeginDialogShowsTheDefaultAndItsPictureStartsTheInstallat
     EXPECT_TRUE(e2e::ControlByText(begin, "C:\\Program Files\\Sample\\"));
     EXPECT_TRUE(e2e::ControlByText(begin, "&Change Directory", "Button"));
     EXPECT_TRUE(e2e::ControlByText(begin, "E&xit Setup", "Button"));
-    HWND picture = PictureOf(begin);
+    HWND picture = BeginDialog{begin}.Picture();
     ASSERT_TRUE(picture);
     EXPECT_EQ(e2e::Focused(begin), picture);
-    e2e::Sync(begin);
-    Sleep(200);
-    Shot("rigwell-begin");
+    ShotOf(begin, "rigwell-begin");
 
     POINT center = e2e::CenterOf(picture);
     e2e::MouseMove(center);
@@ -223,10 +219,12 @@ TEST_F(Destination, TheBeginDialogShowsTheDefaultAndItsPictureStartsTheInstallat
 TEST_F(Destination, PressingThePictureAndLeavingItStartsNothing) {
     HWND begin = StartToBegin(kSample);
     ASSERT_TRUE(begin);
-    HWND picture = PictureOf(begin);
+    HWND picture = BeginDialog{begin}.Picture();
     ASSERT_TRUE(picture);
     const RECT raised = ScreenRect(picture);
-    auto pressed = [&] { return ScreenRect(picture).left == raised.left + 1 && ScreenRect(picture).top == raised.top + 1; };
+    auto pressed = [&] {
+        return ScreenRect(picture).left == raised.left + 1 && ScreenRect(picture).top == raised.top + 1;
+    };
     auto isRaised = [&] { return ScreenRect(picture).left == raised.left && ScreenRect(picture).top == raised.top; };
     POINT center = e2e::CenterOf(picture);
     POINT outside{raised.left - 40, center.y};
@@ -284,12 +282,10 @@ TEST_F(Destination, AForcedDefaultGivesTheShortBeginDialog) {
     const RECT frameAt = e2e::ClientRectIn(frame, begin);
     EXPECT_EQ(exitAt.top, frameAt.top);
     EXPECT_EQ(e2e::ClientSize(begin).bottom, fullClient.bottom - (fullExit.top - exitAt.top));
-    e2e::Sync(begin);
-    Sleep(200);
-    Shot("rigwell-begin-forced");
+    ShotOf(begin, "rigwell-begin-forced");
 
     e2e::Click(exit);
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
@@ -303,28 +299,22 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
     ASSERT_TRUE(welcome);
     rigwell = ProcessOf(welcome);
-    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
-    const Box noDefault = Expected("Setup Message",
-                                   "Setup was unable to determine a valid default destination directory.  You will need "
-                                   "to specify a destination directory.",
-                                   33);
+    WelcomeDialog{welcome}.Ok();
+    const Box noDefault =
+        Expected("Setup Message",
+                 "Setup was unable to determine a valid default destination directory.  You will need "
+                 "to specify a destination directory.",
+                 kIconQuestion + kStyleOkCancel);
     EXPECT_EQ(NextBox(), noDefault);
     last.Press("OK");
 
-    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
     ASSERT_TRUE(path);
-    HWND typed = nullptr;
-    for (const auto& c : e2e::Controls(path))
-        if (c.className == "Edit") typed = c.hwnd;
-    ASSERT_TRUE(typed);
-    EXPECT_EQ(e2e::Text(typed), file);
-    EXPECT_EQ(e2e::Focused(path), typed);
-    for (const char* label : {"&Path:", "&Directories:", "Dri&ves:"}) EXPECT_TRUE(e2e::ControlByText(path, label)) << label;
-    HWND drives = nullptr, dirs = nullptr;
-    for (const auto& c : e2e::Controls(path)) {
-        if (c.className == "ComboBox") drives = c.hwnd;
-        if (c.className == "ListBox") dirs = c.hwnd;
-    }
+    EXPECT_EQ(path.Path(), file);
+    EXPECT_EQ(e2e::Focused(path.window), path.PathBox());
+    for (const char* label : {"&Path:", "&Directories:", "Dri&ves:"})
+        EXPECT_TRUE(e2e::ControlByText(path.window, label)) << label;
+    HWND drives = path.Drives(), dirs = path.Folders();
     ASSERT_TRUE(drives && dirs);
     // The real drives, C: chosen; the directory list opens the drive's root with its folders.
     EXPECT_GE(SendMessageA(drives, CB_GETCOUNT, 0, 0), 2);
@@ -335,18 +325,15 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EXPECT_EQ(SendMessageA(dirs, LB_GETCURSEL, 0, 0), 0);
     EXPECT_NE(std::find(dirItems.begin(), dirItems.end(), "windows"), dirItems.end());
     EXPECT_NE(std::find(dirItems.begin(), dirItems.end(), "Rigwell Kit"), dirItems.end());
-    e2e::Sync(path);
-    Sleep(200);
-    Shot("rigwell-directory");
+    ShotOf(path.window, "rigwell-directory");
 
     // Another drive from the keyboard: the directory list and the path follow it.
-    e2e::Activate(path);
+    e2e::Activate(path.window);
     e2e::Key('V', VK_MENU);
-    ASSERT_EQ(e2e::Focused(path), drives);
+    ASSERT_EQ(e2e::Focused(path.window), drives);
     e2e::Key('Z');
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(drives).substr(0, 2) == "z:"; }, e2e::Millis{3000}));
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(typed).substr(0, 3) == "Z:\\"; }, e2e::Millis{3000}))
-        << e2e::Text(typed);
+    EXPECT_TRUE(e2e::WaitFor([&] { return path.Path().substr(0, 3) == "Z:\\"; }, e2e::Millis{3000})) << path.Path();
     dirItems = e2e::ListItems(dirs);
     ASSERT_FALSE(dirItems.empty());
     EXPECT_EQ(dirItems[0], "Z:\\");
@@ -358,20 +345,19 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
 
     // A new directory is asked about; No keeps the dialog, Yes takes it.
     const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\New App";
-    e2e::SetText(typed, chosen);
-    HWND ok = e2e::ControlByText(path, "OK", "Button");
+    e2e::SetText(path.PathBox(), chosen);
     const Box ask = Expected("Sample App Setup",
                              "The destination directory:\n\n" + chosen +
                                  "\\\n\ndoes not exist.  Do you want the directory to be created?",
-                             36);
-    e2e::Click(ok);
+                             kIconQuestion + kStyleYesNo);
+    path.Ok();
     EXPECT_EQ(NextBox(), ask);
     last.Press("No");
-    ASSERT_TRUE(e2e::Settle(path));
-    EXPECT_TRUE(e2e::Visible(path));
+    ASSERT_TRUE(e2e::Settle(path.window));
+    EXPECT_TRUE(e2e::Visible(path.window));
     // The focus comes back once the box has gone.
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
-    e2e::Click(ok);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path.window) == path.PathBox(); }, e2e::Millis{3000}));
+    path.Ok();
     EXPECT_EQ(NextBox(), ask);
     last.Press("Yes");
 
@@ -392,7 +378,7 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
         return Expected("Sample App Setup",
                         "The specified directory:\n" + dir +
                             "\nis in the Setup source files directory.  Please type a different directory.",
-                        48);
+                        kIconExclamation);
     };
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
@@ -401,29 +387,26 @@ TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     ASSERT_TRUE(e2e::Settle(begin));
     EXPECT_TRUE(e2e::Visible(begin));
 
-    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
-    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    e2e::Click(BeginDialog{begin}.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
     ASSERT_TRUE(path);
-    HWND typed = nullptr;
-    for (const auto& c : e2e::Controls(path))
-        if (c.className == "Edit") typed = c.hwnd;
     const std::string other = (kit / "Other").string();
-    e2e::SetText(typed, other);
-    e2e::Click(e2e::ControlByText(path, "OK", "Button"));
+    e2e::SetText(path.PathBox(), other);
+    path.Ok();
     EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + other +
                                   "\\\n\ndoes not exist.  Do you want the directory to be created?");
     last.Press("Yes");
     EXPECT_EQ(NextBox(), refused(other + "\\"));
     last.Press("OK");
-    ASSERT_TRUE(e2e::Settle(path));
-    EXPECT_TRUE(e2e::Visible(path));
+    ASSERT_TRUE(e2e::Settle(path.window));
+    EXPECT_TRUE(e2e::Visible(path.window));
 
     // Cancel goes back to the begin dialog with the destination unchanged.
-    e2e::Click(e2e::ControlByText(path, "Cancel", "Button"));
-    EXPECT_TRUE(e2e::WaitGone(path));
+    path.Cancel();
+    EXPECT_TRUE(e2e::WaitGone(path.window));
     EXPECT_TRUE(e2e::ControlByText(begin, inside + "\\"));
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup), Interrupted());
     EXPECT_EQ(setup.WaitExit(), 3u);
@@ -472,9 +455,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
             EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
         if (round == 1) {
-            e2e::Sync(space);
-            Sleep(200);
-            Shot("rigwell-disk-space");
+            ShotOf(space, "rigwell-disk-space");
             // Change Drive: the begin dialog again, with the same destination.
             e2e::Click(e2e::ControlByText(space, "&Change Drive", "Button"));
             begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
@@ -486,8 +467,10 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
     }
     // The package holds neither file: each is asked for, and ignored.
     for (const char* file : {"A.DAT", "B.DAT"}) {
-        EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
-                                  "exclamation", {"&Abort", "&Retry", "&Ignore"}}));
+        EXPECT_EQ(NextBox(), (Box{"Setup Message",
+                                  "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
+                                  "exclamation",
+                                  {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
     EndsInSuccess();
@@ -518,7 +501,7 @@ TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
             ASSERT_TRUE(begin);
         }
     }
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup).size(), 2u);
     EXPECT_EQ(setup.WaitExit(), 3u);
@@ -533,12 +516,13 @@ TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
     EXPECT_EQ(NextBox(), Expected("Sample App Setup",
                                   WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n"
                                                   "2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000",
-                                  16));
+                                  kIconStop));
     last.Press("OK");
-    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{
-                                   Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16),
-                                   Expected("Sample App Setup", kAnnounce, 64),
-                               }));
+    EXPECT_EQ(Dialogue(setup),
+              (std::vector<Box>{
+                  Expected("Sample App Setup", "Sample App Setup was not completed successfully.", kIconStop),
+                  Expected("Sample App Setup", kAnnounce, kIconInformation),
+              }));
     EXPECT_EQ(setup.WaitExit(), 5u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
     EXPECT_FALSE(fs::exists(dest)) << "nothing made";
@@ -550,16 +534,17 @@ TEST_F(Destination, AnInvalidFileLineEndsTheRunWithItsMessage) {
     ASSERT_TRUE(begin);
     e2e::Activate(begin);
     e2e::Key(VK_SPACE);
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup",
-                                  WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line,
-                                  16));
+    EXPECT_EQ(
+        NextBox(),
+        Expected("Sample App Setup",
+                 WindowsList() + "\n\nInvalid line in setup information file!\n\nSection:  Files\n" + line, kIconStop));
     last.Press("OK");
     // The status window of the disk-space pass has gone before the final message.
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Sample App Setup was not completed successfully.", 16));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Sample App Setup was not completed successfully.", kIconStop));
     EXPECT_FALSE(StatusWindowShown(rigwell));
     Shot("rigwell-invalid-line-final");
     last.Press("OK");
-    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, 64)}));
+    EXPECT_EQ(Dialogue(setup), (std::vector<Box>{Expected("Sample App Setup", kAnnounce, kIconInformation)}));
     EXPECT_EQ(setup.WaitExit(), 5u);
     EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(1), kUndone}));
 }
@@ -573,16 +558,16 @@ TEST_F(FirstStage, ShowsTheBackdropAndWelcome) {
     ASSERT_TRUE(welcome);
     rigwell = ProcessOf(welcome);
     EXPECT_TRUE(e2e::ControlByText(welcome, "Welcome to the Sample App installation program."));
-    EXPECT_TRUE(e2e::ControlByText(welcome,
-                                   "Setup cannot install system files or update shared files if they are in use.  "
-                                   "Before proceeding, we recommend that you close any applications you may be running."));
+    EXPECT_TRUE(
+        e2e::ControlByText(welcome,
+                           "Setup cannot install system files or update shared files if they are in use.  "
+                           "Before proceeding, we recommend that you close any applications you may be running."));
     ASSERT_TRUE(e2e::ControlByText(welcome, "OK", "Button"));
     ASSERT_TRUE(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
 
     // The backdrop covers the screen, fading from light to dark blue, with the title in white.
-    e2e::Sync(welcome);
-    Sleep(300);
-    Shot("rigwell-welcome");
+    EXPECT_TRUE(e2e::WaitPainted(backdrop));
+    ShotOf(welcome, "rigwell-welcome");
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     e2e::Image shot = e2e::CaptureScreen(screen);
     EXPECT_EQ(shot.At(screen.right - 10, 0), 0x0078FFu);
@@ -601,9 +586,9 @@ TEST_F(FirstStage, LeavingFromTheWelcomeAsksFirst) {
     HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
     ASSERT_TRUE(welcome);
     rigwell = ProcessOf(welcome);
-    const Box confirm = Expected("Sample App Setup", "Are you sure you want to Exit?", 292);
+    const Box confirm = Expected("Sample App Setup", "Are you sure you want to Exit?", kConfirm);
 
-    e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+    WelcomeDialog{welcome}.Exit();
     auto box = e2e::WaitMessageBox(rigwell);
     ASSERT_TRUE(box);
     EXPECT_EQ((Box{box->caption, box->text, e2e::IconName(box->icon), box->buttons}), confirm);
@@ -630,10 +615,8 @@ TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
     HWND greeting = e2e::ControlByText(welcome, "Welcome to the Tom & Jerry installation program.");
     ASSERT_TRUE(greeting);
     EXPECT_FALSE(ShowsPrefixes(greeting));
-    e2e::Sync(welcome);
-    Sleep(200);
-    Shot("rigwell-welcome-ampersand");
-    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    ShotOf(welcome, "rigwell-welcome-ampersand");
+    WelcomeDialog{welcome}.Ok();
 
     HWND begin = WaitDialog("Tom & Jerry Setup", kBeginText, rigwell);
     ASSERT_TRUE(begin);
@@ -644,9 +627,7 @@ TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
         ASSERT_TRUE(label) << text;
         EXPECT_FALSE(ShowsPrefixes(label)) << text;
     }
-    e2e::Sync(begin);
-    Sleep(200);
-    Shot("rigwell-begin-ampersand");
+    ShotOf(begin, "rigwell-begin-ampersand");
 
     // The directory dialog's labels keep their keys.
     e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
@@ -659,7 +640,7 @@ TEST_F(Destination, ATitleWithAnAmpersandIsShownAsItIs) {
     e2e::Click(e2e::ControlByText(path, "Cancel", "Button"));
     ASSERT_TRUE(e2e::WaitGone(path));
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
-    EXPECT_EQ(NextBox(), Expected("Tom & Jerry Setup", "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected("Tom & Jerry Setup", "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup).size(), 2u);
     EXPECT_EQ(setup.WaitExit(), 3u);
@@ -674,32 +655,28 @@ TEST_F(Destination, TheRootOfAnEmptyDriveIsTakenWithoutAskingToCreateIt) {
     ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << "S: is not an empty drive";
     HWND begin = StartToBegin(kSample);
     ASSERT_TRUE(begin);
-    e2e::Click(e2e::ControlByText(begin, "&Change Directory", "Button"));
-    HWND path = WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell);
+    e2e::Click(BeginDialog{begin}.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
     ASSERT_TRUE(path);
-    HWND typed = nullptr;
-    for (const auto& c : e2e::Controls(path))
-        if (c.className == "Edit") typed = c.hwnd;
-    ASSERT_TRUE(typed);
-    HWND ok = e2e::ControlByText(path, "OK", "Button");
+    ASSERT_TRUE(path.PathBox());
 
     // A directory that is missing on it is still asked about.
-    e2e::SetText(typed, "S:\\New App");
-    e2e::Click(ok);
+    e2e::SetText(path.PathBox(), "S:\\New App");
+    path.Ok();
     EXPECT_EQ(NextBox(), Expected("Sample App Setup",
                                   "The destination directory:\n\nS:\\New App\\\n\ndoes not exist.  Do you want the "
                                   "directory to be created?",
-                                  36));
+                                  kIconQuestion + kStyleYesNo));
     last.Press("No");
-    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path) == typed; }, e2e::Millis{3000}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Focused(path.window) == path.PathBox(); }, e2e::Millis{3000}));
 
-    e2e::SetText(typed, kEmptyDrive);
-    e2e::Click(ok);
+    e2e::SetText(path.PathBox(), kEmptyDrive);
+    path.Ok();
     EXPECT_TRUE(e2e::NoMessageBox(begin));
-    ASSERT_TRUE(e2e::WaitGone(path));
+    ASSERT_TRUE(e2e::WaitGone(path.window));
     EXPECT_TRUE(e2e::ControlByText(begin, kEmptyDrive));
     e2e::Click(e2e::ControlByText(begin, "E&xit Setup", "Button"));
-    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", 292));
+    EXPECT_EQ(NextBox(), Expected("Sample App Setup", "Are you sure you want to Exit?", kConfirm));
     last.Press("Yes");
     EXPECT_EQ(Dialogue(setup).size(), 2u);
     EXPECT_EQ(setup.WaitExit(), 3u);
@@ -714,7 +691,7 @@ TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
     rigwell = ProcessOf(welcome);
 
     // No to leaving: the welcome stays as it was.
-    e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+    WelcomeDialog{welcome}.Exit();
     auto box = e2e::WaitMessageBox(rigwell);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, "Are you sure you want to Exit?");
@@ -724,25 +701,26 @@ TEST_F(FirstStage, WithoutTheLibraryANoToLeavingStillGoesOn) {
 
     // The default destination needs the library: Cancel after the error, and No to quitting
     // runs the failing statement again; Yes then ends the run.
-    e2e::Click(e2e::ControlByText(welcome, "OK", "Button"));
+    WelcomeDialog{welcome}.Ok();
     const std::string missing = SystemText(ERROR_MOD_NOT_FOUND);
-    const Box unexpected = Expected("Sample App Setup", missing + "\n\nAn unexpected setup error has occurred!", 53);
+    const Box unexpected = Expected("Sample App Setup", missing + "\n\nAn unexpected setup error has occurred!",
+                                    kIconExclamation + kStyleRetryCancel);
     const Box quit = Expected("Setup Message",
                               "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
                               "installed.\n\nQuit the setup of this product?",
-                              292);
+                              kConfirm);
     EXPECT_EQ(Dialogue(setup, {"Cancel", "No", "Cancel", "Yes"}),
               (std::vector<Box>{unexpected, quit, unexpected, quit,
                                 Expected("Sample App Setup",
                                          "Sample App Setup was interrupted before your new software was fully "
                                          "installed.\n\nYou can run Sample App Setup in its entirety at a later time "
                                          "to complete the installation.",
-                                         16),
-                                Expected("Sample App Setup", kAnnounce, 64),
+                                         kIconStop),
+                                Expected("Sample App Setup", kAnnounce, kIconInformation),
                                 Expected("Sample App Setup",
                                          missing + "\n\nError attempting to run the application removal program to "
                                                    "remove temporary installation files.",
-                                         48)}));
+                                         kIconExclamation)}));
     EXPECT_EQ(setup.WaitExit(), 4u);
 }
 

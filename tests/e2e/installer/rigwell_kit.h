@@ -1,11 +1,16 @@
 // What Rigwell's scenarios share: an installation disk with the program, the library and the
-// stand-ins, the first stage that starts the run, the message boxes read as they are shown,
-// the removal utility the run starts, and the traces a completed installation leaves in the
-// prefix (the uninstall entries, the App Paths keys, the Start menu's groups), which a
-// scenario clears before and after itself.
+// stand-ins, the first stage that starts the run, the message boxes read as they are shown and
+// expected by the installer's own style names, the installer's dialogs as objects, screenshots
+// once a window is painted (and of a scenario that failed), the removal utility the run starts,
+// and the traces a completed installation leaves in the prefix (the uninstall entries, the App
+// Paths keys, the Start menu's groups), which a scenario clears before and after itself.
 #pragma once
 
+#include "base/dialogue.h"
 #include "driver.h"
+#include "ui/begin_win32.h"
+#include "ui/path_win32.h"
+#include "ui/welcome_win32.h"
 
 #include <shlobj.h>
 
@@ -35,6 +40,20 @@ inline const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVers
 inline const char kGroup[] = "Tamsel Software";
 
 inline fs::path BuiltKit() { return fs::path(E2E_BUILD_DIR) / "installer"; }
+
+// The message-box styles by the installer's names.
+using rigwell::kDefaultButton2;
+using rigwell::kIconExclamation;
+using rigwell::kIconInformation;
+using rigwell::kIconQuestion;
+using rigwell::kIconStop;
+using rigwell::kStyleAbortRetryIgnore;
+using rigwell::kStyleOk;
+using rigwell::kStyleOkCancel;
+using rigwell::kStyleRetryCancel;
+using rigwell::kStyleYesNo;
+// "Are you sure you want to Exit?" and the other questions whose No is the default.
+inline constexpr int kConfirm = kIconQuestion + kStyleYesNo + kDefaultButton2;
 
 struct Box {
     std::string caption;
@@ -72,8 +91,9 @@ inline Box Expected(const std::string& title, const std::string& text, int style
 }
 
 inline std::string Long(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
+    DWORD size = GetLongPathNameA(path.c_str(), nullptr, 0);
+    std::string buffer(size, '\0');
+    buffer.resize(GetLongPathNameA(path.c_str(), buffer.data(), size));
     return buffer;
 }
 
@@ -86,6 +106,26 @@ inline DWORD ProcessOf(HWND window) {
 inline void Shot(const std::string& name) {
     fs::create_directories(fs::path(E2E_BUILD_DIR) / "e2e-shots");
     EXPECT_TRUE(e2e::Screenshot(fs::path(E2E_BUILD_DIR) / "e2e-shots" / (name + ".png")));
+}
+// The screen once the window shows all it will: its thread has settled and its drawing stopped.
+inline void ShotOf(HWND window, const std::string& name) {
+    EXPECT_TRUE(e2e::WaitPainted(window)) << name;
+    Shot(name);
+}
+inline std::string TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    return name;
+}
+// What the screen showed when a scenario failed, for its TearDown: once, before anything is
+// cleared away (a TearDown that clears first calls it first).
+inline void ShotOnFailure() {
+    static std::string taken;
+    if (!::testing::Test::HasFailure() || taken == TestName()) return;
+    taken = TestName();
+    Shot(taken + "-failure");
 }
 
 // A visible dialog of the process with this caption that holds a control with this text.
@@ -143,36 +183,46 @@ inline std::vector<std::vector<std::string>> LogRecords(const fs::path& log) {
 }
 
 // The subkeys of a key of HKEY_LOCAL_MACHINE, and a text value of one of them ("" when absent).
-inline std::vector<std::string> Subkeys(const std::string& path) {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.push_back(name);
-    }
-    RegCloseKey(key);
-    return names;
-}
+inline std::vector<std::string> Subkeys(const std::string& path) { return e2e::RegistrySubkeys(HKEY_LOCAL_MACHINE, path); }
 inline std::string TextValue(const std::string& path, const std::string& name) {
-    char data[2048] = {};
-    DWORD size = sizeof data - 1;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, path.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr,
-                     data, &size) != ERROR_SUCCESS)
-        return "";
-    return data;
+    return e2e::RegistryText(HKEY_LOCAL_MACHINE, path, name).value_or("");
 }
 
 // A file's count of users under SharedDLLs, or nothing when it has none.
 inline std::optional<DWORD> SharedCount(const std::string& file) {
-    DWORD count = 0, size = sizeof count;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), file.c_str(),
-                     RRF_RT_REG_DWORD, nullptr, &count, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return count;
+    return e2e::RegistryNumber(HKEY_LOCAL_MACHINE, std::string(kCurrentVersion) + "\\SharedDLLs", file);
 }
+
+// The installer's dialogs, each found by its caption and a text it shows, with its elements.
+// frmWelcome: OK and Exit.
+struct WelcomeDialog {
+    HWND window = nullptr;
+    explicit operator bool() const { return window != nullptr; }
+    void Ok() const { e2e::Click(e2e::ControlById(window, rigwell::kCmdOK)); }
+    void Exit() const { e2e::Click(e2e::ControlById(window, rigwell::kCmdExit)); }
+};
+// frmBegin: the picture button that starts the installation, the directory frame with the
+// destination and Change Directory, and Exit.
+struct BeginDialog {
+    HWND window = nullptr;
+    explicit operator bool() const { return window != nullptr; }
+    HWND Picture() const { return e2e::ControlById(window, rigwell::kPicInstall); }
+    HWND Frame() const { return e2e::ControlById(window, rigwell::kFraDir); }
+    HWND Destination() const { return e2e::ControlById(window, rigwell::kLblDestDir); }
+    HWND ChangeDirectory() const { return e2e::ControlById(window, rigwell::kCmdChDir); }
+    HWND Exit() const { return e2e::ControlById(window, rigwell::kBeginExit); }
+};
+// frmPath: the path box, the folder list, the drive list, OK and Cancel.
+struct PathDialog {
+    HWND window = nullptr;
+    explicit operator bool() const { return window != nullptr; }
+    HWND PathBox() const { return e2e::ControlById(window, rigwell::kTxtPath); }
+    HWND Folders() const { return e2e::ControlById(window, rigwell::kDirDirs); }
+    HWND Drives() const { return e2e::ControlById(window, rigwell::kDrvDrives); }
+    std::string Path() const { return e2e::Text(PathBox()); }
+    void Ok() const { e2e::Click(e2e::ControlById(window, rigwell::kPathOK)); }
+    void Cancel() const { e2e::Click(e2e::ControlById(window, rigwell::kPathCancel)); }
+};
 
 // Clears what completed installations leave behind: every uninstall entry of the removal
 // utility, the App Paths keys and the Start menu folders of these packages, and the Explorer
@@ -212,6 +262,7 @@ protected:
         SetEnvironmentVariableA("RWUNINST_RECORD", (kit / "RWUNINST.REC").string().c_str());
     }
     void TearDown() override {
+        ShotOnFailure();
         SetEnvironmentVariableA("RWUNINST_RECORD", nullptr);
         std::error_code ignored;
         fs::remove_all(kit, ignored);

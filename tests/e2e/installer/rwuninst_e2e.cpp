@@ -228,6 +228,7 @@ std::string AddUninstallEntry(const std::string& displayName, const fs::path& pr
 using rigwell_kit::Box;
 using rigwell_kit::ProgramsFolder;
 using rigwell_kit::Shot;
+using rigwell_kit::ShotOf;
 
 class RemovalUtility : public ::testing::Test {
 protected:
@@ -250,6 +251,7 @@ protected:
         ASSERT_TRUE(toolkit->Loaded());
     }
     void TearDown() override {
+        rigwell_kit::ShotOnFailure();
         toolkit.reset();
         std::error_code ignored;
         for (const fs::path& dir : {kit, app, common, ProgramsFolder() / "Tamsel Test"}) fs::remove_all(dir, ignored);
@@ -340,12 +342,11 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
                                   "gone.  Remove the file?",
                               "question",
                               {"&Yes", "&No", "Yes to &All", "No to A&ll"}}));
-    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "RwuninstProgress");
+    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "#32770");
     ASSERT_TRUE(progress);
     EXPECT_TRUE(e2e::Visible(progress));
     EXPECT_TRUE(e2e::ControlByText(progress, "Removing 'Tamsel Test' from your computer."));
-    e2e::Sync(progress);
-    Shot("rwuninst-shared-file");
+    ShotOf(progress, "rwuninst-shared-file");
     last.Press("Yes");
 
     EXPECT_EQ(NextBox(), (Box{"Remove Tamsel Test",
@@ -404,11 +405,10 @@ TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutA
     auto announced = e2e::WaitMessageBox(setup.Id());
     ASSERT_TRUE(announced);
     auto removal = StartRemoval("-n " + Q(log) + " -e 3 -f -w  " + std::to_string(setup.Id()));
-    HWND waiting = e2e::WaitWindow("Application Removal", removal.Id(), e2e::kWait, "RwuninstProgress");
+    HWND waiting = e2e::WaitWindow("Application Removal", removal.Id(), e2e::kWait, "#32770");
     ASSERT_TRUE(waiting);
     EXPECT_TRUE(e2e::ControlByText(waiting, "Waiting for Setup (process " + std::to_string(setup.Id()) + ") to end..."));
-    e2e::Sync(waiting);
-    Shot("rwuninst-waiting");
+    ShotOf(waiting, "rwuninst-waiting");
     EXPECT_TRUE(e2e::NoMessageBox(waiting));
     EXPECT_TRUE(fs::exists(app / "TAMSEL.EXE"));
 

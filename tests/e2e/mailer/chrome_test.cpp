@@ -121,8 +121,10 @@ TEST_F(Toolbar, PressedAndHeldTheButtonSinksOnlyWhileThePointerIsOverIt) {
 class RunMenu : public EditingScenario {
 protected:
     std::string Started() const { return e2e::ReadFile(board / "started.txt"); }
+    // Each started in a normal active window, as the system was asked to start it.
     std::string Line(const char* tool) const {
-        return std::string(tool) + "\t\"" + (board / tool).string() + "\"\r\n";
+        return std::string(tool) + "\t\"" + (board / tool).string() + "\"\tflags " +
+               std::to_string(STARTF_USESHOWWINDOW) + " show " + std::to_string(SW_SHOWNORMAL) + "\r\n";
     }
 };
 

@@ -1,5 +1,5 @@
-// Scenarios that send mail: writing the message, answering the prompt and the pickers, and
-// reading what the stand-in runner received.
+// Scenarios that send mail: writing the message, answering the prompt and the pickers, sending
+// from the command line, and reading what the stand-in runner received.
 #pragma once
 
 #include "base/prompt_win32.h"
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ protected:
         std::string commandLine;
         std::string job;
         std::string message;
+        std::string startedAs;  // "flags F show S" from its own startup information
+    };
+    // A run of Postvane from the command line: its exit code (nothing when it did not end in
+    // time) and what it wrote to standard output and error.
+    struct Ended {
+        std::optional<DWORD> code;
+        std::string out;
+        std::string err;
     };
 
     bool StartReady() {
@@ -69,6 +78,13 @@ protected:
     void Write(const std::string& subject, const std::string& body) {
         e2e::Type(Element(TextBox(1)), subject);
         e2e::Type(Element(TextBox(3)), body);
+    }
+    // Ticks or clears the check box with a click, as the operator does, unless it is so already.
+    void SetChecked(int id, bool checked) {
+        HWND box = Element(id);
+        auto done = [&] { return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked; };
+        if (!done()) e2e::Click(box);
+        ASSERT_TRUE(e2e::WaitFor(done)) << id;
     }
     HWND WaitPrompt(const std::string& title) {
         return e2e::WaitWindow(title, app.Id(), e2e::kWait, prompt::kClassName);
@@ -94,14 +110,51 @@ protected:
     Received Runner(int n) const {
         auto folder = ReceivedFolder(n);
         return {e2e::ReadFile(folder / "command-line.txt"), e2e::ReadFile(folder / "job.cfg"),
-                e2e::ReadFile(folder / "message.msg")};
+                e2e::ReadFile(folder / "message.msg"), e2e::ReadFile(folder / "started-as.txt")};
     }
     std::vector<std::string> JobLines(int n) const { return CrLfLines(Runner(n).job); }
     std::vector<std::string> MessageLines(int n) const { return CrLfLines(Runner(n).message); }
     bool RunnerStarted() const { return std::filesystem::exists(board / "received"); }
     std::string RunnerCommandLine() const {
-        return board.string() + "\\WcRun.exe -r \"Postvane\" \"" + work.string() + "\\Temp.cfg\"";
+        return board.string() + "\\WcRun.exe -r \"Postvane\" \"" + jobs.string() + "\\Temp.cfg\"";
     }
+    // Postvane with these switches in the scenario's folder, its output caught in files.
+    Ended RunPostvane(const std::string& switches) const {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const std::filesystem::path outFile = work / "stdout.txt", errFile = work / "stderr.txt";
+        auto open = [&](const std::filesystem::path& file) {
+            return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = open(outFile);
+        startup.hStdError = open(errFile);
+        PROCESS_INFORMATION started{};
+        std::string line = "\"" + kPostvane + "\" " + switches;
+        std::string folder = work.string();
+        Ended ended;
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                           &started)) {
+            if (WaitForSingleObject(started.hProcess, static_cast<DWORD>(e2e::kWait.count())) == WAIT_OBJECT_0) {
+                DWORD code = 0;
+                GetExitCodeProcess(started.hProcess, &code);
+                ended.code = code;
+            } else {
+                TerminateProcess(started.hProcess, 1);
+            }
+            CloseHandle(started.hThread);
+            CloseHandle(started.hProcess);
+        }
+        CloseHandle(startup.hStdOutput);
+        CloseHandle(startup.hStdError);
+        ended.out = e2e::ReadFile(outFile);
+        ended.err = e2e::ReadFile(errFile);
+        return ended;
+    }
+    // The job files left in the user's folder.
+    bool JobFilesLeft() const { return std::filesystem::exists(jobs / "Temp.cfg") || std::filesystem::exists(jobs / "Temp.msg"); }
 
     // The message box that must come now, with an OK button: checked, then closed with OK.
     void ExpectBox(const std::string& text, const std::string& title, e2e::Icon icon) {

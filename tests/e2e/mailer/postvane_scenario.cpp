@@ -1,6 +1,7 @@
 #include "postvane_scenario.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <stdexcept>
 
@@ -32,6 +33,8 @@ void PostvaneScenario::SetUp() {
     for (const auto& entry : fs::directory_iterator(fs::path(E2E_BUILD_DIR) / "board"))
         if (entry.path().extension() == ".exe") fs::copy_file(entry.path(), board / entry.path().filename());
     RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
+    jobs = LocalAppData() / "Postvane";
+    fs::remove_all(jobs);
     // The pointer rests off the window, so no picture button starts raised under it.
     e2e::MouseMove({5, GetSystemMetrics(SM_CYSCREEN) - 5});
 }
@@ -54,6 +57,13 @@ std::optional<std::string> PostvaneScenario::Stored(const char* section, const c
     if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), key, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(buffer);
+}
+
+fs::path PostvaneScenario::LocalAppData() {
+    char folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        throw std::runtime_error("the system names no local application data folder");
+    return folder;
 }
 
 void PostvaneScenario::StoreLogon() {

@@ -1,5 +1,6 @@
 // A scenario with the real Postvane.exe: a fresh current folder, a board home folder with the
-// stand-in runner and tools, and an empty settings store; the program driven from outside.
+// stand-in runner and tools, an empty settings store and no job files in the user's folder for
+// them; the program driven from outside.
 #pragma once
 
 #include "base/commands.h"
@@ -24,6 +25,8 @@ protected:
     // which the program reads as it is).
     static void Store(const char* section, const char* key, const std::string& value);
     static std::optional<std::string> Stored(const char* section, const char* key);
+    // The user's local application data folder, as the system names it.
+    static std::filesystem::path LocalAppData();
     void StoreLogon();  // "Sysop", "SECRET" and the scenario's board folder
 
     // Starts the program in the scenario's folder and waits for its main window; when a
@@ -42,6 +45,7 @@ protected:
 
     std::filesystem::path work;   // the program's current folder
     std::filesystem::path board;  // the board's home folder (WcPath)
+    std::filesystem::path jobs;   // where the job files go: Postvane in the user's local application data
     e2e::Process app;
     HWND main = nullptr;
 };

@@ -58,8 +58,7 @@ TEST_F(Sending, RefusalsComeInOrderAndOnlyTheFirstMissingItemIsReported) {
         EXPECT_TRUE(e2e::NoMessageBox(main));
         EXPECT_FALSE(e2e::FindTopWindow("Browse for List of Users", app.Id()));
         EXPECT_TRUE(e2e::Visible(main));
-        EXPECT_FALSE(fs::exists(work / "Temp.msg"));
-        EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+        EXPECT_FALSE(JobFilesLeft());
         EXPECT_FALSE(RunnerStarted());
         app.Kill();
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Postvane");
@@ -81,7 +80,7 @@ TEST_F(Sending, ASingleUserTypedInLowerCaseGoesToTheRunnerInUpperCase) {
     EXPECT_EQ(e2e::Text(e2e::ControlById(prompt, IDCANCEL)), "Cancel");
     EXPECT_EQ(GetDlgCtrlID(e2e::Focused(prompt)), prompt::kField);
     EXPECT_FALSE(e2e::Enabled(main));  // modal over the window
-    e2e::Type(e2e::ControlById(prompt, prompt::kField), "john doe");
+    e2e::Type(e2e::ControlById(prompt, prompt::kField), "john do\xE9");  // an accented letter of the code page
     Shot("postvane-prompt-single-user");
     e2e::Click(e2e::ControlById(prompt, IDOK));
 
@@ -100,11 +99,14 @@ TEST_F(Sending, ASingleUserTypedInLowerCaseGoesToTheRunnerInUpperCase) {
 
     Received got = Runner(1);
     EXPECT_EQ(got.commandLine, RunnerCommandLine());
-    const std::vector<std::string> job = {"JOHN DOE",
+    // Started maximized and active, as the system was asked to start it.
+    EXPECT_EQ(got.startedAs, "flags " + std::to_string(STARTF_USESHOWWINDOW) + " show " +
+                                 std::to_string(SW_SHOWMAXIMIZED));
+    const std::vector<std::string> job = {"JOHN DO\xC9",
                                           "",
                                           "",
                                           "Board closed Sunday",
-                                          work.string() + "\\Temp.msg",
+                                          jobs.string() + "\\Temp.msg",
                                           "1",
                                           "Sysop",
                                           "SECRET",
@@ -116,9 +118,9 @@ TEST_F(Sending, ASingleUserTypedInLowerCaseGoesToTheRunnerInUpperCase) {
     EXPECT_EQ(CrLfLines(got.job), job);
     EXPECT_TRUE(got.job.ends_with("\r\n0\r\n"));
     EXPECT_EQ(got.message, "The board is down for repairs on Sunday.\r\n");
-    // The job files stay in the current folder until the program ends.
-    EXPECT_EQ(e2e::ReadFile(work / "Temp.cfg"), got.job);
-    EXPECT_EQ(e2e::ReadFile(work / "Temp.msg"), got.message);
+    // The job files stay in the user's folder until the program ends.
+    EXPECT_EQ(e2e::ReadFile(jobs / "Temp.cfg"), got.job);
+    EXPECT_EQ(e2e::ReadFile(jobs / "Temp.msg"), got.message);
     // The message is kept for another send.
     EXPECT_EQ(e2e::Text(Element(TextBox(1))), "Board closed Sunday");
 }
@@ -132,7 +134,7 @@ TEST_F(Sending, CancellingTheSingleUserPromptSaysSo) {
     e2e::Click(e2e::ControlById(prompt, IDCANCEL));
     ExpectBox("You did not enter a Users name to send message to.", "No User Name", e2e::Icon::Exclamation);
     ASSERT_TRUE(e2e::Settle(main));
-    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(JobFilesLeft());
     EXPECT_FALSE(RunnerStarted());
 }
 
@@ -162,6 +164,98 @@ TEST_F(Sending, ASecurityProfileGoesOnTheSecondLineWithTheFlagsAndAnEmptiedConfe
     EXPECT_EQ(job[10], "True");
     EXPECT_EQ(job[11], "True");
     EXPECT_EQ(job[12], "");
+}
+
+TEST_F(Sending, EachFlagBoxGoesToItsOwnLineOfTheJob) {
+    struct Case {
+        bool isPrivate, receipt;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    ASSERT_TRUE(StartReady());
+    Write("Flags", "Body");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.isPrivate ? "Private" : "-") + " " + (c.receipt ? "Return Receipt" : "-"));
+        SetChecked(ChkBox(0), c.isPrivate);
+        SetChecked(ChkBox(1), c.receipt);
+        ASSERT_TRUE(SendToUser("John Doe"));
+        const std::vector<std::string> job = {"JOHN DOE",  "",
+                                              "",          "Flags",
+                                              jobs.string() + "\\Temp.msg",
+                                              "1",         "Sysop",
+                                              "SECRET",    "",
+                                              "",          c.isPrivate ? "True" : "False",
+                                              c.receipt ? "True" : "False",
+                                              "0"};
+        EXPECT_EQ(JobLines(++n), job);
+    }
+}
+
+TEST_F(Sending, TheJobFilesGoToTheUsersOwnFolderAndNeverIntoTheWorkingFolder) {
+    // Started as its shortcut starts it, in the installation folder; and in a folder that takes
+    // no new file from anyone, the superuser the tests may run as included (the host's /proc).
+    struct Case {
+        const char* name;
+        fs::path folder;
+    };
+    const fs::path installed = work / "Program Files" / "Postvane";
+    fs::create_directories(installed);
+    fs::copy_file(kPostvane, installed / "Postvane.exe");
+    const Case cases[] = {{"installation folder", installed}, {"folder that refuses new files", "Z:\\proc"}};
+    const std::string path = (installed / "Postvane.exe").string();
+    const std::string program = "\"" + path + "\"";
+    StoreLogon();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = e2e::Process::Start(program, c.folder);
+        ASSERT_TRUE(WaitMain());
+        Write("Subject", "Body");
+        ASSERT_TRUE(SendToUser("John Doe"));
+        EXPECT_EQ(JobLines(++n).at(4), jobs.string() + "\\Temp.msg");
+        EXPECT_EQ(Runner(n).message, "Body\r\n");
+        EXPECT_TRUE(fs::exists(jobs / "Temp.cfg"));
+        e2e::Command(main, cmd::mnu_Exit);
+        EXPECT_EQ(app.WaitExit(), 0u);
+        EXPECT_FALSE(JobFilesLeft());
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(installed)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Postvane.exe"});
+}
+
+TEST_F(Sending, TheJobFilesFolderIsTheOneTheSystemNamesForTheUser) {
+    // Another user's profile, as the system would name it to a program of that user.
+    constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    const fs::path other = work / "Other User" / "AppData" / "Local";
+    fs::create_directories(other);
+    char was[MAX_PATH] = {};
+    DWORD size = sizeof was;
+    ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, kShellFolders, "Local AppData", RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                           nullptr, was, &size),
+              ERROR_SUCCESS);
+    auto point = [&](const std::string& folder) {
+        RegSetKeyValueA(HKEY_CURRENT_USER, kShellFolders, "Local AppData", REG_EXPAND_SZ, folder.c_str(),
+                        static_cast<DWORD>(folder.size() + 1));
+    };
+    point(other.string());
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] { point(was); }};
+
+    ASSERT_TRUE(StartReady());
+    Write("Subject", "Body");
+    ASSERT_TRUE(SendToUser("John Doe"));
+    const fs::path theirs = other / "Postvane";  // made by the send
+    EXPECT_EQ(JobLines(1).at(4), theirs.string() + "\\Temp.msg");
+    EXPECT_EQ(Runner(1).commandLine,
+              board.string() + "\\WcRun.exe -r \"Postvane\" \"" + theirs.string() + "\\Temp.cfg\"");
+    EXPECT_TRUE(fs::exists(theirs / "Temp.cfg"));
+    EXPECT_FALSE(fs::exists(jobs));
+    e2e::Command(main, cmd::mnu_Exit);
+    EXPECT_EQ(app.WaitExit(), 0u);
+    EXPECT_FALSE(fs::exists(theirs / "Temp.cfg"));
 }
 
 TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
@@ -196,9 +290,9 @@ TEST_F(Sending, AListOfUsersIsChosenInThePickerAndRemembered) {
     EXPECT_EQ(job[0], "");
     EXPECT_EQ(job[1], "");
     EXPECT_EQ(job[2], (work / "Lists" / "Users.lst").string());
-    // The picker did not move the current folder: the job files are where they belong.
-    EXPECT_EQ(job[4], work.string() + "\\Temp.msg");
-    EXPECT_TRUE(fs::exists(work / "Temp.cfg"));
+    // The job files are in the user's folder, wherever the picker went.
+    EXPECT_EQ(job[4], jobs.string() + "\\Temp.msg");
+    EXPECT_TRUE(fs::exists(jobs / "Temp.cfg"));
     EXPECT_EQ(Stored("Settings", "UserList"), "Users.lst");
     EXPECT_EQ(Stored("Settings", "UserListFolder"), (work / "Lists").string());
 
@@ -228,7 +322,7 @@ TEST_F(Sending, ACancelledListPickerEndsTheSendSilently) {
     e2e::Click(e2e::ControlById(picker, IDCANCEL));
     ASSERT_TRUE(e2e::WaitGone(picker));
     EXPECT_TRUE(e2e::NoMessageBox(main));
-    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
+    EXPECT_FALSE(JobFilesLeft());
     EXPECT_FALSE(RunnerStarted());
     EXPECT_TRUE(e2e::Visible(main));
 }
@@ -323,8 +417,8 @@ TEST_F(Sending, ARunnerThatCannotBeStartedLeavesTheJobFilesAndReportsErrorMailin
     Shot("postvane-error-mailing");
     report->Press("OK");
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
-    EXPECT_EQ(CrLfLines(e2e::ReadFile(work / "Temp.cfg")).size(), 13u);
-    EXPECT_EQ(e2e::ReadFile(work / "Temp.msg"), "Body\r\n");
+    EXPECT_EQ(CrLfLines(e2e::ReadFile(jobs / "Temp.cfg")).size(), 13u);
+    EXPECT_EQ(e2e::ReadFile(jobs / "Temp.msg"), "Body\r\n");
 }
 
 TEST_F(Sending, ABoardFolderWithABlankStartsTheRunnerInIt) {
@@ -360,7 +454,7 @@ TEST_F(Sending, ALineBreakInAStoredLogonStaysOnItsLineOfTheJob) {
 }
 
 TEST_F(Sending, AJobFileThatCannotBeWrittenStillStartsTheRunnerAndReportsErrorMailing) {
-    fs::create_directories(work / "Temp.msg");  // a folder where the message file should go
+    fs::create_directories(jobs / "Temp.msg");  // a folder where the message file should go
     ASSERT_TRUE(StartReady());
     Write("Subject", "Body");
     e2e::Command(main, cmd::mnu_SingleUser);
@@ -370,6 +464,114 @@ TEST_F(Sending, AJobFileThatCannotBeWrittenStillStartsTheRunnerAndReportsErrorMa
     EXPECT_TRUE(RunnerStarted());
     EXPECT_EQ(JobLines(1).size(), 13u);
     EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
+}
+
+TEST_F(Sending, EachSendFromTheCommandLineGivesTheRunnerTheJobFilesOfTheSameSendMadeInTheWindow) {
+    struct Case {
+        int command;            // the send in the window
+        const char* recipient;  // as typed into the prompt, or the list's name in the picker
+        const char* switches;
+        bool isPrivate, receipt;
+        const char* conference;
+        bool attach;
+    };
+    const Case cases[] = {
+        {cmd::mnu_SingleUser, "John Doe", "/to=\"John Doe\" /private", true, false, "0", false},
+        {cmd::mnu_SecPro, "Sysops", "/PROFILE=Sysops /receipt /conference=7", false, true, "7", false},
+        {cmd::mnu_List, "Users.lst", "/list=Lists\\Users.lst /private /receipt /attach=Up\\NEWS.ZIP", true,
+         true, "0", true},
+    };
+    fs::create_directories(work / "Lists");
+    e2e::WriteFile(work / "Lists" / "Users.lst", "John Doe\r\n");
+    fs::create_directories(work / "Up");
+    e2e::WriteFile(work / "Up" / "NEWS.ZIP", "zip");
+    Store("Preferences", "Upload Folder", (work / "Up").string());
+    Store("Settings", "UserListFolder", (work / "Lists").string());
+    e2e::WriteFile(work / "notice.txt", "The board is down on Sunday.\r\n\r\nThe Sysop\r\n");
+
+    // Through the window, one send of each kind.
+    ASSERT_TRUE(StartReady());
+    Write("Board closed Sunday", "The board is down on Sunday.\n\nThe Sysop");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        SetChecked(ChkBox(0), c.isPrivate);
+        SetChecked(ChkBox(1), c.receipt);
+        e2e::SetText(Element(TextBox(0)), c.conference);
+        if (c.attach) {
+            e2e::Command(main, cmd::mnu_AttachFile);
+            HWND picker = WaitDialog("Browse Files", picker::kClassName);
+            ASSERT_TRUE(picker);
+            e2e::ClickListItem(e2e::ControlById(picker, picker::kFileListBox), 0);
+            e2e::Click(e2e::ControlById(picker, IDOK));
+            ASSERT_TRUE(e2e::WaitGone(picker));
+        }
+        e2e::Command(main, c.command);
+        if (c.command == cmd::mnu_List) {
+            HWND picker = WaitDialog("Browse for List of Users", picker::kClassName);
+            ASSERT_TRUE(picker);
+            e2e::SetText(e2e::ControlById(picker, picker::kTextBox), c.recipient);
+            e2e::Click(e2e::ControlById(picker, IDOK));
+            ASSERT_TRUE(e2e::WaitGone(picker));
+        } else {
+            ASSERT_TRUE(Answer(c.command == cmd::mnu_SingleUser ? "Send Message to a Single User"
+                                                                : "Send Message to a Security Profile",
+                               c.recipient));
+        }
+        ExpectBox("Finished Sending Message", "Finished", e2e::Icon::Information);
+        ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Visible(main); }));
+        ++n;
+    }
+    e2e::Command(main, cmd::mnu_Exit);
+    ASSERT_EQ(app.WaitExit(), 0u);
+
+    // The same sends from the command line, with no window at all.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        Ended ended = RunPostvane("/send " + std::string(c.switches) +
+                                  " \"/subject=Board closed Sunday\" /body=notice.txt");
+        EXPECT_EQ(ended.code, std::optional<DWORD>(0)) << ended.err;
+        EXPECT_EQ(ended.out, "Finished Sending Message\r\n");
+        EXPECT_EQ(ended.err, "");
+        ++n;
+        Received window = Runner(n - static_cast<int>(std::size(cases)));
+        Received line = Runner(n);
+        EXPECT_EQ(line.job, window.job);
+        EXPECT_EQ(line.message, window.message);
+        EXPECT_EQ(line.commandLine, window.commandLine);
+        EXPECT_EQ(line.startedAs, window.startedAs);
+        EXPECT_EQ(CrLfLines(line.job).size(), 13u);
+        EXPECT_FALSE(JobFilesLeft()) << "deleted when the send ends";
+    }
+    EXPECT_EQ(JobLines(4).at(0), "JOHN DOE");
+    EXPECT_EQ(JobLines(6).at(2), (work / "Lists" / "Users.lst").string());
+    EXPECT_EQ(JobLines(6).at(9), (work / "Up" / "NEWS.ZIP").string());
+    EXPECT_FALSE(e2e::FindTopWindow("Postvane"));
+}
+
+TEST_F(Sending, FromTheCommandLineAFailedCheckOrABadSwitchSaysWhatAndSendsNothing) {
+    struct Case {
+        const char* switches;
+        DWORD code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"/send /to=\"John Doe\" /body=notice.txt", 2, "You did not enter a Subject.\r\n"},
+        {"/send /to=\"John Doe\" /subject=Hi /body=gone.txt",
+         1, "The body file gone.txt does not exist.\r\nPostvane.exe /? lists the switches.\r\n"},
+    };
+    StoreLogon();
+    e2e::WriteFile(work / "notice.txt", "Notice\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        Ended ended = RunPostvane(c.switches);
+        EXPECT_EQ(ended.code, std::optional<DWORD>(c.code));
+        EXPECT_EQ(ended.err, c.err);
+        EXPECT_EQ(ended.out, "");
+    }
+    EXPECT_FALSE(RunnerStarted());
+    EXPECT_FALSE(JobFilesLeft());
+    EXPECT_FALSE(e2e::FindTopWindow("Postvane"));
 }
 
 }  // namespace

@@ -257,34 +257,39 @@ TEST_F(Startup, NewMessageClearsTheMessageAndKeepsTheConference) {
 
 TEST_F(Startup, ExitDeletesTheJobFilesWithoutAsking) {
     StoreLogon();
-    e2e::WriteFile(work / "Temp.cfg", "job");
-    e2e::WriteFile(work / "Temp.msg", "message");
-    e2e::WriteFile(work / "Other.txt", "kept");
+    fs::create_directories(jobs);
+    e2e::WriteFile(jobs / "Temp.cfg", "job");
+    e2e::WriteFile(jobs / "Temp.msg", "message");
+    e2e::WriteFile(jobs / "Other.txt", "kept");
+    // Files of the same names in the current folder are not the program's.
+    e2e::WriteFile(work / "Temp.cfg", "someone else's");
     Start();
     ASSERT_TRUE(WaitMain());
-    ASSERT_TRUE(fs::exists(work / "Temp.cfg"));
-    ASSERT_TRUE(fs::exists(work / "Temp.msg"));
+    ASSERT_TRUE(fs::exists(jobs / "Temp.cfg"));
+    ASSERT_TRUE(fs::exists(jobs / "Temp.msg"));
     e2e::Command(main, cmd::mnu_Exit);
     EXPECT_EQ(app.WaitExit(), 0u);
-    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
-    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
-    EXPECT_TRUE(fs::exists(work / "Other.txt"));
+    EXPECT_FALSE(fs::exists(jobs / "Temp.cfg"));
+    EXPECT_FALSE(fs::exists(jobs / "Temp.msg"));
+    EXPECT_TRUE(fs::exists(jobs / "Other.txt"));
+    EXPECT_EQ(e2e::ReadFile(work / "Temp.cfg"), "someone else's");
 }
 
 TEST_F(Startup, LoggingOffDeletesTheJobFiles) {
     StoreLogon();
-    e2e::WriteFile(work / "Temp.cfg", "job");
-    e2e::WriteFile(work / "Temp.msg", "message");
+    fs::create_directories(jobs);
+    e2e::WriteFile(jobs / "Temp.cfg", "job");
+    e2e::WriteFile(jobs / "Temp.msg", "message");
     Start();
     ASSERT_TRUE(WaitMain());
-    ASSERT_TRUE(fs::exists(work / "Temp.cfg"));
-    ASSERT_TRUE(fs::exists(work / "Temp.msg"));
+    ASSERT_TRUE(fs::exists(jobs / "Temp.cfg"));
+    ASSERT_TRUE(fs::exists(jobs / "Temp.msg"));
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
     EXPECT_TRUE(answer);
     SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
-    EXPECT_FALSE(fs::exists(work / "Temp.cfg"));
-    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+    EXPECT_FALSE(fs::exists(jobs / "Temp.cfg"));
+    EXPECT_FALSE(fs::exists(jobs / "Temp.msg"));
 }
 
 TEST_F(Startup, ExitWithoutJobFilesReportsNothing) {
@@ -298,7 +303,8 @@ TEST_F(Startup, ExitWithoutJobFilesReportsNothing) {
 
 TEST_F(Startup, TheExitButtonAsksFirstAndTheFocusComesBack) {
     StoreLogon();
-    e2e::WriteFile(work / "Temp.msg", "message");
+    fs::create_directories(jobs);
+    e2e::WriteFile(jobs / "Temp.msg", "message");
     Start();
     ASSERT_TRUE(WaitMain());
     e2e::Activate(main);
@@ -318,7 +324,7 @@ TEST_F(Startup, TheExitButtonAsksFirstAndTheFocusComesBack) {
     ask->Press("No");
     EXPECT_TRUE(e2e::WaitFor([&] { return FocusedId() == TextBox(3); }));
     EXPECT_TRUE(app.Running());
-    EXPECT_TRUE(fs::exists(work / "Temp.msg"));
+    EXPECT_TRUE(fs::exists(jobs / "Temp.msg"));
 
     e2e::MouseDown(exit);
     e2e::MouseUp(exit);
@@ -326,7 +332,7 @@ TEST_F(Startup, TheExitButtonAsksFirstAndTheFocusComesBack) {
     ASSERT_TRUE(ask);
     ask->Press("Yes");
     EXPECT_EQ(app.WaitExit(), 0u);
-    EXPECT_FALSE(fs::exists(work / "Temp.msg"));
+    EXPECT_FALSE(fs::exists(jobs / "Temp.msg"));
 }
 
 TEST_F(Startup, TheWindowOffersNoClose) {
