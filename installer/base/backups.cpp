@@ -13,7 +13,7 @@ std::string BackupFolderOf(const std::string& logFile) {
     return stem + ".BAK\\";
 }
 
-bool RecordFileBeforeChange(Run& run, const std::string& path) {
+bool RecordFileBeforeChange(Run& run, const std::string& path, std::string* copy) {
     using Kind = UndoNote::Kind;
     if (!FileExists(run, path)) {
         AddLogUndoNote(run, {Kind::NewFile, path, "", std::nullopt});
@@ -22,6 +22,7 @@ bool RecordFileBeforeChange(Run& run, const std::string& path) {
     RunBackups& kept = run.backups;
     if (kept.folder.empty()) kept.folder = BackupFolderOf(run.g.RemovalLogFile);
     const std::string backup = kept.folder + std::to_string(kept.made.size() + 1) + ".BAK";
+    if (copy) *copy = backup;
     // Noted first: a copy cut short by the end of the process is found and dropped.
     AddLogUndoNote(run, {Kind::BackingUp, path, backup, std::nullopt});
     if (kept.made.empty()) IgnoreErrors([&] { run.os.files.MakeDirectory(kept.folder.substr(0, kept.folder.size() - 1)); });

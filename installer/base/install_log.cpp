@@ -49,6 +49,10 @@ void AddLogUndoNote(Run& run, const UndoNote& note) {
     CheckLogResult(run, run.os.toolkit.AddActionNote(UndoNoteText(note)), kLogMustEnd);
 }
 
+void FlushInstallLog(Run& run) {
+    IgnoreErrors([&] { run.os.files.FlushToDisk(run.g.RemovalLogFile); });
+}
+
 bool InLogAction(Run& run) { return run.os.toolkit.fWithinAction() != 0; }
 
 void CheckLogResult(Run& run, int32_t result, int16_t mode) {

@@ -50,6 +50,8 @@ public:
     void MakeDirectory(const std::string& path) override;
     void RemoveEmptyDir(const std::string& path) override;
     void ClearReadOnly(const std::string& path) override;
+    std::vector<std::string> FilesMatching(const std::string& pattern) override;
+    void FlushToDisk(const std::string& path) override;
     std::string CurrentDirectory() override;
     void ChangeDirectory(const std::string& path) override;
     bool ParsePath(const std::string& path, std::string& fullPath) override;

@@ -13,6 +13,9 @@ constexpr std::string_view kBackingUp = "Backing up ";
 constexpr std::string_view kKept = "Kept ";
 constexpr std::string_view kAs = " as ";
 constexpr std::string_view kNewFile = "New file ";
+constexpr std::string_view kInstallCall = "Install call in ";
+constexpr std::string_view kBesides = " besides ";
+constexpr std::string_view kTempFile = "Temporary file ";
 
 // The notes that are a fixed text.
 constexpr std::pair<UndoNote::Kind, std::string_view> kPlain[] = {
@@ -83,6 +86,12 @@ std::string UndoNoteText(const UndoNote& note) {
     case Kind::BackingUp: return std::string(kBackingUp) + Quoted(note.path) + std::string(kAs) + Quoted(note.second);
     case Kind::Kept: return std::string(kKept) + Quoted(note.path) + std::string(kAs) + Quoted(note.second);
     case Kind::NewFile: return std::string(kNewFile) + Quoted(note.path);
+    case Kind::TempFile: return std::string(kTempFile) + Quoted(note.path);
+    case Kind::InstallCall: {
+        std::string text = std::string(kInstallCall) + Quoted(note.path);
+        for (size_t i = 0; i < note.names.size(); ++i) text += (i ? ", " : std::string(kBesides)) + Quoted(note.names[i]);
+        return text;
+    }
     default:
         for (const auto& [kind, text] : kPlain)
             if (kind == note.kind) return std::string(text);
@@ -93,7 +102,7 @@ std::string UndoNoteText(const UndoNote& note) {
 std::optional<UndoNote> ParseUndoNote(std::string_view text) {
     using Kind = UndoNote::Kind;
     for (const auto& [kind, plain] : kPlain)
-        if (text == plain) return UndoNote{kind, "", "", std::nullopt};
+        if (text == plain) return UndoNote{kind, "", "", std::nullopt, {}};
     UndoNote note;
     if (Begins(text, kOldValue)) {
         std::string_view rest = text.substr(kOldValue.size());
@@ -102,20 +111,42 @@ std::optional<UndoNote> ParseUndoNote(std::string_view text) {
         auto value = ParseValue(rest.substr(0, of));
         auto names = QuotedPair(rest.substr(of + kOf.size()));
         if (!value || !names) return std::nullopt;
-        return UndoNote{Kind::OldValue, names->first, names->second, *value};
+        return UndoNote{Kind::OldValue, names->first, names->second, *value, {}};
     }
     for (auto [kind, prefix] : {std::pair{Kind::BackingUp, kBackingUp}, std::pair{Kind::Kept, kKept}}) {
         if (!Begins(text, prefix)) continue;
         auto paths = PathAsPath(text.substr(prefix.size()));
         if (!paths) return std::nullopt;
-        return UndoNote{kind, paths->first, paths->second, std::nullopt};
+        return UndoNote{kind, paths->first, paths->second, std::nullopt, {}};
     }
-    if (Begins(text, kNewFile)) {
-        auto path = QuotedField(text.substr(kNewFile.size()));
+    for (auto [kind, prefix] : {std::pair{Kind::NewFile, kNewFile}, std::pair{Kind::TempFile, kTempFile}}) {
+        if (!Begins(text, prefix)) continue;
+        auto path = QuotedField(text.substr(prefix.size()));
         if (!path) return std::nullopt;
-        return UndoNote{Kind::NewFile, *path, "", std::nullopt};
+        return UndoNote{kind, *path, "", std::nullopt, {}};
+    }
+    if (Begins(text, kInstallCall)) {
+        std::string_view rest = text.substr(kInstallCall.size());
+        size_t besides = rest.find(std::string("\"") + std::string(kBesides) + "\"");
+        auto dir = QuotedField(rest.substr(0, besides == std::string_view::npos ? rest.size() : besides + 1));
+        if (!dir) return std::nullopt;
+        UndoNote call{Kind::InstallCall, *dir};
+        if (besides == std::string_view::npos) return call;
+        // Names of files, none of which holds a double quote, between ", ".
+        for (rest = rest.substr(besides + 1 + kBesides.size());;) {
+            size_t end = rest.find("\", \"");
+            auto name = QuotedField(rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1));
+            if (!name) return std::nullopt;
+            call.names.push_back(*name);
+            if (end == std::string_view::npos) return call;
+            rest = rest.substr(end + 3);
+        }
     }
     return std::nullopt;
+}
+
+bool IsInstallCallTemp(std::string_view name) {
+    return name.size() >= 7 && EqualNoCase(name.substr(0, 3), "VER") && EqualNoCase(name.substr(name.size() - 4), ".TMP");
 }
 
 std::optional<std::string> QuotedField(std::string_view data) {

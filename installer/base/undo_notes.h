@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rigwell {
 
@@ -36,13 +37,27 @@ struct UndoNote {
         BackingUp,      // path, backup: the copy of the file is being made (it may be partial)
         Kept,           // path, backup: the copy is complete; the file may change from here on
         NewFile,        // path: the file was not there
+        InstallCall,    // path, names: the install call works in the directory, where only those of
+                        // its temporary copies (IsInstallCallTemp) were there before
+        TempFile,       // path: a temporary file of the run, which goes with it
     };
+    UndoNote() = default;
+    UndoNote(Kind k, std::string p = "", std::string s = "", std::optional<StoredValue> v = std::nullopt,
+             std::vector<std::string> n = {})
+        : kind(k), path(std::move(p)), second(std::move(s)), value(std::move(v)), names(std::move(n)) {}
+
     Kind kind = Kind::NewKey;
-    std::string path;    // the key of OldValue, or the file
+    std::string path;    // the key of OldValue, the file, or the directory of InstallCall
     std::string second;  // the value name of OldValue, or the backup
     std::optional<StoredValue> value;
+    std::vector<std::string> names;
     bool operator==(const UndoNote&) const = default;
 };
+
+// A name the system's install call gives the temporary copies it leaves, named or not, in the
+// destination directory: VER*.TMP.
+inline constexpr char kInstallCallTemps[] = "VER*.TMP";
+bool IsInstallCallTemp(std::string_view name);
 
 std::string UndoNoteText(const UndoNote& note);
 // The note a text is, or nothing for any other note.

@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Backing up \"C:\\Program Files\\A as B\\F.TXT\" as \"C:\\T\\RUN1.BAK\\1.BAK\""},
         NoteCase{"Kept", {Kind::Kept, "C:\\A\\F.TXT", "C:\\T\\RUN1.BAK\\1.BAK", std::nullopt},
                  "Kept \"C:\\A\\F.TXT\" as \"C:\\T\\RUN1.BAK\\1.BAK\""},
-        NoteCase{"NewFile", {Kind::NewFile, "C:\\A\\F.TXT", "", std::nullopt}, "New file \"C:\\A\\F.TXT\""}),
+        NoteCase{"NewFile", {Kind::NewFile, "C:\\A\\F.TXT", "", std::nullopt}, "New file \"C:\\A\\F.TXT\""},
+        NoteCase{"TempFile", {Kind::TempFile, "C:\\TEMP\\RWSPLIT.TMP", "", std::nullopt}, "Temporary file \"C:\\TEMP\\RWSPLIT.TMP\""},
+        NoteCase{"InstallCallInAnEmptyDirectory", {Kind::InstallCall, "C:\\A B\\", "", std::nullopt},
+                 "Install call in \"C:\\A B\\\""},
+        NoteCase{"InstallCallBesidesTwoCopies",
+                 {Kind::InstallCall, "C:\\A\\", "", std::nullopt, {"VER1A2B.TMP", "ver 3, besides.tmp"}},
+                 "Install call in \"C:\\A\\\" besides \"VER1A2B.TMP\", \"ver 3, besides.tmp\""}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(UndoNotes, OtherNotesAndBrokenOnesAreNone) {
@@ -64,10 +70,18 @@ TEST(UndoNotes, OtherNotesAndBrokenOnesAreNone) {
                              "Old value :01 of \"K\", \"N\"", "Old value x:01 of \"K\", \"N\"",
                              "Old value 99999999999:01 of \"K\", \"N\"", "Old value none of \"K\"",
                              "Old value none \"K\", \"N\"", "Kept \"C:\\A\" as C:\\B", "Kept \"C:\\A\"\" as \"C:\\B\"",
-                             "Backing up \"C:\\A\"", "New file C:\\A", "New file \"C:\\\"A\""}) {
+                             "Backing up \"C:\\A\"", "New file C:\\A", "New file \"C:\\\"A\"",
+                             "Install call in C:\\A", "Install call in \"C:\\A\" besides", "Install call in \"C:\\A\" besides \"x",
+                             "Install call in \"C:\\A\" besides \"x\", y"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ParseUndoNote(text), std::nullopt);
     }
+}
+
+TEST(UndoNotes, TheInstallCallsTemporaryCopiesAreVerAnythingDotTmp) {
+    for (const char* name : {"ver9e90.tmp", "VER1A2B.TMP", "Ver.x.Tmp"}) EXPECT_TRUE(IsInstallCallTemp(name)) << name;
+    for (const char* name : {"VER1A2B.TMP.BAK", "XVER1.TMP", "RWSPLIT.TMP", "ver1.tm"})
+        EXPECT_FALSE(IsInstallCallTemp(name)) << name;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "files/copy_progress.h"
 #include "files/setup_list.h"
 #include "base/messages.h"
+#include "base/undo_notes.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,24 @@ struct Package : FakeWorld {
     std::optional<int16_t> Pass() { return Ends([&] { copied = CopyFileSection(run, "Files", space); }); }
     CopyPlan Plan() { return PlanCopy(ReadFileLines(run, "Files"), space); }
     // The calls that make the removal log's records.
+    // What undoing each change needs has tests of its own (ChangesOfTheCopyPass).
     std::vector<std::string> Log() const {
         std::vector<std::string> out;
         for (const auto& c : toolkit.calls)
             for (const char* routine : {"NewAction(", "CommitAction(", "AbortAction(", "AddActionNote(", "LogNote("})
-                if (c.rfind(routine, 0) == 0) out.push_back(c);
+                if (c.rfind(routine, 0) == 0 && !IsUndoNote(c)) out.push_back(c);
         return out;
+    }
+    // The notes of what undoing the changes needs, as far as they are written.
+    std::vector<std::string> UndoNotes() const {
+        std::vector<std::string> out;
+        for (const auto& c : toolkit.calls)
+            if (IsUndoNote(c)) out.push_back(c.substr(14, c.size() - 15));
+        return out;
+    }
+    static bool IsUndoNote(const std::string& call) {
+        const std::string note = "AddActionNote(";
+        return call.rfind(note, 0) == 0 && ParseUndoNote(call.substr(note.size(), call.size() - note.size() - 1));
     }
     std::string SharedCount(const std::string& path) {
         auto& values = registry.keys[kSharedDlls];
@@ -93,11 +106,7 @@ std::vector<uint8_t> Resource(const VersionInfo& v) {
 
 const std::string kCopied = "AddActionNote(File was not found or was an older version -- new file copied)";
 const std::string kUpToDate = "AddActionNote(File currently on disk was already up to date)";
-// The count of a shared file before it is raised, recorded in the file's action.
-std::string NoCountBefore(const std::string& file) {
-    return "AddActionNote(Old value none of \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs\", \"" +
-           file + "\")";
-}
+
 
 TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     Package w;
@@ -119,8 +128,7 @@ TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     EXPECT_EQ(w.Log(), (std::vector<std::string>{
                            "NewAction(PrivateFile|\"C:\\APP\\tamsel.exe\")", kCopied, "CommitAction()",
                            "NewAction(CreateDir|\"C:\\COMMON\")", "CommitAction()",
-                           "NewAction(SharedFile|\"C:\\COMMON\\SHARED.DLL\")", NoCountBefore("C:\\COMMON\\SHARED.DLL"),
-                           kCopied, "CommitAction()",
+                           "NewAction(SharedFile|\"C:\\COMMON\\SHARED.DLL\")", kCopied, "CommitAction()",
                            "NewAction(CreateDir|\"C:\\APP\\Docs\")", "CommitAction()",
                            "NewAction(PrivateFile|\"C:\\APP\\Docs\\README.TXT\")", kCopied, "CommitAction()",
                            "NewAction(SystemFile|\"C:\\WINDOWS\\SYSTEM32\\SYS.DLL\")", kCopied, "CommitAction()"}));
@@ -150,8 +158,7 @@ TEST(CopyFileSection, AFileUpToDateIsKeptYetCountedAndRegistered) {
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_TRUE(w.versions.installs.empty());
     EXPECT_EQ(w.Log(),
-              (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\SHARED.DLL\")", NoCountBefore("C:\\APP\\SHARED.DLL"),
-                                        kUpToDate, "CommitAction()"}));
+              (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\SHARED.DLL\")", kUpToDate, "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\SHARED.DLL"), "2") << "the copy on disk counts for one earlier installation";
     ASSERT_EQ(w.copied.RegistrationList.size(), 1u);
     EXPECT_EQ(w.files.contents["C:\\APP\\SHARED.DLL"], "old");
@@ -268,6 +275,66 @@ TEST(CopyOneFile, TheTemporaryCopyIsDeletedFromTheDestinationDirectory) {
     ending.dialogue.answers = {kAnswerAbort, kAnswerYes};
     EXPECT_EQ(ending.Ends([&] { ending.Copy(); }), kExitAbort);
     EXPECT_EQ(ending.files.deleted, std::vector<std::string>{"C:\\APP\\VER3F2A.TMP"});
+}
+
+// Before the copy pass changes a file, its action holds what undoing the change needs: when the
+// empty file is made before the install call, and when the call is made, the notes are written.
+TEST(ChangesOfTheCopyPass, AreRecordedBeforeTheyAreMade) {
+    const std::string call = "Install call in \"C:\\APP\\\" besides \"VER0001.TMP\"";
+    const std::string backup = "C:\\TEMP\\RUN1.BAK\\1.BAK";
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "a file there" : "a new file");
+        OneFile w;
+        w.run.g.RemovalLogFile = "C:\\TEMP\\RUN1.LOG";
+        w.OnDisk("C:\\APP\\VER0001.TMP", "another call's");
+        if (there) w.OnDisk("C:\\APP\\tamsel.dll", "the user's");
+        std::vector<std::string> atCreate, atCall;
+        w.files.onCreate = [&](const std::string& path) {
+            if (path == "C:\\APP\\tamsel.dll") atCreate = w.UndoNotes();
+        };
+        w.versions.onInstall = [&](const Install&) {
+            atCall = w.UndoNotes();
+            if (there) {
+                EXPECT_EQ(w.files.contents[backup], "the user's");
+            }
+        };
+        EXPECT_EQ(w.Copy(), kInstalled);
+        const std::vector<std::string> expected =
+            there ? std::vector<std::string>{"Backing up \"C:\\APP\\tamsel.dll\" as \"" + backup + "\"",
+                                             "Kept \"C:\\APP\\tamsel.dll\" as \"" + backup + "\"", call}
+                  : std::vector<std::string>{"New file \"C:\\APP\\tamsel.dll\"", call};
+        EXPECT_EQ(atCall, expected);
+        EXPECT_EQ(atCreate, there ? std::vector<std::string>{} : expected);
+    }
+}
+
+TEST(ChangesOfTheCopyPass, AFileThatCannotBeKeptIsNotReplaced) {
+    OneFile w;
+    w.run.g.RemovalLogFile = "C:\\TEMP\\RUN1.LOG";
+    w.OnDisk("C:\\APP\\tamsel.dll", "the user's");
+    w.files.uncopyable = {"C:\\TEMP\\RUN1.BAK\\1.BAK"};
+    EXPECT_EQ(w.Copy(), kGivenUp);
+    EXPECT_TRUE(w.versions.installs.empty());
+    EXPECT_EQ(w.files.contents["C:\\APP\\tamsel.dll"], "the user's");
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{kPath + "Could not write to the file named:\nC:\\TEMP\\RUN1.BAK\\1.BAK\n\n"
+                                                             "Please verify that the destination drive has enough disk space." +
+                                                             kNotInstalled,
+                                                     48, kTitle}}));
+    EXPECT_EQ(w.Log(), std::vector<std::string>{"AbortAction()"});
+}
+
+// A full drive: the install call leaves a partial copy it does not name, each time it is made.
+TEST(ChangesOfTheCopyPass, AFailedCallTakesBackTheCopiesItLeftNamedOrNot) {
+    OneFile w;
+    w.OnDisk("C:\\APP\\VER0001.TMP", "another call's");
+    w.versions.results = {kVifOutOfSpace, kVifOutOfSpace};
+    w.versions.onInstall = [&](const Install&) { w.OnDisk("C:\\APP\\VER9E90.TMP", "part of it"); };
+    w.dialogue.answers = {kAnswerRetry, kAnswerIgnore, kAnswerYes};
+    EXPECT_EQ(w.Copy(), kGivenUp);
+    EXPECT_EQ(w.files.deleted, (std::vector<std::string>{"C:\\APP\\VER9E90.TMP", "C:\\APP\\VER9E90.TMP"}));
+    EXPECT_TRUE(w.files.files.count("C:\\APP\\VER0001.TMP"));
+    // The user is told which file it was.
+    EXPECT_EQ(w.dialogue.shown.front(), (Shown{kPath + "Out of space on destination drive C:", kAsk, kTitle}));
 }
 
 TEST(CopyOneFile, IgnoreIsExplainedOnceARun) {
@@ -443,11 +510,12 @@ TEST(CopyFileSection, ASplitFileOverThreeDisksIsAssembledAndInstalledOnce) {
     EXPECT_FALSE(w.files.files.count("C:\\TEMP\\RWSPLIT.TMP"));
     EXPECT_TRUE(w.run.leftovers.SplitFile.empty());
     // One action for the whole file, with the first line's key; the count of a shared file.
-    EXPECT_EQ(w.Log(), (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\BIG.DAT\")", NoCountBefore("C:\\APP\\BIG.DAT"),
-                                                 kCopied, "CommitAction()",
+    EXPECT_EQ(w.Log(), (std::vector<std::string>{"NewAction(SharedFile|\"C:\\APP\\BIG.DAT\")", kCopied, "CommitAction()",
                                                  "NewAction(PrivateFile|\"C:\\APP\\AFTER.DLL\")", kCopied,
                                                  "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\BIG.DAT"), "1");
+    // The assembly file is a temporary file of the run's, recorded before it is made.
+    EXPECT_EQ(w.UndoNotes().front(), "Temporary file \"C:\\TEMP\\RWSPLIT.TMP\"");
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"96%", "99%"})) << "advanced once for the split file";
 }
 

@@ -230,6 +230,7 @@ const std::vector<SequenceStep> kSteps = {
          i.copied = CopyFileSection(i.run, "Files", i.space);
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"UpdateStatusBar",
      [](Install& i) {
          UpdateStatusBar(i.run, 1, true);
@@ -244,6 +245,7 @@ const std::vector<SequenceStep> kSteps = {
          RegisterInstalledFiles(i.run, i.copied.RegistrationList);
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"ShowStatusMessage", StatusMessage<kTextCreatingIcons>},
     {"CreateRemoteToolsGroup", CreateRemoteToolsGroup},
     {"CreateConnectionManagerIcon", kConnectionManagerIcon},
@@ -282,6 +284,7 @@ const std::vector<SequenceStep> kSteps = {
              RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"HideStatusMessage", Call<HideStatusMessage>},
     {"ActivateProgramManager", Call<ActivateProgramManager>},
     {"CheckLogActions",

@@ -304,7 +304,21 @@ private:
             Check(i, r);
             break;
         }
-        case UndoKind::DropBackup: Check(i, sys.RemoveFile(step.target)); break;
+        case UndoKind::DropRunFile: Check(i, sys.RemoveFile(step.target)); break;
+        case UndoKind::DropTempCopies: {
+            std::vector<std::string> names;
+            Result listed = sys.ListDirectory(step.target.substr(0, step.target.size() - 1), names);
+            if (listed.outcome != Outcome::Done) {
+                Check(i, listed);
+                break;
+            }
+            for (const std::string& name : names) {
+                bool before = std::any_of(step.names.begin(), step.names.end(),
+                                          [&](const std::string& b) { return EqualNoCase(b, name); });
+                if (IsInstallCallTemp(name) && !before) Check(i, sys.RemoveFile(step.target + name));
+            }
+            break;
+        }
         case UndoKind::RestoreValue: {
             Result r = step.old ? sys.SetValue(step.target, step.name, {step.old->type, step.old->data})
                                 : sys.DeleteValue(step.target, step.name);

@@ -596,6 +596,24 @@ TEST_F(Removal, ARollbackPutsBackWhatItsLogKept) {
     EXPECT_TRUE(machine.HasFile(count));
 }
 
+TEST_F(Removal, ARollbackTakesBackTheInstallCallsCopiesButThoseThereBefore) {
+    const std::string dir = "C:\\Program Files\\Tamsel";
+    machine.AddFile(dir + "\\T.EXE");
+    machine.AddFile(dir + "\\VER9E90.TMP", "part of T.EXE");
+    machine.AddFile(dir + "\\VER0001.TMP", "another's");
+    machine.AddFile(dir + "\\VERSION.TXT");
+    const std::string ahead = "BEGIN\tL\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\n";
+    const std::string action = "\tPrivateFile\t" + Q(dir + "\\T.EXE");
+    auto note = [&](const UndoNote& n) { return "ACTIONNOTE\t" + UndoNoteText(n) + action + "\r\n"; };
+    machine.AddFile(kStageLog, ahead + "ACTION" + action + "\r\n" + note({UndoNote::Kind::NewFile, dir + "\\T.EXE"}) +
+                                   note({UndoNote::Kind::InstallCall, dir + "\\", "", std::nullopt, {"VER0001.TMP"}}));
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 1 -f"), 0);
+    EXPECT_FALSE(machine.HasFile(dir + "\\VER9E90.TMP"));
+    EXPECT_FALSE(machine.HasFile(dir + "\\T.EXE"));
+    EXPECT_TRUE(machine.HasFile(dir + "\\VER0001.TMP"));
+    EXPECT_TRUE(machine.HasFile(dir + "\\VERSION.TXT"));
+}
+
 TEST(RemovalTexts, TheFinalMessageListsTwentyItemsAtMost) {
     Summary summary;
     summary.product = "Tamsel";

@@ -51,6 +51,7 @@ struct Notes {
     std::vector<UndoNote> backingUp;  // backups begun
     std::optional<UndoNote> newFile;
     std::optional<UndoNote> oldValue;
+    std::vector<UndoNote> installCalls, tempFiles;
     bool keyExisted = false, newKey = false, folderExisted = false, newFolder = false;
     bool readable = true;  // every note that looks like one of them reads as one
 
@@ -67,9 +68,11 @@ struct Notes {
             case UndoNote::Kind::NewKey: newKey = true; break;
             case UndoNote::Kind::FolderExisted: folderExisted = true; break;
             case UndoNote::Kind::NewFolder: newFolder = true; break;
+            case UndoNote::Kind::InstallCall: installCalls.push_back(*note); break;
+            case UndoNote::Kind::TempFile: tempFiles.push_back(*note); break;
             }
-            if (!IsFullPath(note->path, false) && note->kind != UndoNote::Kind::OldValue &&
-                !note->path.empty())
+            const bool directory = note->kind == UndoNote::Kind::InstallCall;
+            if (!IsFullPath(note->path, directory) && note->kind != UndoNote::Kind::OldValue && !note->path.empty())
                 readable = false;
             if ((note->kind == UndoNote::Kind::Kept || note->kind == UndoNote::Kind::BackingUp) &&
                 !IsFullPath(note->second, false))
@@ -128,6 +131,7 @@ private:
             std::optional<size_t>& latest = files_[Folded(*path)];
             latest.reset();
             Backups(a, notes, putBack);
+            if (putBack) Temporaries(a, notes);
             if (putBack && notes.oldValue) Add(a, RestoreOf(*notes.oldValue));
             if (putBack && notes.AnyForAFile()) {
                 for (const UndoNote& kept : notes.kept) Add(a, UndoKind::RestoreFile, kept.path, kept.second, false);
@@ -222,11 +226,26 @@ private:
     void Backups(const LoggedAction& a, const Notes& notes, bool putBack) {
         for (const std::vector<UndoNote>* list : {&notes.kept, &notes.backingUp})
             for (const UndoNote& backup : *list) {
-                if (!putBack || list == &notes.backingUp) Add(a, UndoKind::DropBackup, backup.second, "", false);
+                if (!putBack || list == &notes.backingUp) Add(a, UndoKind::DropRunFile, backup.second, "", false);
                 std::string folder = backup.second.substr(0, backup.second.rfind('\\'));
                 if (backupFolders_.insert(Folded(folder)).second && IsFullPath(folder, true))
                     Add(a, UndoKind::RemoveDir, folder, "", true);
             }
+    }
+
+    // What the run made for a while and a rollback takes away: the install call's temporary
+    // copies, and the file in which a split file is assembled.
+    void Temporaries(const LoggedAction& a, const Notes& notes) {
+        for (const UndoNote& call : notes.installCalls) {
+            std::string dir = call.path;
+            if (dir.back() != '\\') dir += '\\';
+            UndoStep step;
+            step.kind = UndoKind::DropTempCopies;
+            step.target = dir;
+            step.names = call.names;
+            Add(a, std::move(step));
+        }
+        for (const UndoNote& temp : notes.tempFiles) Add(a, UndoKind::DropRunFile, temp.path, "", false);
     }
 
     // Every file note of a file's action names that file.

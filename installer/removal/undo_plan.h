@@ -38,7 +38,8 @@ enum class UndoKind {
     DeleteGroup,        // ProgManGroup: the group target, when empty
     RemoveDir,          // CreateDir: the directory target, when empty; also the folder of backups
     RestoreFile,        // the file target back from its backup `name`, moved over it
-    DropBackup,         // a backup target that is not needed
+    DropRunFile,        // a backup or temporary file of the run, target, that is not needed
+    DropTempCopies,     // the install call's temporary copies in the directory target, but for `names`
     RestoreValue,       // the value `name` of the key target back to `old`, or deleted when it had none
 };
 
@@ -57,6 +58,8 @@ struct UndoStep {
     std::optional<size_t> file;
     // RestoreValue: what the value held before.
     std::optional<StoredValue> old;
+    // DropTempCopies: the copies that were there before.
+    std::vector<std::string> names;
     bool operator==(const UndoStep&) const = default;
 };
 

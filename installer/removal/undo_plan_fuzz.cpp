@@ -102,7 +102,8 @@ void CheckStep(const UndoStep& s, const std::string& data) {
     case UndoKind::RestoreFile:
         Require(IsFullPath(s.target, false) && IsFullPath(s.name, false) && NoStepUp(s.target));
         break;
-    case UndoKind::DropBackup: Require(IsFullPath(s.target, false) && NoStepUp(s.target)); break;
+    case UndoKind::DropRunFile: Require(IsFullPath(s.target, false) && NoStepUp(s.target)); break;
+    case UndoKind::DropTempCopies: Require(IsFullPath(s.target, true) && NoStepUp(s.target)); break;
     case UndoKind::RestoreValue: Require(IsKeyPath(s.target, true)); break;
     }
 }

@@ -266,11 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"AReplacedFileGoesWithTheProduct",
                  Begun({4, "PrivateFile", Quote(kFile), {Note(N::BackingUp, kFile, kBackup), Note(N::Kept, kFile, kBackup), kCopied}}),
                  UndoMode::Removal,
-                 {Step(K::RemoveFile, 4, kFile), Step(K::DropBackup, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
+                 {Step(K::RemoveFile, 4, kFile), Step(K::DropRunFile, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
         ModeCase{"ABackupCutShortIsDroppedAndTheFileWasNotTouched",
                  Begun({4, "PrivateFile", Quote(kFile), {Note(N::BackingUp, kFile, kBackup)}}, ActionEnd::Open),
                  UndoMode::Rollback,
-                 {Step(K::DropBackup, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
+                 {Step(K::DropRunFile, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
         ModeCase{"ANewSystemFileGoesInARollback",
                  Begun({4, "SystemFile", Quote(kFile), {Note(N::NewFile, kFile), kCopied}}), UndoMode::Rollback,
                  {Step(K::RemoveFile, 4, kFile)}},
@@ -327,6 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
                  UndoMode::Rollback, {}},
         ModeCase{"AnUnfinishedRegistration", Begun({4, "DllSelfRegister", Quote(kSharedDll), {}}, ActionEnd::Open),
                  UndoMode::Rollback, {Step(K::UnregisterLibrary, 4, kSharedDll)}},
+        ModeCase{"TheInstallCallsCopiesAndTheAssemblyFileGo",
+                 Begun({4, "PrivateFile", Quote(kFile),
+                        {Note(N::TempFile, "C:\\TEMP\\RWSPLIT.TMP"), Note(N::NewFile, kFile),
+                         UndoNoteText({N::InstallCall, "C:\\Program Files\\Tamsel\\", "", std::nullopt, {"VER0001.TMP"}})}},
+                       ActionEnd::Open),
+                 UndoMode::Removal,
+                 {Step(K::RemoveFile, 4, kFile), Step(K::DropRunFile, 4, "C:\\TEMP\\RWSPLIT.TMP"),
+                  [] {
+                      UndoStep s = Step(K::DropTempCopies, 4, "C:\\Program Files\\Tamsel\\");
+                      s.names = {"VER0001.TMP"};
+                      return s;
+                  }()}},
         ModeCase{"ANoteOfAnotherFile",
                  Begun({4, "PrivateFile", Quote(kFile), {Note(N::NewFile, "C:\\Other.TXT")}}), UndoMode::Rollback, {},
                  Damage::BadData},

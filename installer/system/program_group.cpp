@@ -129,7 +129,7 @@ void CreateShellLink(Run& run, const std::string& programPath, const std::string
     QuotesToApostrophes(caption);
     // A link of the same name (another product's) is kept, and comes back when the run is undone.
     if (log) {
-        std::string link = LinkFileOf(run, g.CurrentGroupName, caption);
+        std::string link = LinkFileOf(run, run.group.CurrentGroupName, caption);
         if (!link.empty()) RecordFileBeforeChange(run, link);
     }
     for (;;) {

@@ -258,6 +258,26 @@ public:
         directories.erase(dir);
         removedDirs.push_back(path);
     }
+    // The files of the directory whose names the pattern's wildcard part matches ("*" in it
+    // standing for any characters), as the system lists them.
+    std::vector<std::string> FilesMatching(const std::string& pattern) override {
+        const std::string dir = pattern.substr(0, pattern.rfind('\\') + 1), wild = pattern.substr(dir.size());
+        const size_t star = wild.find('*');
+        std::vector<std::string> names;
+        for (const std::string& f : files) {
+            if (f.size() <= dir.size() || !NoCaseEqual(f.substr(0, dir.size()), dir)) continue;
+            std::string name = f.substr(dir.size());
+            if (name.find('\\') != std::string::npos) continue;
+            bool match = star == std::string::npos
+                             ? NoCaseEqual(name, wild)
+                             : name.size() >= wild.size() - 1 && NoCaseEqual(name.substr(0, star), wild.substr(0, star)) &&
+                                   NoCaseEqual(name.substr(name.size() - (wild.size() - star - 1)), wild.substr(star + 1));
+            if (match) names.push_back(name);
+        }
+        return names;
+    }
+    std::vector<std::string> flushed;
+    void FlushToDisk(const std::string& path) override { flushed.push_back(path); }
     PathSet readOnly;  // files that cannot be deleted until cleared
     void ClearReadOnly(const std::string& path) override {
         if (!files.count(path)) throw RunError(kErrFileNotFound);
@@ -286,9 +306,12 @@ public:
             fullPath = parseKeepsEndBlanks ? path : path.substr(0, path.find_last_not_of(' ') + 1);
         return !fullPath.empty();
     }
+    // Called with each file about to be created or emptied.
+    std::function<void(const std::string&)> onCreate;
     int16_t OpenForOutput(const std::string& path) override {
         if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
         if (!writableDirs.count(path.substr(0, path.rfind('\\') + 1))) throw RunError(75, "Path/File access error");
+        if (onCreate) onCreate(path);
         files.insert(path);
         contents[path].clear();
         open[nextNumber] = path;

@@ -138,12 +138,13 @@ protected:
     }
     // A file of the package with its line after the others; returns the line's number.
     int AddFile(const std::string& name, const std::string& bytes, const std::string& registration,
-                const std::string& shared = "", const std::string& dir = "$(AppPath)") const {
+                const std::string& shared = "", const std::string& dir = "$(AppPath)",
+                const std::string& date = "1/1/95") const {
         e2e::WriteFile(package / name, bytes);
         int n = 1;
         while (!Get("Files", "File" + std::to_string(n)).empty()) ++n;
         Set("Files", "File" + std::to_string(n),
-            "1,," + name + "," + name + "," + dir + "," + registration + "," + shared + ",1/1/95," +
+            "1,," + name + "," + name + "," + dir + "," + registration + "," + shared + "," + date + "," +
                 std::to_string(bytes.size()));
         return n;
     }
@@ -205,12 +206,13 @@ protected:
     // The prefix's differences from `before`, except the installation disk, what the first
     // stage put in place (SETUP.LST and the removal utility in the Windows directory), the
     // REGEDIT data, and the keys of `alsoKeys`.
-    std::string Changes(const e2e::PrefixSnapshot& before, std::vector<std::string> alsoKeys = {}) const {
+    std::string Changes(const e2e::PrefixSnapshot& before, std::vector<std::string> alsoKeys = {},
+                        std::vector<std::string> alsoPaths = {}) const {
         const std::string windows = fs::path(InstalledRemoval()).parent_path().string();
         alsoKeys.push_back("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel");
-        return e2e::Listed(e2e::SnapshotDifferences(
-            before, e2e::TakeSnapshot(),
-            {{kit.string(), windows + "\\SETUP.LST", windows + "\\RWUNINST.EXE"}, alsoKeys}));
+        for (std::string path : {kit.string(), windows + "\\SETUP.LST", windows + "\\RWUNINST.EXE"})
+            alsoPaths.push_back(path);
+        return e2e::Listed(e2e::SnapshotDifferences(before, e2e::TakeSnapshot(), {alsoPaths, alsoKeys}));
     }
 
     // Removes an installation from Wine's list of installed programs as a user does: Yes to
@@ -276,19 +278,48 @@ protected:
     static std::vector<std::string> LeftOfTheRuns() { return NamesIn(RunsFolder()); }
 
     // Besides the mailer: its shared library and registration data, and files enough to make
-    // the copying a long pass.
+    // the copying a long pass (one of them the user's F0005.TXT, which the package replaces).
     void ManyFiles(int count) const {
         AddLibraryAndRegistrationData();
         for (int n = 1; n <= count; ++n) {
             char name[16];
             std::snprintf(name, sizeof name, "F%04d.TXT", n);
-            AddFile(name, std::string(static_cast<size_t>(n) * 37, static_cast<char>('a' + n % 26)), "", "", "$(AppPath)Data");
+            // F0005.TXT is newer than the user's, and replaces it.
+            AddFile(name, std::string(static_cast<size_t>(n) * 37, static_cast<char>('a' + n % 26)), "", "",
+                    n == 5 ? "$(AppPath)" : "$(AppPath)Data", n == 5 ? "6/1/2024" : "1/1/95");
         }
     }
+    // What the package replaces: the user's own F0005.TXT in the application directory, of
+    // 2020, and another vendor's TESTSRV.DLL in the common files, of 1990, counted once.
+    static void ThereBefore() {
+        const fs::path own = fs::path(kDefaultDest) / "F0005.TXT";
+        fs::create_directories(own.parent_path());
+        e2e::WriteFile(own, "The user's own notes, which no installation may lose.\r\n");
+        Dated(own, 2020);
+        e2e::WriteFile(kSharedLibrary, "another vendor's library");
+        Dated(kSharedLibrary, 1990);
+        HKEY shared = nullptr;
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &shared, nullptr);
+        const DWORD once = 1;
+        RegSetValueExA(shared, kSharedLibrary, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&once), sizeof once);
+        RegCloseKey(shared);
+    }
+    static void Dated(const fs::path& file, WORD year) {
+        SYSTEMTIME t{year, 3, 0, 4, 9, 30, 0, 0};
+        FILETIME written;
+        SystemTimeToFileTime(&t, &written);
+        HANDLE handle = CreateFileA(file.string().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+        SetFileTime(handle, nullptr, nullptr, &written);
+        CloseHandle(handle);
+    }
+    // The answers to the question before the first file there is replaced: go on.
+    static std::deque<std::string> GoOnOverIt() { return {"No", "Yes"}; }
 
     // Runs the installation of the package until the setup-toolkit library stops it at `at`;
     // false when it ran to its end instead.
-    bool RunStoppedAt(const std::string& at) {
+    bool RunStoppedAt(const std::string& at, std::deque<std::string> answers = GoOnOverIt()) {
         SetEnvironmentVariableA("RWKIT32_STOP_AT", at.c_str());
         bool started = StartInstalling(package);
         SetEnvironmentVariableA("RWKIT32_STOP_AT", nullptr);
@@ -296,7 +327,7 @@ protected:
             ADD_FAILURE() << "the run did not start";
             return false;
         }
-        Dialogue(setup);
+        Dialogue(setup, std::move(answers));
         std::optional<DWORD> code = setup.WaitExit();
         if (code == 6u) return false;
         EXPECT_EQ(code, 99u) << "stopped at " << at;
@@ -641,13 +672,21 @@ class Stopped : public Installing, public ::testing::WithParamInterface<StopPoin
 TEST_P(Stopped, TheNextStartUndoesTheRunAndThePrefixIsAsItWas) {
     const StopPoint& p = GetParam();
     ManyFiles(40);
+    ThereBefore();
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     ASSERT_TRUE(RunStoppedAt(p.at));
     EXPECT_EQ(StartAgainAfterTheStop(), p.next);
+    std::vector<std::string> replaced;
     if (p.next == Next::Complete) {
         EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes"), kRemovedPostvane);
+        // The run was complete, and a removal from the list takes the product away without
+        // bringing old versions back: the library stays as the package left it, counted for its
+        // vendor again, and the user's file went with the product's of its name.
+        EXPECT_EQ(SharedCount(kSharedLibrary), 1u);
+        EXPECT_FALSE(fs::exists(fs::path(kDefaultDest) / "F0005.TXT"));
+        replaced = {kSharedLibrary, kDefaultDest + "F0005.TXT"};
     }
-    EXPECT_EQ(Changes(before), "");
+    EXPECT_EQ(Changes(before, {}, replaced), "");
     EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
 }
 
@@ -658,7 +697,16 @@ INSTANTIATE_TEST_SUITE_P(
     Points, Stopped,
     ::testing::Values(
         StopPoint{"BeforeTheFirstRecord", "1", Next::NothingToUndo},
-        StopPoint{"TheDestinationMade", "1:COMMIT\tCreateDir"},
+        StopPoint{"TheDataDirectoryMade", "1:COMMIT\tCreateDir"},
+        StopPoint{"TheFirstFileInstalled", "1:ACTIONNOTE\tFile was not found"},
+        StopPoint{"ANewFileRecordedNotMade", "4:ACTIONNOTE\tInstall call in"},
+        StopPoint{"TheVendorsLibraryBeingKept", "1:ACTIONNOTE\tKept \"C:\\Program Files\\Common Files\\TESTSRV.DLL"},
+        StopPoint{"TheVendorsLibraryKept", "1:ACTIONNOTE\tInstall call in \"C:\\Program Files\\Common Files"},
+        StopPoint{"TheVendorsLibraryReplaced", "1:ACTIONNOTE\tOld value 4:01000000"},
+        StopPoint{"ItsCountRaised", "1:COMMIT\tSharedFile"},
+        StopPoint{"TheUsersFileReplaced", "1:COMMIT\tPrivateFile\t" + kApp + "\\F0005.TXT"},
+        StopPoint{"InTheMiddleOfTheFiles", "20:COMMIT\tPrivateFile"},
+        StopPoint{"TheLastFileInstalled", "1:COMMIT\tPrivateFile\t" + kApp + "\\Data\\F0040.TXT"},
         StopPoint{"TheLibraryRegistered", "1:COMMIT\tDllSelfRegister"},
         StopPoint{"TheGroupFolderMade", "1:COMMIT\tShellFolder"},
         StopPoint{"TheProgramsLinkMade", "1:COMMIT\tShellLink"},
@@ -670,6 +718,40 @@ INSTANTIATE_TEST_SUITE_P(
         StopPoint{"TheLogCopiedButTheRunNotComplete", "1:NOTE\tThe installation is complete."},
         StopPoint{"TheRunComplete", "1:BEGIN\tC:\\Program Files\\Postvane\\RWUNINST.LOG", Next::Complete}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A run that fails gives back what it replaced, byte for byte and with their dates: the user's
+// own file in the application directory, another vendor's library, and that library's count.
+TEST_F(Installing, AFailedRunGivesBackWhatItReplacedWithItsDateAndTheCountAsItWas) {
+    ManyFiles(6);
+    ThereBefore();
+    // The last file's source is missing: the run is aborted there.
+    AddFile("MISSING.DAT", "never there", "");
+    fs::remove(package / "MISSING.DAT");
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EXPECT_EQ(NextBox().text, "Setup is about to replace a pre-existing file(s).  This may cause loss of data for an "
+                              "existing application.\n\nCancel setup?");
+    last.Press("No");
+    NextBox();
+    last.Press("Yes");
+    EXPECT_EQ(NextBox(), Expected("Setup Message",
+                                  "Could not open the file named:\n\n" + (package / "MISSING.DAT").string(), 50));
+    // Both were replaced by then.
+    EXPECT_EQ(e2e::ReadFile(fs::path(kDefaultDest) / "F0005.TXT"), std::string(5 * 37, 'f'));
+    EXPECT_EQ(e2e::ReadFile(kSharedLibrary), e2e::ReadFile(BuiltKit() / "rwkit32_test_server.dll"));
+    EXPECT_EQ(SharedCount(kSharedLibrary), 2u);
+    last.Press("Abort");
+    NextBox();
+    last.Press("Yes");
+    EndsInterrupted(4);
+    EXPECT_EQ(RemovalsMessage(), kUndone);
+    EXPECT_EQ(e2e::ReadFile(fs::path(kDefaultDest) / "F0005.TXT"), "The user's own notes, which no installation may lose.\r\n");
+    EXPECT_EQ(e2e::ReadFile(kSharedLibrary), "another vendor's library");
+    EXPECT_EQ(SharedCount(kSharedLibrary), 1u);
+    // Their dates too, and nothing else left: the snapshot compares both.
+    EXPECT_EQ(Changes(before), "");
+    EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
+}
 
 // The long check beside the suite (the target stop_points_long, not a test of ctest): the
 // installation of the sample package with its shared library and registration data, stopped
@@ -699,9 +781,11 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
         std::printf("stop at record %3d: %-18s %s\n", n, how, changes.empty() ? "as before" : "DIFFERS");
         std::fflush(stdout);
         // A difference stays out of the next run's comparison.
-        ForgetInstallations();
-        Clear();
-        ForgetRuns();
+        if (!changes.empty()) {
+            ForgetInstallations();
+            Clear();
+            ForgetRuns();
+        }
     }
     std::printf("stop_points_long: %d of %d stopped runs left the prefix equal to its snapshot\n", equal, runs);
     EXPECT_EQ(equal, runs) << differing;
@@ -719,7 +803,7 @@ TEST_F(Installing, ASecondStartDuringARunIsRefusedAndChangesNothing) {
         std::string command;
         DWORD code;
     } starts[] = {
-        {"the first stage", Quoted(kit / "SETUP.exe") + " " + Quoted(package), 95},
+        {"the first stage", Quoted(kit / "SETUP.exe") + " " + Quoted(package), 97},
         {"Rigwell itself", Quoted(kit / "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " + Quoted(InstalledRemoval()), 5},
     };
     for (const Start& start : starts) {
