@@ -15,14 +15,20 @@ namespace rigwell {
 
 void AddSharedFileCount(Run& run, const std::string& path, bool existedBefore) {
     std::string name = LongPathOf(run, path);
+    // What the count was, written into the file's action before the counts' key is made or the
+    // count changes: a rollback gives it back exactly as it was.
+    std::optional<StoredValue> old;
+    {
+        OwnedRegKey existing(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, kSharedDllsKey, existing.Out())) old = StoredValueOf(run, existing.get(), name);
+    }
+    AddLogUndoNote(run, {UndoNote::Kind::OldValue, RootKeyName(kHkeyLocalMachine) + "\\" + kSharedDllsKey, name, old});
     // Closed whether or not the value could be written, and after an overflow too.
     OwnedRegKey key(run);
     if (!CreateRegKey(run, kHkeyLocalMachine, kSharedDllsKey, "", key.Out())) return;
     int32_t count = 0;
     if (!QueryRegCount(run, key.get(), name, count)) count = existedBefore ? 1 : 0;
     if (count == INT32_MAX) throw RunError(kErrOverflow);
-    // Written into the file's action: a rollback gives the count back exactly as it was.
-    AddLogUndoNote(run, {UndoNote::Kind::OldValue, KeyPathOf(run, key.get()), name, StoredValueOf(run, key.get(), name)});
     SetRegValue(run, key.get(), name, count + 1, false);
 }
 

@@ -322,8 +322,10 @@ private:
         case UndoKind::RestoreValue: {
             Result r = step.old ? sys.SetValue(step.target, step.name, {step.old->type, step.old->data})
                                 : sys.DeleteValue(step.target, step.name);
-            // A count that was not there goes, and the counts' key with the last of them.
-            if (!step.old && r.outcome == Outcome::Done && Folded(step.target) == Folded(kSharedDllsKey))
+            // A count that was not there goes, and the counts' key with the last of them (a run
+            // ended before its count was written may have made the key alone).
+            if (!step.old && Folded(step.target) == Folded(kSharedDllsKey) &&
+                (r.outcome == Outcome::Done || r.outcome == Outcome::Missing))
                 countRemoved_ = true;
             Check(i, r);
             break;

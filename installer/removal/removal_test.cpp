@@ -596,6 +596,15 @@ TEST_F(Removal, ARollbackPutsBackWhatItsLogKept) {
     EXPECT_TRUE(machine.HasFile(count));
 }
 
+TEST_F(Removal, ARollbackTakesTheCountsKeyThatTheRunMadeBeforeItsCount) {
+    machine.keys[kShared];  // made, and the run ended before the count was written
+    const std::string action = "\tSharedFile\t" + Q("C:\\Common\\S.DLL");
+    machine.AddFile(kStageLog, "BEGIN\tL\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\nACTION" + action + "\r\nACTIONNOTE\t" +
+                                   UndoNoteText({UndoNote::Kind::OldValue, kShared, "C:\\Common\\S.DLL"}) + action + "\r\n");
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 1 -f"), 0);
+    EXPECT_FALSE(machine.keys.count(kShared));
+}
+
 TEST_F(Removal, ARollbackTakesBackTheInstallCallsCopiesButThoseThereBefore) {
     const std::string dir = "C:\\Program Files\\Tamsel";
     machine.AddFile(dir + "\\T.EXE");

@@ -753,6 +753,42 @@ TEST_F(Installing, AFailedRunGivesBackWhatItReplacedWithItsDateAndTheCountAsItWa
     EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
 }
 
+// A full drive: the system's install call leaves a partial temporary copy it does not name.
+// The user is told which file could not be installed, the copy goes, so later files still
+// fit, and a run ended at such a file leaves the drive as it was.
+TEST_F(Installing, AFullDriveLosesNothingAndSaysWhichFile) {
+    if (GetDriveTypeA("T:\\") == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no drive of 1 MiB in this session";
+    const std::string dest = "T:\\Postvane\\";
+    Set("Setup", "DefaultDir", "T:\\Postvane");
+    // Each big file is larger than what is left on the drive, though its line says otherwise.
+    auto add = [&](const std::string& name, size_t size) {
+        int n = AddFile(name, std::string(size, 'b'), "");
+        Set("Files", "File" + std::to_string(n), "1,," + name + "," + name + ",$(AppPath),,,1/1/95,1000");
+    };
+    add("BIG.DAT", 700000);
+    add("SMALL.TXT", 2000);
+    add("BIG2.DAT", 700000);
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    const std::string full = "Out of space on destination drive T:";
+    EXPECT_EQ(NextBox(), Expected(kTitle, dest + "BIG.DAT\n\n" + full, 306));
+    last.Press("Ignore");
+    NextBox();
+    last.Press("Yes");
+    EXPECT_EQ(NextBox(), Expected(kTitle, dest + "BIG2.DAT\n\n" + full, 306));
+    // The copy the first call left went, so the file after it was installed.
+    EXPECT_EQ(e2e::ReadFile(dest + "SMALL.TXT"), std::string(2000, 'b'));
+    for (const std::string& name : NamesIn(dest)) EXPECT_NE(name.substr(0, 3), "ver") << name;
+    Shot("rigwell-drive-full");
+    last.Press("Abort");
+    NextBox();
+    last.Press("Yes");
+    EndsInterrupted(4);
+    EXPECT_EQ(RemovalsMessage(), kUndone);
+    EXPECT_EQ(NamesIn("T:\\"), std::vector<std::string>{});
+    EXPECT_EQ(Changes(before), "");
+}
+
 // The long check beside the suite (the target stop_points_long, not a test of ctest): the
 // installation of the sample package with its shared library and registration data, stopped
 // at each record its run writes, one run each. Every stopped run is undone by the next start,
@@ -763,7 +799,7 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
     int runs = 0, equal = 0;
     std::string differing;
     for (int n = 1;; ++n) {
-        if (!RunStoppedAt(std::to_string(n))) {
+        if (!RunStoppedAt(std::to_string(n), {})) {
             // Past its last record the run ends in success: that installation goes too.
             RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
             break;
@@ -778,7 +814,8 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
             ++equal;
         else
             differing += "stop " + std::to_string(n) + ":\n" + changes;
-        std::printf("stop at record %3d: %-18s %s\n", n, how, changes.empty() ? "as before" : "DIFFERS");
+        std::printf("stop at record %3d: %-18s %s\n%s", n, how, changes.empty() ? "as before" : "DIFFERS:",
+                    changes.c_str());
         std::fflush(stdout);
         // A difference stays out of the next run's comparison.
         if (!changes.empty()) {
