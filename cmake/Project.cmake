@@ -96,6 +96,42 @@ function(project_desktop_tests target)
     PROPERTIES TIMEOUT 90 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS unit)
 endfunction()
 
+# The manifest of a Windows program, which tells the system what the program needs: the
+# Windows versions it is built for, the execution level it runs at (asInvoker for a program
+# that does not change the machine's settings, requireAdministrator for one that must), and,
+# with DPI_AWARE, that it lays out its windows at the screen's resolution itself, so the system
+# does not stretch them. A test per program (manifest.<target>) reads the manifest back as the
+# system reads it and checks each of these.
+#   project_manifest(<target> EXECUTION_LEVEL <level> [DPI_AWARE])
+function(project_manifest target)
+  cmake_parse_arguments(M "DPI_AWARE" "EXECUTION_LEVEL" "" ${ARGN})
+  if(NOT M_EXECUTION_LEVEL MATCHES "^(asInvoker|highestAvailable|requireAdministrator)$")
+    message(FATAL_ERROR "project_manifest(${target}): EXECUTION_LEVEL asInvoker, highestAvailable or requireAdministrator")
+  endif()
+  set(MANIFEST_PROGRAM ${target})
+  set(MANIFEST_EXECUTION_LEVEL ${M_EXECUTION_LEVEL})
+  set(MANIFEST_SETTINGS "")
+  set(dpi_aware "-")
+  if(M_DPI_AWARE)
+    set(dpi_aware "true")
+    string(CONCAT MANIFEST_SETTINGS
+      "  <application xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+      "    <windowsSettings>\n"
+      "      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>\n"
+      "    </windowsSettings>\n"
+      "  </application>\n")
+  endif()
+  set(MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/manifest/program.manifest.in ${MANIFEST_FILE} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/manifest/manifest.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
+    @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc PROPERTIES OBJECT_DEPENDS
+    ${MANIFEST_FILE})
+  add_test(NAME manifest.${target} COMMAND manifest_check $<TARGET_FILE:${target}> ${M_EXECUTION_LEVEL} ${dpi_aware})
+  set_tests_properties(manifest.${target} PROPERTIES LABELS unit TIMEOUT 60)
+endfunction()
+
 # The Windows path of a file in the build tree, as a program under Wine sees it (drive Z: is /).
 function(wine_path out unix_path)
   string(REPLACE "/" "\\" p "${unix_path}")

@@ -47,6 +47,8 @@ TEST(IsDriveReady, ListsTheDriveOrShareAndAsksUntilReadyOrCancelled) {
             EXPECT_TRUE(w.dialogue.shown.empty());
         else
             EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{c.message, 53, "Change Directory"}}));
+        EXPECT_EQ(w.toolkit.LoggedAnswers(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Cancel"});
         EXPECT_EQ(w.run.busyCount, 0);
         EXPECT_EQ(w.screen.pointer, kPointerDefault);
     }
@@ -64,6 +66,7 @@ TEST(IsDriveReady, RetryTriesTheDriveAgainAndTheAnswersAreLogged) {
     EXPECT_EQ(w.dialogue.shown.size(), 2u);
     ASSERT_EQ(w.toolkit.CallsOf("LogError").size(), 2u);
     EXPECT_NE(w.toolkit.CallsOf("LogError")[0].find("(User Responded with 'Retry')"), std::string::npos);
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Retry", "Retry"}));
 }
 
 TEST(IsDriveReady, ABoxThatCannotBeShownGivesUp) {

@@ -209,15 +209,30 @@ TEST(QuitSetup, DialogueAndEndOfEachCode) {
 }
 
 TEST(QuitSetup, ConfirmationAndFinalMessageAreLoggedAsTheirPartsSay) {
-    Quitting w;
-    w.dialogue.answers = {kAnswerYes};
-    w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, 3); });
-    EXPECT_EQ(w.toolkit.CallsOf("LogWarning"),
-              (std::vector<std::string>{
-                  "LogWarning(WARNING:|DURING THIS ACTION:|Are you sure you want to Exit?\n(User Responded with 'Yes'))",
-                  "LogWarning(WARNING:|DURING THIS ACTION:|" + std::string(Quitting::kInterrupted) +
-                      "\n(User Responded with 'OK'))"}));
-    EXPECT_TRUE(w.toolkit.CallsOf("LogError").empty());
+    auto warning = [](const std::string& text, const char* answer) {
+        return "LogWarning(WARNING:|DURING THIS ACTION:|" + text + "\n(User Responded with '" + answer + "'))";
+    };
+    const std::string exit = "Are you sure you want to Exit?";
+    const std::string quit = "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                             "installed.\n\nQuit the setup of this product?";
+    const std::string interrupted = warning(Quitting::kInterrupted, "OK");
+    const struct {
+        int16_t code;
+        int16_t answer;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {3, kAnswerYes, {warning(exit, "Yes"), interrupted}},
+        {3, kAnswerNo, {warning(exit, "No")}},
+        {4, kAnswerYes, {warning(quit, "Yes"), interrupted}},
+        {4, kAnswerNo, {warning(quit, "No")}},
+    };
+    for (const auto& c : cases) {
+        Quitting w;
+        w.dialogue.answers = {c.answer};
+        w.Ends([&] { QuitSetup(w.run, Form::frmWelcome, c.code); });
+        EXPECT_EQ(w.toolkit.CallsOf("LogWarning"), c.warnings) << c.code << " " << c.answer;
+        EXPECT_TRUE(w.toolkit.CallsOf("LogError").empty()) << c.code << " " << c.answer;
+    }
 
     Quitting failed;
     failed.Ends([&] { QuitSetup(failed.run, Form::frmRigwell, 5); });

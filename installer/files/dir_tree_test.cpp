@@ -60,6 +60,7 @@ TEST(CreateDirTree, RetryIgnoreAndCancel) {
         EXPECT_FALSE(CreateDirTree(w.run, "C:\\RO\\SUB"));
         EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{asked, 306, "Setup Message"}, {asked, 306, "Setup Message"}}));
         EXPECT_FALSE(w.toolkit.actionOpen);
+        EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Retry", "Ignore"}));
     }
     {
         Levels w;
@@ -74,12 +75,14 @@ TEST(CreateDirTree, RetryIgnoreAndCancel) {
         EXPECT_EQ(w.dialogue.shown[0].style, 53 + 256);
         EXPECT_EQ(w.dialogue.shown[1].style, 292);
         EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\RO", "C:\\RO\\SUB"}));
+        EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Cancel", "No", "Retry"}));
     }
     {
         Levels w;
         w.files.unmakeable = {"C:\\RO\\"};
         w.dialogue.answers = {kAnswerAbort, kAnswerYes};
         EXPECT_EQ(w.Ends([&] { CreateDirTree(w.run, "C:\\RO\\SUB"); }), kExitAbort);
+        EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Abort", "Yes", "OK"}));
     }
 }
 

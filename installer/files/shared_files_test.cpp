@@ -207,6 +207,7 @@ TEST(AppendSplitPiece, AbortDeclinedAsksAgain) {
     EXPECT_EQ(w.dialogue.shown[0], w.dialogue.shown[2]);
     EXPECT_EQ(w.dialogue.shown[1].text.substr(0, 26), "Setup is not yet complete.");
     EXPECT_TRUE(w.Assembled().empty());
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Abort", "No", "Ignore"}));
 }
 
 TEST(AppendSplitPiece, AMissingPieceCanBeIgnored) {

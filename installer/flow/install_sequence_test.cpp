@@ -409,6 +409,7 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
         EXPECT_EQ(modes, (std::vector<std::string>{"D", "D"})) << c.defaultDir;
         EXPECT_EQ(begun, c.chosen);
         EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kCompleted}));
+        EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"OK", "OK"}));
     }
 }
 
@@ -420,6 +421,7 @@ TEST(InstallSequence, CancelWhenThereIsNoDefaultEndsTheRun) {
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kFailed, kAnnounce}));
     EXPECT_EQ(w.screen.begins, 0);
     EXPECT_EQ(w.toolkit.CallsOf("LogError").size(), 2u) << "the answer and the end are logged";
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Cancel", "OK"}));
 }
 
 TEST(InstallSequence, ChangeDriveGoesBackToTheBeginDialog) {
@@ -587,6 +589,7 @@ TEST(InstallSequence, CancelAfterAnUnexpectedErrorAbortsUnlessDeclined) {
     EXPECT_EQ(begins, 2);
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{kUnexpected, kAbortQuestion, kUnexpected, kAbortQuestion, kInterrupted, kAnnounce}));
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Cancel", "No", "Cancel", "Yes", "OK"}));
     EXPECT_EQ(w.processes.started,
               std::vector<std::string>{"C:\\WINDOWS\\RWUNINST.EXE -n \"C:\\WINDOWS\\SETUP LOG.TXT\" -e 2 -f -w  1234"});
 }

@@ -1,7 +1,8 @@
 // RWUNINST.EXE: undoes an installation from its log.
 //   RWUNINST -n "log" [-e 1|2|3 -f] [-w process]
-// When the environment names a file in RWUNINST_RECORD, the command line is first appended
-// to it, so that a test can see how the program was started.
+// When the environment names a file in RWUNINST_RECORD, the command line and then "show <n>",
+// the window show mode it was started with, are first appended to it, so that a test can see
+// how the program was started.
 #include "base/handles_win32.h"
 #include "base/platform_win32.h"
 #include "removal/removal.h"
@@ -29,11 +30,12 @@ void Record(const std::string& line) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     using namespace rigwell;
     using namespace rigwell::removal;
     std::string line = GetCommandLineA();
     Record(line);
+    Record("show " + std::to_string(show));
     Win32RemovalSystem system;
     Win32DdeLink programManager;
     Win32RemovalScreen screen(instance);

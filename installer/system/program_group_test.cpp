@@ -58,11 +58,13 @@ TEST(ShellFolder, RetriesInItsOneActionUntilMadeOrTheUserLeaves) {
     EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{failed, failed, confirm}));
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder").size(), 3u);
     EXPECT_EQ(w.toolkit.Actions(), (Lines{"NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()"}));
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (Lines{"Retry", "Cancel", "No"}));
 
     Groups leaving;
     leaving.toolkit.results["fCreateShellFolder"] = 0;
     leaving.dialogue.answers = {kAnswerCancel, kAnswerYes};
     EXPECT_EQ(leaving.Ends([&] { CreateShellFolder(leaving.run, "Tamsel Software"); }), kExitUserLeft);
+    EXPECT_EQ(leaving.toolkit.LoggedAnswers(), (Lines{"Cancel", "Yes", "OK"}));
 }
 
 struct LinkCase {
@@ -70,14 +72,16 @@ struct LinkCase {
     std::deque<int16_t> answers;  // to text 466, and to the confirmation of Abort
     int attempts;                 // calls of fCreateShellLink
     Lines actions;
+    Lines logged;  // the answers in the log
 };
 
 TEST(ShellLink, AbortRetryAndIgnoreKeepOneAction) {
     const std::string open = "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")";
     const LinkCase cases[] = {
-        {"retry, then made", {kAnswerRetry}, 2, {open, "CommitAction()"}},
-        {"ignore", {kAnswerIgnore}, 1, {open, "AbortAction()"}},
-        {"abort declined, then ignore", {kAnswerAbort, kAnswerNo, kAnswerIgnore}, 2, {open, "AbortAction()"}},
+        {"retry, then made", {kAnswerRetry}, 2, {open, "CommitAction()"}, {"Retry"}},
+        {"ignore", {kAnswerIgnore}, 1, {open, "AbortAction()"}, {"Ignore"}},
+        {"abort declined, then ignore", {kAnswerAbort, kAnswerNo, kAnswerIgnore}, 2, {open, "AbortAction()"},
+         {"Abort", "No", "Ignore"}},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +94,7 @@ TEST(ShellLink, AbortRetryAndIgnoreKeepOneAction) {
         CreateProgramIcon(w.run, "C:\\APP\\TAMSEL.EXE", "", "Tamsel Writer");
         EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink").size(), static_cast<size_t>(c.attempts));
         EXPECT_EQ(w.toolkit.Actions(), c.actions);
+        EXPECT_EQ(w.toolkit.LoggedAnswers(), c.logged);
         EXPECT_EQ(w.dialogue.shown.front(),
                   (Shown{"An error occurred trying to create a program icon for 'Tamsel Writer'", 50,
                          "Tamsel Writer Setup"}));

@@ -85,12 +85,14 @@ TEST(RegisterInstalledFiles, RetryAndADeclinedAbortStayInTheDllsAction) {
     EXPECT_EQ(w.dialogue.shown[2], ask);
     EXPECT_EQ(w.toolkit.CallsOf("DLLSelfRegister").size(), 2u);
     EXPECT_EQ(w.toolkit.Actions(), (Lines{"NewAction(DllSelfRegister|\"" + kDll + "\")", "CommitAction()"}));
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (Lines{"Abort", "No", "Retry"}));
 
     Registering leaving;
     leaving.Add(kDll, "$(DLLSELFREGISTER)");
     leaving.toolkit.results["DLLSelfRegister"] = 3;
     leaving.dialogue.answers = {kAnswerAbort, kAnswerYes};
     EXPECT_EQ(leaving.Ends([&] { RegisterInstalledFiles(leaving.run, leaving.list); }), kExitAbort);
+    EXPECT_EQ(leaving.toolkit.LoggedAnswers(), (Lines{"Abort", "Yes", "OK"}));
 }
 
 TEST(RegisterInstalledFiles, ProgramsRegisterThemselvesWithTheirPathQuotedWhenNeeded) {

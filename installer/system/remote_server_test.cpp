@@ -146,6 +146,7 @@ TEST(CheckKnownProtocol, AnUnavailableProtocolAsksWhetherToGoOn) {
     ASSERT_EQ(w.dialogue.shown.size(), 3u);
     EXPECT_EQ(w.dialogue.shown[0], (Shown{question, 65, kAppTitle}));
     EXPECT_EQ(w.dialogue.shown[2], (Shown{question, 65, kAppTitle}));
+    EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"Cancel", "No", "OK"}));
 
     // A sequence that no protocol key names goes by itself.
     Remote unnamed;

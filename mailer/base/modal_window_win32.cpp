@@ -27,7 +27,7 @@ POINT CentredOver(HWND owner, SIZE outer) {
 
 bool ModalWindow::RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight) {
     RegisterWindowClass(className, GetSysColorBrush(COLOR_BTNFACE));
-    SIZE outer = OuterSize(clientWidth, clientHeight, kStyle, kExStyle, false);
+    SIZE outer = OuterSize(Scaled(clientWidth), Scaled(clientHeight), kStyle, kExStyle, false);
     POINT at = CentredOver(owner, outer);
     closed_ = false;
     if (!CreateWindowFor(className, caption, kStyle, kExStyle, at.x, at.y, outer.cx, outer.cy, owner)) {

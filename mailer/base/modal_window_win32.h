@@ -9,9 +9,10 @@ namespace postvane::win {
 
 class ModalWindow : public Window {
 public:
-    // Creates the window with this client size over `owner`, shows it and returns once it is
-    // closed. A WM_QUIT met meanwhile ends the loop and is posted again for the caller's loop.
-    // False when the window could not be created.
+    // Creates the window over `owner` with a client area of this size in the layout (pixels at
+    // 96 dots per inch), shows it and returns once it is closed. A WM_QUIT met meanwhile ends
+    // the loop and is posted again for the caller's loop. False when the window could not be
+    // created.
     bool RunModal(HWND owner, const char* className, const char* caption, int clientWidth, int clientHeight);
     // Message boxes owned by this window, so they are modal over it.
     Dialogue& Boxes() { return boxes_; }

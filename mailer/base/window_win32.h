@@ -33,7 +33,8 @@ protected:
     // Destroys the window without its handlers hearing of it: for a destructor, so the window
     // goes before the fonts and pictures of the object that it shows.
     void DestroyUnheard();
-    static void RegisterWindowClass(const char* name, HBRUSH background, HICON icon = nullptr);
+    static void RegisterWindowClass(const char* name, HBRUSH background, HICON icon = nullptr,
+                                    HICON smallIcon = nullptr);
     HWND CreateWindowFor(const char* className, const char* caption, DWORD style, DWORD exStyle, int x, int y,
                          int width, int height, HWND parent, HMENU menu = nullptr);
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,7 +48,19 @@ void RaiseKeptFailure();
 // The kept failure, which is then no longer kept; null when there is none.
 std::exception_ptr TakeKeptFailure();
 
-// One element of a window's layout, in pixels of the parent's client area (96 dpi).
+// Layouts give places and sizes in pixels at 96 dots per inch, where a pixel is 15 twips. The
+// program declares itself aware of the screen's resolution, so the system does not stretch its
+// windows: it converts the layouts itself, with the resolution the system gives it.
+inline constexpr int kLayoutDpi = 96;
+// The screen's dots per inch as the system gives them to this program; they stay for its run.
+int ScreenDpi();
+// A length of the layout at the screen's resolution, halves away from zero.
+int Scaled(int layoutPixels);
+// A rectangle of the layout at the screen's resolution. Its edges are converted, not its size,
+// so that elements which meet or line up in the layout still do.
+RECT ScaledRect(int x, int y, int width, int height);
+
+// One element of a window's layout, in pixels of the parent's client area at 96 dots per inch.
 struct Element {
     const char* name;  // the element's name in the design, e.g. "TextBox(3)"
     const char* className;
@@ -65,9 +78,15 @@ HINSTANCE Instance();
 
 // "MS Sans Serif" 8 point, the look of every element not given a font of its own.
 HFONT DefaultFont();
+// The face at this size on the screen. A face that comes in a few sizes only ("MS Sans Serif"
+// is drawn for some sizes at each resolution) and lacks this one is replaced by a scalable sans
+// serif of that size, or a little smaller, that sets text as wide as the face would:
+// "Microsoft Sans Serif" or the system's stand-in for it, or "Tahoma" where there is neither.
 Font CreatePointFont(const char* face, double points, bool bold = false, BYTE charset = DEFAULT_CHARSET);
-// "Terminal" 9 point of the OEM set; where the system has no such font, the nearest raster
-// font with the same 8-pixel character cell ("Courier", 13 pixels high).
+// "Terminal" 9 point of the OEM set, whose characters are 8 pixels wide at 96 dots per inch.
+// Where the system has no Terminal of that width at the screen's resolution, the nearest
+// fixed-pitch font whose characters are as wide: "Courier" (13 pixels high at 96 dots per
+// inch), else "Courier New" made that wide.
 Font CreateTerminalFont();
 
 std::string TextOf(HWND window);
@@ -80,7 +99,11 @@ struct TextSelection {
 };
 TextSelection SelectionOf(HWND box);
 
-// The outer size of a window whose client area is width x height.
+// The outer size of a window whose client area is width x height pixels of the screen.
 SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle, bool hasMenu);
+
+// A picture of the program's resources at the screen's resolution: the icon `number` of a
+// size that is `layoutSize` pixels at 96 dots per inch.
+Icon LoadScaledIcon(int number, int layoutSize);
 
 }  // namespace postvane::win

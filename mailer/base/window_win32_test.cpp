@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace postvane {
 namespace {
@@ -54,6 +57,47 @@ TEST(WindowFailure, EndsTheModalLoopWhichRaisesItWithTheWindowGoneAndItsOwnerEna
     EXPECT_EQ(modal.hwnd(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
     EXPECT_NO_THROW(win::RaiseKeptFailure());
+}
+
+// The fonts as the system makes them for this screen: a face drawn in some sizes only keeps
+// the sizes it has and gives way to a scalable sans serif for the others; the body's font has
+// fixed-pitch characters as wide as the layout's 8 pixels are on the screen.
+struct MadeFont {
+    std::string face;
+    LONG height = 0;  // of the characters, without the leading above them
+    LONG width = 0;
+    bool fixedPitch = false;
+    bool sansSerif = false;
+};
+
+MadeFont Made(const win::Font& font) {
+    win::WindowDc screen(nullptr);
+    win::Selection selected(screen.get(), font.get());
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(screen.get(), LF_FACESIZE, face);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen.get(), &metrics);
+    return {face, metrics.tmHeight - metrics.tmInternalLeading, metrics.tmAveCharWidth,
+            (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, (metrics.tmPitchAndFamily & 0xF0) == FF_SWISS};
+}
+
+TEST(ScreenFonts, AreTheirSizeOnTheScreenInTheFaceAskedForOrOneOfItsKind) {
+    const int dpi = win::ScreenDpi();
+    struct Case {
+        const char* face;
+        double points;
+        bool bold;
+    };
+    for (const Case& c : {Case{"MS Sans Serif", 8, false}, Case{"MS Sans Serif", 9.75, false},
+                          Case{"MS Sans Serif", 18, true}, Case{"Tahoma", 18, true}}) {
+        MadeFont made = Made(win::CreatePointFont(c.face, c.points, c.bold));
+        const LONG em = std::lround(c.points * dpi / 72.0);
+        EXPECT_NEAR(made.height, em, std::max<LONG>(1, em / 10)) << c.face << " " << c.points << ": " << made.face;
+        EXPECT_TRUE(made.face == c.face || made.sansSerif) << made.face;
+    }
+    MadeFont body = Made(win::CreateTerminalFont());
+    EXPECT_TRUE(body.fixedPitch) << body.face;
+    EXPECT_EQ(body.width, win::Scaled(8)) << body.face;
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ constexpr Element kElements[] = {
 constexpr int kSubjectLimit = 37;
 constexpr int kBodyColumns = 72;
 
-// `flags` LR_SHARED leaves the picture to the system, for as long as the program runs.
-HICON LoadPicture(int number, int size, UINT flags = 0) {
-    return static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(number), IMAGE_ICON, size, size, flags));
+// The program's icon in the sizes the system shows it, left to the system for the program's run.
+HICON ProgramIcon(int metricX, int metricY) {
+    return static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
 }
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
@@ -74,9 +75,13 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create() {
     // The class, and with it its icon, stays for the program's run.
-    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), LoadPicture(IDI_PROGRAM, 32, LR_SHARED));
+    RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE), ProgramIcon(SM_CXICON, SM_CYICON),
+                        ProgramIcon(SM_CXSMICON, SM_CYSMICON));
     menu_ = BuildMenuBar();
-    SIZE outer = win::OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle, true);
+    // The Run menu starts hidden, start-up shows it when asked to; out of the bar before the
+    // window has it, the bar need not be drawn again.
+    ShowRunMenu(false);
+    SIZE outer = win::OuterSize(win::Scaled(kClientWidth), win::Scaled(kClientHeight), kStyle, kExStyle, true);
     if (!CreateWindowFor(kClassName, "Postvane", kStyle, kExStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
                          nullptr, menu_.bar)) {
         win::RaiseKeptFailure();
@@ -87,7 +92,6 @@ bool MainWindow::Create() {
     HMENU system = GetSystemMenu(hwnd(), FALSE);
     RemoveMenu(system, 6, MF_BYPOSITION);
     RemoveMenu(system, 5, MF_BYPOSITION);
-    ShowRunMenu(false);  // the Run menu starts hidden; start-up shows it when asked to
     return true;
 }
 
@@ -95,7 +99,7 @@ void MainWindow::OnCreate() {
     HFONT font = win::DefaultFont();
     terminalFont_ = win::CreateTerminalFont();
     win::CreateElements(hwnd(), kElements, font);
-    strip_.Create(hwnd(), ctl::kPicture1, 0, 2, kClientWidth, 40);
+    strip_.Create(hwnd(), ctl::kPicture1, win::ScaledRect(0, 2, kClientWidth, 40));
 
     HWND subject = Item(TextBox(1));
     HWND body = Item(TextBox(3));
@@ -107,8 +111,8 @@ void MainWindow::OnCreate() {
     // The body wraps at exactly 72 characters of its fixed-pitch font.
     WrapAtColumns(body, kBodyColumns);
 
-    logoOpen_.Reset(LoadPicture(IDI_LOGO_OPEN, 32));
-    logoClosed_.Reset(LoadPicture(IDI_LOGO_CLOSED, 32));
+    logoOpen_ = win::LoadScaledIcon(IDI_LOGO_OPEN, ToolbarStrip::kLogoSize);
+    logoClosed_ = win::LoadScaledIcon(IDI_LOGO_CLOSED, ToolbarStrip::kLogoSize);
     blinkPhase_ = 50;
     strip_.ShowLogo(logoOpen_.get());
     SetTimer(hwnd(), kBlinkTimer, kBlinkInterval, nullptr);
@@ -241,8 +245,9 @@ void MainWindow::OnPaint() {
     RECT client;
     GetClientRect(hwnd(), &client);
     // The raised edge above and below the toolbar strip.
-    RECT top{0, 0, client.right, 1};
-    RECT bottom{0, 42, client.right, 43};
+    RECT top = win::ScaledRect(0, 0, 0, 1);
+    RECT bottom = win::ScaledRect(0, 42, 0, 1);
+    top.right = bottom.right = client.right;
     FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(dc, &bottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EndPaint(hwnd(), &ps);

@@ -4,8 +4,6 @@
 #include "editing/help_menu.h"
 #include "resource.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 namespace postvane {
@@ -60,37 +58,23 @@ std::string ProgramVersionText() {
     return VersionText(HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS));
 }
 
-// Enter and Esc on the OK button close the box, as in a dialog.
-LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | DefSubclassProc(button, message, wParam, lParam);
+// Enter and Esc on the OK button close the box, as in a dialog. The button's own procedure
+// is kept, as every button has it, and does the rest.
+WNDPROC buttonProcedure = nullptr;
+
+LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | CallWindowProcA(buttonProcedure, button, message, wParam, lParam);
     if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         SendMessageA(button, BM_CLICK, 0, 0);
         return 0;
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(button, OkKeys, 0);
-    return DefSubclassProc(button, message, wParam, lParam);
-}
-
-// "MS Sans Serif" 18 point bold. Where the system has that face only in smaller sizes (Wine's
-// stops at 12 points), the nearest sans serif that has the size: "Tahoma".
-win::Font NameFont() {
-    constexpr int kCharacterHeight = 24;  // 18 points at 96 dots per inch
-    win::Font font = win::CreatePointFont("MS Sans Serif", 18, true);
-    TEXTMETRICA metrics{};
-    {
-        win::WindowDc screen(nullptr);
-        win::Selection selected(screen.get(), font.get());
-        GetTextMetricsA(screen.get(), &metrics);
-    }
-    if (metrics.tmHeight - metrics.tmInternalLeading >= kCharacterHeight) return font;
-    return win::CreatePointFont("Tahoma", 18, true);
+    return CallWindowProcA(buttonProcedure, button, message, wParam, lParam);
 }
 
 }  // namespace
 
-AboutBox::AboutBox()
-    : nameFont_(NameFont()),
-      subtitleFont_(win::CreatePointFont("MS Sans Serif", 9.75)) {}
+AboutBox::AboutBox() = default;
 
 AboutBox::~AboutBox() { DestroyUnheard(); }
 
@@ -100,7 +84,13 @@ void AboutBox::Open(HWND owner) {
         return;
     }
     RegisterWindowClass(kClassName, GetSysColorBrush(COLOR_BTNFACE));
-    SIZE outer = win::OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle, false);
+    // Made when the box is first opened, not at every start of the program.
+    if (!nameFont_) {
+        nameFont_ = win::CreatePointFont("MS Sans Serif", 18, true);
+        subtitleFont_ = win::CreatePointFont("MS Sans Serif", 9.75);
+        logo_ = win::LoadScaledIcon(IDI_LOGO_OPEN, 32);
+    }
+    SIZE outer = win::OuterSize(win::Scaled(kClientWidth), win::Scaled(kClientHeight), kStyle, kExStyle, false);
     RECT over;
     GetWindowRect(owner, &over);
     int x = over.left + (over.right - over.left - outer.cx) / 2;
@@ -110,14 +100,12 @@ void AboutBox::Open(HWND owner) {
     SendDlgItemMessageA(hwnd(), Label(2), WM_SETFONT, reinterpret_cast<WPARAM>(subtitleFont_.get()), FALSE);
 
     // As it opens: the logo and the version; the background is the button face of its class.
-    if (!logo_)
-        logo_.Reset(
-            static_cast<HICON>(LoadImageA(win::Instance(), MAKEINTRESOURCEA(IDI_LOGO_OPEN), IMAGE_ICON, 32, 32, 0)));
     SendDlgItemMessageA(hwnd(), kImage1, STM_SETICON, reinterpret_cast<WPARAM>(logo_.get()), 0);
     SetDlgItemTextA(hwnd(), Label(10), ProgramVersionText().c_str());
 
     HWND ok = GetDlgItem(hwnd(), kCmd0);
-    SetWindowSubclass(ok, OkKeys, 0, 0);
+    buttonProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(ok, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OkKeys)));
     ShowWindow(hwnd(), SW_SHOW);
     SetFocus(ok);
 }
@@ -128,16 +116,16 @@ void AboutBox::OnPaint() {
     RECT client;
     GetClientRect(hwnd(), &client);
     {
-        win::Pen grey(CreatePen(PS_SOLID, 1, RGB(0x80, 0x80, 0x80)));
-        win::Selection pen(dc, grey.get());
-        MoveToEx(dc, 0, kLine1Y, nullptr);
-        LineTo(dc, client.right, kLine1Y);
+        win::Brush grey(CreateSolidBrush(RGB(0x80, 0x80, 0x80)));
+        RECT line = win::ScaledRect(0, kLine1Y, 0, 1);
+        line.right = client.right;
+        FillRect(dc, &line, grey.get());
     }
     {
         win::Selection font(dc, nameFont_.get());
         SetBkMode(dc, TRANSPARENT);
         for (const auto& label : kName) {
-            RECT r{label.x, label.y, label.x + label.width, label.y + label.height};
+            RECT r = win::ScaledRect(label.x, label.y, label.width, label.height);
             SetTextColor(dc, label.colour);
             DrawTextA(dc, "Postvane", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         }

@@ -19,8 +19,8 @@ protected:
 private:
     void OnPaint();
 
-    win::Font nameFont_;      // "MS Sans Serif" 18 point bold
-    win::Font subtitleFont_;  // "MS Sans Serif" 9.75 point
+    win::Font nameFont_;      // "MS Sans Serif" 18 point bold, Label(0) and Label(1)
+    win::Font subtitleFont_;  // "MS Sans Serif" 9.75 point, Label(2)
     win::Icon logo_;
 };
 

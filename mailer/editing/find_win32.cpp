@@ -49,15 +49,17 @@ private:
 }  // namespace
 
 FindDialog::FindDialog(FindState& state, std::function<void()> search)
-    : state_(state),
-      search_(std::move(search)),
-      windowFont_(win::CreatePointFont("MS Sans Serif", 8.25, true)),
-      elementFont_(win::CreatePointFont("MS Sans Serif", 8.25)) {}
+    : state_(state), search_(std::move(search)) {}
 
 FindDialog::~FindDialog() { DestroyUnheard(); }
 
 void FindDialog::Run(HWND owner, const std::string& text) {
     opening_ = text;
+    // Made when the dialog is first opened, not at every start of the program.
+    if (!elementFont_) {
+        windowFont_ = win::CreatePointFont("MS Sans Serif", 8.25, true);
+        elementFont_ = win::CreatePointFont("MS Sans Serif", 8.25);
+    }
     RunModal(owner, kClassName, "Find", kClientWidth, kClientHeight);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/commands.h"
 
+#include <iterator>
 #include <string>
 
 namespace postvane {
@@ -25,10 +26,40 @@ HBRUSH StripBrush() {
     return grey.get();
 }
 
-win::Bitmap LoadLook(const char* button, const char* look) {
-    std::string name = std::string(button) + look;
-    return win::Bitmap(
+// The looks are drawn for these resolutions. At 96 dots per inch a look is named for its button
+// and itself ("SUdefault"), at the others the resolution follows ("SUdefault_144").
+constexpr int kDrawnDpis[] = {96, 120, 144, 192};
+constexpr const char* kLookNames[] = {"default", "up", "down"};  // by Look
+
+// `picture` made width x height, its pixels averaged rather than dropped or repeated.
+win::Bitmap Stretched(HBITMAP picture, int width, int height) {
+    BITMAP size{};
+    GetObjectA(picture, sizeof size, &size);
+    win::WindowDc screen(nullptr);
+    win::Bitmap made(CreateCompatibleBitmap(screen.get(), width, height));
+    win::MemoryDc from(CreateCompatibleDC(screen.get())), to(CreateCompatibleDC(screen.get()));
+    win::Selection source(from.get(), picture), target(to.get(), made.get());
+    SetStretchBltMode(to.get(), HALFTONE);
+    SetBrushOrgEx(to.get(), 0, 0, nullptr);
+    StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    return made;
+}
+
+// A look at the screen's resolution: the one drawn for it, or else the one drawn for the next
+// resolution up (the largest above all of them), made to the size.
+win::Bitmap LoadLook(const char* button, Look look) {
+    int dpi = kDrawnDpis[std::size(kDrawnDpis) - 1];
+    for (int drawn : kDrawnDpis)
+        if (drawn >= win::ScreenDpi()) {
+            dpi = drawn;
+            break;
+        }
+    std::string name = std::string(button) + kLookNames[static_cast<size_t>(look)];
+    if (dpi != win::kLayoutDpi) name.append(1, '_').append(std::to_string(dpi));
+    win::Bitmap drawn(
         static_cast<HBITMAP>(LoadImageA(win::Instance(), name.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+    if (!drawn || dpi == win::ScreenDpi()) return drawn;
+    return Stretched(drawn.get(), win::Scaled(ToolbarStrip::kButtonWidth), win::Scaled(ToolbarStrip::kButtonHeight));
 }
 
 }  // namespace
@@ -37,17 +68,24 @@ HWND PictureButton::Create(ToolbarStrip& strip, int index, int id, int x, const 
     RegisterWindowClass(kPictureClass, nullptr);
     strip_ = &strip;
     index_ = index;
-    looks_ = {LoadLook(name, "default"), LoadLook(name, "up"), LoadLook(name, "down")};
-    shown_ = looks_[static_cast<size_t>(Look::Default)].get();
-    return CreateWindowFor(kPictureClass, name, WS_CHILD | WS_VISIBLE, 0, x, 0, ToolbarStrip::kButtonWidth,
-                           ToolbarStrip::kButtonHeight, strip.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    name_ = name;
+    shown_ = Look::Default;
+    // A picture keeps its size: the place is converted, and the size is the look's.
+    return CreateWindowFor(kPictureClass, name, WS_CHILD | WS_VISIBLE, 0, win::Scaled(x), 0,
+                           win::Scaled(ToolbarStrip::kButtonWidth), win::Scaled(ToolbarStrip::kButtonHeight),
+                           strip.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 void PictureButton::Show(Look look) {
-    HBITMAP picture = looks_[static_cast<size_t>(look)].get();
-    if (picture == shown_) return;
-    shown_ = picture;
+    if (look == shown_) return;
+    shown_ = look;
     InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+HBITMAP PictureButton::Picture(Look look) {
+    win::Bitmap& picture = looks_[static_cast<size_t>(look)];
+    if (!picture) picture = LoadLook(name_, look);
+    return picture.get();
 }
 
 bool PictureButton::Inside(LPARAM point) const {
@@ -64,9 +102,9 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = BeginPaint(hwnd(), &ps);
         RECT all;
         GetClientRect(hwnd(), &all);
-        if (shown_) {
+        if (HBITMAP shown = Picture(shown_)) {
             win::MemoryDc memory(CreateCompatibleDC(dc));
-            win::Selection picture(memory.get(), shown_);
+            win::Selection picture(memory.get(), shown);
             BitBlt(dc, 0, 0, all.right, all.bottom, memory.get(), 0, 0, SRCCOPY);
         } else {
             FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
@@ -102,22 +140,23 @@ LRESULT PictureButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCDESTROY:
         for (auto& look : looks_) look.Reset();
-        shown_ = nullptr;
         break;
     }
     return Window::HandleMessage(message, wParam, lParam);
 }
 
-HWND ToolbarStrip::Create(HWND parent, int id, int x, int y, int width, int height) {
+HWND ToolbarStrip::Create(HWND parent, int id, const RECT& place) {
     RegisterWindowClass(kStripClass, StripBrush());
-    HWND strip = CreateWindowFor(kStripClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, x, y, width, height,
-                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    HWND strip = CreateWindowFor(kStripClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, place.left, place.top,
+                                 place.right - place.left, place.bottom - place.top, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
     for (size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i].Create(*this, static_cast<int>(i), kButtons[i].id, kButtons[i].x, kButtons[i].name);
-    // The logo: a 32x32 picture inside a thin border.
-    cat_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_ICON | SS_CENTERIMAGE, 561, 2,
-                           34, 34, strip, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::kCat)), win::Instance(),
-                           nullptr);
+    // The logo: its picture inside a thin border.
+    const int size = win::Scaled(kLogoSize) + 2 * GetSystemMetrics(SM_CXBORDER);
+    cat_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_ICON | SS_CENTERIMAGE,
+                           win::Scaled(561), win::Scaled(2), size, size, strip,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::kCat)), win::Instance(), nullptr);
     return strip;
 }
 

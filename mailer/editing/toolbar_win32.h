@@ -14,6 +14,7 @@ class ToolbarStrip;
 // pressed and released over it, sends its number as a command to the main window.
 class PictureButton : public win::Window {
 public:
+    // `x` is the place in the strip's layout; `name` names the button and its looks.
     HWND Create(ToolbarStrip& strip, int index, int id, int x, const char* name);
     void Show(Look look);
 
@@ -22,20 +23,26 @@ protected:
 
 private:
     bool Inside(LPARAM point) const;
+    // The look's picture, loaded the first time it is shown.
+    HBITMAP Picture(Look look);
 
     ToolbarStrip* strip_ = nullptr;
     int index_ = 0;
+    const char* name_ = "";
     std::array<win::Bitmap, 3> looks_;  // by Look
-    HBITMAP shown_ = nullptr;
+    Look shown_ = Look::Default;
     bool pressed_ = false;
 };
 
 class ToolbarStrip : public win::Window {
 public:
+    // Sizes in the layout: the picture buttons and the logo inside its border.
     static constexpr int kButtonWidth = 45;
     static constexpr int kButtonHeight = 40;
+    static constexpr int kLogoSize = 32;
 
-    HWND Create(HWND parent, int id, int x, int y, int width, int height);
+    // `place` in the parent's client area, on the screen.
+    HWND Create(HWND parent, int id, const RECT& place);
     void ShowLogo(HICON picture);
     void Apply(const std::vector<LookChange>& changes);
 

@@ -29,6 +29,8 @@ inline constexpr int kFileListBox = 302;
 inline constexpr int kLabel = 310;  // + 0, 1
 inline constexpr int kFrame = 320;
 inline constexpr int kTextBox = 330;
+// No element: the command of Enter on a folder of the tree, which opens it.
+inline constexpr int kOpenFolder = 340;
 }  // namespace picker
 
 }  // namespace postvane

@@ -142,24 +142,29 @@ constexpr Element kFolderElements[] = {
 };
 constexpr Layout kFolderLayout{364, 242, kFolderElements};
 
+// In the layout: an entry's height, the indent of a level, and where its name begins.
 constexpr int kTreeItemHeight = 16;
 constexpr int kTreeIndent = 10;
+constexpr int kTreeNameAt = 20;
 
-// A small folder in the tree, open (with its front folded down) or closed.
+// A small folder in the tree, open (with its front folded down) or closed, drawn in the layout's
+// pixels from x, y on the screen.
 void DrawFolder(HDC dc, int x, int y, bool open) {
+    auto at = [&](int dx, int dy) { return POINT{x + win::Scaled(dx), y + win::Scaled(dy)}; };
     win::Brush body(CreateSolidBrush(RGB(0xF0, 0xD0, 0x60)));
-    win::Pen edge(CreatePen(PS_SOLID, 1, RGB(0x80, 0x60, 0x00)));
+    win::Pen edge(CreatePen(PS_SOLID, win::Scaled(1), RGB(0x80, 0x60, 0x00)));
     win::Selection pen(dc, edge.get());
     {
         win::Selection brush(dc, body.get());
-        const POINT tab[] = {{x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 6, y + 4}, {x, y + 4}};
+        const POINT tab[] = {at(0, 2), at(5, 2), at(6, 3), at(6, 4), at(0, 4)};
         Polygon(dc, tab, 5);
-        Rectangle(dc, x, y + 3, x + 14, y + 12);
+        POINT from = at(0, 3), to = at(14, 12);
+        Rectangle(dc, from.x, from.y, to.x, to.y);
     }
     if (open) {
         win::Brush front(CreateSolidBrush(RGB(0xFF, 0xF0, 0xA0)));
         win::Selection brush(dc, front.get());
-        const POINT flap[] = {{x + 2, y + 6}, {x + 16, y + 6}, {x + 13, y + 11}, {x, y + 11}};
+        const POINT flap[] = {at(2, 6), at(16, 6), at(13, 11), at(0, 11)};
         Polygon(dc, flap, 4);
     }
 }
@@ -228,7 +233,7 @@ protected:
     void OnOpen() override {
         win::CreateElements(hwnd(), layout_.elements, win::DefaultFont());
         SetWindowTextA(Item(IDOK), acceptCaption_);
-        SendMessageA(Item(picker::kDirBox), LB_SETITEMHEIGHT, 0, kTreeItemHeight);
+        SendMessageA(Item(picker::kDirBox), LB_SETITEMHEIGHT, 0, win::Scaled(kTreeItemHeight));
         start_();
     }
     HWND FirstFocus() override {
@@ -250,10 +255,10 @@ protected:
                 DriveChosen();
             return;
         case picker::kDirBox:
-            if (notification == LBN_DBLCLK) {
-                LRESULT at = SendMessageA(Item(id), LB_GETCURSEL, 0, 0);
-                if (at != LB_ERR) logic_->OpenTreeEntry(static_cast<size_t>(at));
-            }
+            if (notification == LBN_DBLCLK) OpenHighlightedFolder();
+            return;
+        case picker::kOpenFolder:
+            OpenHighlightedFolder();
             return;
         case picker::kFileListBox:
             if (notification == LBN_SELCHANGE) logic_->ClickFile(SelectedFile());
@@ -265,6 +270,11 @@ protected:
     }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+        case DM_GETDEFID:
+            // Enter on a folder of the tree opens it, as a double click does; anywhere else it
+            // is the accept button's, as ever.
+            if (GetFocus() == Item(picker::kDirBox)) return MAKELRESULT(picker::kOpenFolder, DC_HASDEFID);
+            break;
         case WM_DRAWITEM:
             if (wParam == picker::kDirBox) {
                 DrawTreeEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -283,6 +293,10 @@ protected:
     }
 
 private:
+    void OpenHighlightedFolder() {
+        LRESULT at = SendMessageA(Item(picker::kDirBox), LB_GETCURSEL, 0, 0);
+        if (at != LB_ERR) logic_->OpenTreeEntry(static_cast<size_t>(at));
+    }
     void DriveChosen() {
         HWND box = Item(picker::kDrvBox);
         LRESULT at = SendMessageA(box, CB_GETCURSEL, 0, 0);
@@ -298,10 +312,10 @@ private:
         bool selected = item.itemState & ODS_SELECTED;
         HDC dc = item.hDC;
         FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        int x = item.rcItem.left + 2 + entry.depth * kTreeIndent;
-        DrawFolder(dc, x, item.rcItem.top + 2, entry.open);
+        int x = item.rcItem.left + win::Scaled(2 + entry.depth * kTreeIndent);
+        DrawFolder(dc, x, item.rcItem.top + win::Scaled(2), entry.open);
         RECT text = item.rcItem;
-        text.left = x + 20;
+        text.left = x + win::Scaled(kTreeNameAt);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         DrawTextA(dc, entry.name.c_str(), static_cast<int>(entry.name.size()), &text,

@@ -24,6 +24,34 @@ DATA_BLOB Blob(const std::string& bytes) {
     return {static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()))};
 }
 
+// The data-protection calls live in crypt32, which is loaded (from the system folder, and kept)
+// the first time a secret is sealed or opened, not before the program's window at every start.
+struct DataProtection {
+    decltype(&CryptProtectData) protect = nullptr;
+    decltype(&CryptUnprotectData) unprotect = nullptr;
+};
+
+template <class Function>
+Function Entry(HMODULE library, const char* name) {
+    // Through the one function type that converts to every other without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+const DataProtection& Crypt32() {
+    static const DataProtection functions = [] {
+        DataProtection found;
+        char folder[MAX_PATH];
+        UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+        HMODULE library = n && n < MAX_PATH ? LoadLibraryA((std::string(folder, n) + "\\crypt32.dll").c_str()) : nullptr;
+        if (library) {
+            found.protect = Entry<decltype(&CryptProtectData)>(library, "CryptProtectData");
+            found.unprotect = Entry<decltype(&CryptUnprotectData)>(library, "CryptUnprotectData");
+        }
+        return found;
+    }();
+    return functions;
+}
+
 }  // namespace
 
 std::optional<std::string> RegistrySettings::Get(const std::string& section, const std::string& key) {
@@ -58,17 +86,19 @@ void RegistrySettings::Remove(const std::string& section, const std::string& key
 }
 
 std::optional<std::string> RegistrySettings::Protect(const std::string& plain) {
+    auto protect = Crypt32().protect;
+    if (!protect) return std::nullopt;
     DATA_BLOB in = Blob(plain);
     DATA_BLOB out{};
-    return CryptResult(CryptProtectData(&in, L"Postvane", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out),
-                       out);
+    return CryptResult(protect(&in, L"Postvane", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out), out);
 }
 
 std::optional<std::string> RegistrySettings::Unprotect(const std::string& sealed) {
+    auto unprotect = Crypt32().unprotect;
+    if (!unprotect) return std::nullopt;
     DATA_BLOB in = Blob(sealed);
     DATA_BLOB out{};
-    return CryptResult(CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out),
-                       out);
+    return CryptResult(unprotect(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out), out);
 }
 
 }  // namespace postvane

@@ -679,7 +679,7 @@ Image DrawnIcon(HICON icon, int width, int height, uint32_t background) {
     RECT all{0, 0, width, height};
     FillRect(memory, &all, brush);
     DeleteObject(brush);
-    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);  // at the size of the picture itself
     Image image = FromDc(memory, width, height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -719,6 +719,62 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size of the smallest rectangle around the pixels that differ from `background`, `margin`
+// pixels at each side left out.
+SIZE InkSize(const Image& image, int margin, uint32_t background) {
+    int left = image.width, top = image.height, right = 0, bottom = 0;
+    for (int y = margin; y < image.height - margin; ++y)
+        for (int x = margin; x < image.width - margin; ++x)
+            if (image.At(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right > left ? SIZE{right - left, bottom - top} : SIZE{0, 0};
+}
+
+}  // namespace
+
+bool TextClipped(HWND element) {
+    HWND parent = GetParent(element);
+    const RECT before = ClientRectIn(element, parent);
+    const int width = before.right - before.left, height = before.bottom - before.top;
+    HWND above = GetWindow(element, GW_HWNDPREV);
+    const LONG type = GetWindowLongA(element, GWL_STYLE) & BS_TYPEMASK;
+    // A push button's edges are left out, and it stands on the colour inside them; the other
+    // elements show their text at the left or in the middle, never in the lower right corner.
+    const bool pushButton = ClassOf(element) == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    const int margin = pushButton ? std::max(3, height / 6) : 0;
+    auto ink = [&] {
+        Settle(element);
+        RedrawWindow(element, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Settle(element);
+        Image shot = CaptureClient(element);
+        if (shot.width <= 2 * margin || shot.height <= 2 * margin) return SIZE{0, 0};
+        uint32_t background = pushButton ? shot.At(margin, margin) : shot.At(shot.width - 1, shot.height - 1);
+        return InkSize(shot, margin, background);
+    };
+    const SIZE shown = ink();
+    // As large as its window has room for, up to twice its size: what lies outside the window
+    // is not the element's.
+    RECT room{};
+    GetClientRect(parent, &room);
+    const int wide = std::min<int>(2 * width, room.right), high = std::min<int>(2 * height, room.bottom);
+    const int x = std::max(0, std::min<int>(before.left, room.right - wide));
+    const int y = std::max(0, std::min<int>(before.top, room.bottom - high));
+    SetWindowPos(element, HWND_TOP, x, y, wide, high, SWP_NOACTIVATE);
+    const SIZE whole = ink();
+    SetWindowPos(element, above ? above : HWND_TOP, before.left, before.top, width, height, SWP_NOACTIVATE);
+    // Made smaller, an element need not paint again: what it showed large would stay.
+    RedrawWindow(element, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    Settle(element);
+    // A pixel more or less comes of where the element centres its text at either size.
+    return whole.cx > shown.cx + 1 || whole.cy > shown.cy + 1;
+}
 
 bool SavePng(const Image& image, const std::filesystem::path& file) {
     // Raw scanlines (filter 0, RGB) in stored deflate blocks: large but simple and exact.

@@ -167,6 +167,11 @@ std::optional<std::pair<int, int>> FileVersionOf(const std::string& program);
 Image DrawnIcon(HICON icon, int width, int height, uint32_t background);
 // Pixels that differ between two images of the same size (all of them when the sizes differ).
 int Difference(const Image& a, const Image& b);
+// True when the element shows more of its text once it is larger: the text it shows does not
+// fit it. For elements of one line of text (labels, check and option boxes, push buttons). The
+// element is made twice as wide and as high for a moment, in front of its neighbours and inside
+// its window, and then put back as it was.
+bool TextClipped(HWND element);
 bool SavePng(const Image& image, const std::filesystem::path& file);
 // The whole screen as a PNG file.
 bool Screenshot(const std::filesystem::path& file);

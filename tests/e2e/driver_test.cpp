@@ -54,6 +54,29 @@ TEST(Screenshot, WritesAPngOfTheScreen) {
     std::filesystem::remove(file);
 }
 
+// Elements whose text fits them, and ones that cut it off (see fixture_app.cpp), each left as
+// it was after the look.
+TEST(TextClipped, TellsTextsCutOffAtTheRightOrBottomFromTextsThatFit) {
+    auto app = e2e::Process::Start("\"" + kFixture + "\" texts", ".");
+    HWND window = e2e::WaitWindow("Texts fixture", app.Id());
+    ASSERT_TRUE(window);
+    const std::pair<const char*, bool> elements[] = {
+        {"label that fits", false},  {"label cut at the right", true}, {"label cut at the bottom", true},
+        {"check box that fits", false}, {"check box cut off", true},  {"button that fits", false},
+        {"button cut off", true},
+    };
+    int id = 1;
+    for (const auto& [what, clipped] : elements) {
+        HWND element = e2e::ControlById(window, id++);
+        ASSERT_TRUE(element) << what;
+        const RECT before = e2e::ClientRectIn(element, window);
+        EXPECT_EQ(e2e::TextClipped(element), clipped) << what;
+        const RECT after = e2e::ClientRectIn(element, window);
+        EXPECT_TRUE(EqualRect(&before, &after)) << what;
+    }
+    app.Kill();
+}
+
 TEST(Registry, ValuesAndSubkeysAreReadAtWhateverLengthTheyHave) {
     const std::string key = "Software\\E2E Driver Test";
     const std::string text(5000, 't');

@@ -7,6 +7,8 @@
 //                          shows a message box
 //     kStartChild (posted) after a while posts itself kStartNow, which starts a copy of
 //                          itself that ends at once
+//   e2e_fixture_app texts                a window "Texts fixture" whose elements (ids from 1,
+//     see kTexts) each show their text whole or cut off at the right or at the bottom
 //   e2e_fixture_app exit                 ends at once
 #include <windows.h>
 
@@ -85,10 +87,50 @@ int SlowWindow(HINSTANCE instance) {
     return 0;
 }
 
+// In id order: a label that fits, one cut off at the right and one at the bottom; a check box
+// that fits and one cut off; a push button that fits and one cut off.
+struct TextElement {
+    const char* className;
+    DWORD style;
+    const char* text;
+    int width, height;
+};
+constexpr TextElement kTexts[] = {
+    {"STATIC", SS_LEFT, "Return Receipt", 200, 20},   {"STATIC", SS_LEFT, "Return Receipt", 60, 20},
+    {"STATIC", SS_LEFT, "Return Receipt", 200, 7},    {"BUTTON", BS_AUTOCHECKBOX, " Return Receipt", 200, 17},
+    {"BUTTON", BS_AUTOCHECKBOX, " Return Receipt", 70, 17}, {"BUTTON", BS_PUSHBUTTON, "&Conference", 120, 24},
+    {"BUTTON", BS_PUSHBUTTON, "&Conference", 40, 24},
+};
+
+int TextsWindow(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SlowProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "E2eTextsFixture";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowA("E2eTextsFixture", "Texts fixture", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500,
+                              400, nullptr, nullptr, instance, nullptr);
+    if (!hwnd) return 101;
+    int id = 1, y = 10;
+    for (const auto& e : kTexts) {
+        CreateWindowA(e.className, e.text, WS_CHILD | WS_VISIBLE | e.style, 10, y, e.width, e.height, hwnd,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+        y += 40;
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc == 2 && std::strcmp(__argv[1], "slow") == 0) return SlowWindow(instance);
+    if (__argc == 2 && std::strcmp(__argv[1], "texts") == 0) return TextsWindow(instance);
     if (__argc == 2 && std::strcmp(__argv[1], "exit") == 0) return 0;
     if (__argc < 4) return 100;
     UINT style = static_cast<UINT>(std::strtoul(__argv[1], nullptr, 10));

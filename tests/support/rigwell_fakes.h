@@ -570,6 +570,17 @@ public:
             if (c.rfind(routine + "(", 0) == 0) out.push_back(c);
         return out;
     }
+    // The answers that the error and warning lines give, in order ("Retry", "No", ...).
+    std::vector<std::string> LoggedAnswers() const {
+        static const std::string mark = "(User Responded with '";
+        std::vector<std::string> out;
+        for (const auto& c : calls) {
+            size_t at = c.rfind(mark);
+            if ((c.rfind("LogError(", 0) == 0 || c.rfind("LogWarning(", 0) == 0) && at != std::string::npos)
+                out.push_back(c.substr(at + mark.size(), c.find('\'', at + mark.size()) - at - mark.size()));
+        }
+        return out;
+    }
 
 private:
     int32_t OfDrive(const std::string& routine, const std::map<char, int32_t>& figures, int32_t fallback) {

@@ -230,6 +230,7 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     expected.clear();
     for (const auto& f : files) expected.push_back(kept + f + "\"");
     EXPECT_EQ(FileNotes(dest / "RWUNINST.000"), expected);
+    EXPECT_EQ(rigwell_kit::LoggedAnswers(dest / "RWUNINST.000"), (std::vector<std::string>{"No", "Yes", "Ignore"}));
     EXPECT_EQ(SharedCount((dest / "SAMPLE.DLL").string()), 2);
 }
 

@@ -569,6 +569,26 @@ TEST_F(Installing, AbortAtAMissingSourceEndsTheRunAndTheRemovalUtilityUndoesIt) 
     EXPECT_EQ(Changes(before), "");
 }
 
+TEST_F(Installing, NoToQuittingAtAMissingSourceGoesOnAndTheLogHoldsEachAnswer) {
+    fs::remove(package / "Postvane.hlp");
+    ASSERT_TRUE(StartInstalling(package));
+    const Box missing = Expected("Setup Message", "Could not open the file named:\n\n" + (package / "Postvane.hlp").string(),
+                                 kIconExclamation + kStyleAbortRetryIgnore);
+    EXPECT_EQ(NextBox(), missing);
+    last.Press("Abort");
+    EXPECT_EQ(NextBox(), Expected("Setup Message",
+                                  "Setup is not yet complete.\n\nIf you quit now, this product will not be correctly "
+                                  "installed.\n\nQuit the setup of this product?",
+                                  kConfirm));
+    last.Press("No");
+    EXPECT_EQ(NextBox(), missing);
+    last.Press("Ignore");
+    EXPECT_EQ(NextBox().caption, kTitle);
+    last.Press("OK");
+    EXPECT_EQ(setup.WaitExit(), 6u);
+    EXPECT_EQ(LoggedAnswers(kDefaultDest + "RWUNINST.LOG"), (std::vector<std::string>{"Abort", "No", "Ignore"}));
+}
+
 const char kRemovedPostvane[] = "'Postvane' was removed: every change recorded in its installation log was taken back.";
 
 TEST_F(Installing, RemovedFromWinesListTheInstallationLeavesThePrefixAsItWas) {

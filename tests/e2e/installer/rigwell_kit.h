@@ -182,6 +182,20 @@ inline std::vector<std::vector<std::string>> LogRecords(const fs::path& log) {
     return records;
 }
 
+// The answers that a log's error and warning lines record, in order ("No", "Yes", ...).
+inline std::vector<std::string> LoggedAnswers(const fs::path& log) {
+    static const std::string mark = "(User Responded with '";
+    std::vector<std::string> answers;
+    for (const auto& r : LogRecords(log)) {
+        if (r.size() < 3 || (r[0] != "ERROR" && r[0] != "WARNING")) continue;
+        size_t at = r[2].rfind(mark);
+        if (at == std::string::npos) continue;
+        at += mark.size();
+        answers.push_back(r[2].substr(at, r[2].find('\'', at) - at));
+    }
+    return answers;
+}
+
 // The subkeys of a key of HKEY_LOCAL_MACHINE, and a text value of one of them ("" when absent).
 inline std::vector<std::string> Subkeys(const std::string& path) { return e2e::RegistrySubkeys(HKEY_LOCAL_MACHINE, path); }
 inline std::string TextValue(const std::string& path, const std::string& name) {
@@ -289,14 +303,19 @@ protected:
     }
 
     // How the removal utility was started, and its final message once it has undone the run
-    // (answered).
+    // (answered). Each start records its command line and then the window it was told to take,
+    // which is a normal one.
     std::vector<std::string> Removal() const {
         std::vector<std::string> seen;
         std::string text;
-        e2e::WaitFor([&] { return (text = e2e::ReadFile(kit / "RWUNINST.REC")).find("\r\n") != std::string::npos; },
+        e2e::WaitFor([&] { return (text = e2e::ReadFile(kit / "RWUNINST.REC")).find("show ") != std::string::npos; },
                      e2e::Millis{5000});
-        for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            seen.push_back(text.substr(start, end - start));
+        std::vector<std::string> windows;
+        for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            std::string line = text.substr(start, end - start);
+            (line.rfind("show ", 0) == 0 ? windows : seen).push_back(line);
+        }
+        EXPECT_EQ(windows, std::vector<std::string>(seen.size(), "show " + std::to_string(SW_SHOWNORMAL)));
         std::optional<e2e::MessageBoxInfo> box;
         e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
         if (box && box->caption == kRemovalTitle) {

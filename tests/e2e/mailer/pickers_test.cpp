@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace postvane::e2e_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A drive letter that names a folder which is not there: listed, but it cannot be read.
 constexpr char kDeadDrive[] = "Q:";
@@ -114,6 +117,69 @@ TEST_F(Pickers, TheFolderPickerStandsAtItsPlacesAndShowsDriveCsFolderAfterAnUnre
     EXPECT_TRUE(e2e::Text(e2e::ControlById(prefs, pref_scr::kTextBox0)).starts_with("C:\\"));
     e2e::Click(e2e::ControlById(prefs, IDCANCEL));
     EXPECT_TRUE(e2e::WaitGone(prefs));
+}
+
+// The keyboard in the folder tree, pressed for real: Enter on a folder opens it, as a double
+// click does, and the picker stays; Enter anywhere else is Ok's, as ever.
+TEST_F(Pickers, EnterOnAFolderOfTheTreeOpensItAndElsewhereIsOk) {
+    fs::create_directories(work / "Alpha");
+    ASSERT_TRUE(StartReady());
+    e2e::Command(main, cmd::mnu_Pref);
+    HWND prefs = WaitDialog("Preferences...", pref_scr::kClassName);
+    ASSERT_TRUE(prefs);
+    e2e::Click(e2e::ControlById(prefs, pref_scr::kCmd2));
+    HWND picker = WaitDialog("Upload Folder", picker::kClassName);
+    ASSERT_TRUE(picker);
+    HWND open = e2e::ControlById(picker, picker::kLabel + 0);
+    ASSERT_EQ(e2e::Text(open), work.string());
+    ASSERT_TRUE(e2e::Activate(picker));
+    ASSERT_EQ(e2e::Focused(picker), e2e::ControlById(picker, picker::kDirBox));
+
+    // The tree lists the open folder's subfolders after it: Down highlights "Alpha".
+    e2e::Key(VK_DOWN);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(open) == (work / "Alpha").string(); })) << e2e::Text(open);
+    // Up, then Enter, opens the parent folder instead of accepting it.
+    e2e::Key(VK_UP);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(open) == work.string(); })) << e2e::Text(open);
+    ASSERT_TRUE(e2e::Settle(picker));
+    ASSERT_TRUE(e2e::Visible(picker));
+
+    // From the drive list, Enter is Ok: the open folder goes into the Preferences.
+    e2e::Key(VK_TAB, VK_SHIFT);
+    ASSERT_EQ(e2e::Focused(picker), e2e::ControlById(picker, picker::kDrvBox));
+    e2e::Key(VK_RETURN);
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    EXPECT_EQ(e2e::Text(e2e::ControlById(prefs, pref_scr::kTextBox0)), work.string());
+    e2e::Click(e2e::ControlById(prefs, IDCANCEL));
+    EXPECT_TRUE(e2e::WaitGone(prefs));
+}
+
+// The same tree in the attachment picker: Enter opens the folder and lists its files, and
+// Enter in the file list attaches the file chosen there.
+TEST_F(Pickers, EnterInTheAttachmentPickersTreeOpensTheFolderAndInItsFilesAttaches) {
+    fs::create_directories(work / "Alpha");
+    e2e::WriteFile(work / "Alpha" / "NOTE.TXT", "x");
+    ASSERT_TRUE(StartReady());
+    HWND picker = OpenAttachmentPicker();
+    ASSERT_TRUE(picker);
+    HWND files = e2e::ControlById(picker, picker::kFileListBox);
+    ASSERT_TRUE(e2e::Activate(picker));
+    ASSERT_EQ(e2e::Focused(picker), files);
+    e2e::Key(VK_TAB, VK_SHIFT);
+    ASSERT_EQ(e2e::Focused(picker), e2e::ControlById(picker, picker::kDirBox));
+    e2e::Key(VK_DOWN);
+    e2e::Key(VK_RETURN);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::ListItems(files) == std::vector<std::string>{"NOTE.TXT"}; }));
+    ASSERT_TRUE(e2e::Visible(picker));
+
+    e2e::ClickListItem(files, 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::Text(e2e::ControlById(picker, picker::kTextBox)) == "NOTE.TXT"; }));
+    e2e::Key(VK_RETURN);
+    ASSERT_TRUE(e2e::WaitGone(picker));
+    const std::string attached = (work / "Alpha" / "NOTE.TXT").string();
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Text(Element(ctl::kAttachLabel)) == attached; }));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "base/commands.h"
 #include "driver.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +17,13 @@
 namespace postvane::e2e_test {
 
 extern const std::string kPostvane;  // the program under test
+
+// A length of the layout (pixels at 96 dots per inch) on a screen of `dpi` dots per inch,
+// and a rectangle of the layout there, edge by edge: where the program is to put them.
+inline int AtDpi(int dpi, int layout) { return MulDiv(layout, dpi, 96); }
+inline RECT AtDpi(int dpi, RECT layout) {
+    return {AtDpi(dpi, layout.left), AtDpi(dpi, layout.top), AtDpi(dpi, layout.right), AtDpi(dpi, layout.bottom)};
+}
 
 class PostvaneScenario : public ::testing::Test {
 protected:
@@ -33,6 +42,11 @@ protected:
     // message box comes first (first run, second instance), `main` stays empty.
     e2e::Process& Start();
     bool WaitMain();
+    // Starts the program with the screen at `dpi` dots per inch for it and waits for its main
+    // window. Wine reads the resolution (the prefix's LogPixels) when a process starts, so it is
+    // set for the start and put back once the window is there: programs already running, the
+    // driver included, keep theirs, and this one keeps `dpi`. No restart of the server is needed.
+    bool StartAtDpi(int dpi);
 
     // Whether Alt+R opens the Run menu, which it does only while the menu is in the bar;
     // judged once the program has handled the keys. A screenshot of the open menu goes to

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace postvane::e2e_test {
@@ -74,14 +77,20 @@ TEST_F(Startup, OnlyTheLoginNameSetMeansNoReminders) {
     EXPECT_TRUE(e2e::NoMessageBox(main));
 }
 
-TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
+// With the screen at 96 and at 144 dots per inch: the layout's pixels are those at 96,
+// converted to the screen's resolution.
+class StartupAtDpi : public MailScenario, public ::testing::WithParamInterface<int> {
+protected:
+    int At(int layout) const { return AtDpi(GetParam(), layout); }
+};
+
+TEST_P(StartupAtDpi, ElementsStandAtTheirPlacesWithTheirTexts) {
     StoreLogon();
-    Start();
-    ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(StartAtDpi(GetParam()));
     EXPECT_EQ(e2e::Text(main), "Postvane");
     RECT client = e2e::ClientSize(main);
-    EXPECT_EQ(client.right, 605);
-    EXPECT_EQ(client.bottom, 384);
+    EXPECT_EQ(client.right, At(605));
+    EXPECT_EQ(client.bottom, At(384));
     struct Place {
         int id;
         RECT rect;
@@ -105,22 +114,24 @@ TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
         HWND element = Element(p.id);
         ASSERT_TRUE(element) << p.id;
         RECT r = e2e::ClientRectIn(element, main);
-        EXPECT_EQ(r.left, p.rect.left) << p.id;
-        EXPECT_EQ(r.top, p.rect.top) << p.id;
-        EXPECT_EQ(r.right, p.rect.right) << p.id;
-        EXPECT_EQ(r.bottom, p.rect.bottom) << p.id;
+        const RECT at = AtDpi(GetParam(), p.rect);
+        EXPECT_EQ(r.left, at.left) << p.id;
+        EXPECT_EQ(r.top, at.top) << p.id;
+        EXPECT_EQ(r.right, at.right) << p.id;
+        EXPECT_EQ(r.bottom, at.bottom) << p.id;
         EXPECT_EQ(e2e::Text(element), p.text) << p.id;
         EXPECT_EQ(e2e::Enabled(element), p.enabled) << p.id;
     }
-    // The five picture buttons in the strip, each 45x40.
+    // The five picture buttons in the strip, each 45x40: a picture keeps its size, its place is
+    // converted.
     const int buttons[] = {ctl::kSU, ctl::kSEC, ctl::kLIST, ctl::kATT, ctl::kXbtn};
     const int lefts[] = {0, 44, 91, 136, 181};
     for (int i = 0; i < 5; ++i) {
         RECT r = e2e::ClientRectIn(Element(buttons[i]), main);
-        EXPECT_EQ(r.left, lefts[i]);
-        EXPECT_EQ(r.top, 2);
-        EXPECT_EQ(r.right - r.left, 45);
-        EXPECT_EQ(r.bottom - r.top, 40);
+        EXPECT_EQ(r.left, At(lefts[i]));
+        EXPECT_EQ(r.top, At(2));
+        EXPECT_EQ(r.right - r.left, At(45));
+        EXPECT_EQ(r.bottom - r.top, At(40));
     }
     // The window is centred on the screen.
     RECT outer;
@@ -129,20 +140,65 @@ TEST_F(Startup, ElementsStandAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
 }
 
-TEST_F(Startup, ToolbarButtonsShowTheirDefaultLooks) {
+// `image` made width x height, each pixel the mean of those it covers.
+e2e::Image Shrunk(const e2e::Image& image, int width, int height) {
+    e2e::Image out{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * image.width / width, x1 = std::max(x0 + 1, (x + 1) * image.width / width);
+            const int y0 = y * image.height / height, y1 = std::max(y0 + 1, (y + 1) * image.height / height);
+            uint32_t sum[3] = {};
+            for (int v = y0; v < y1; ++v)
+                for (int u = x0; u < x1; ++u)
+                    for (int c = 0; c < 3; ++c) sum[c] += (image.At(u, v) >> (8 * c)) & 0xFF;
+            const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+            out.pixels[static_cast<size_t>(y) * width + x] = (sum[2] / n) << 16 | (sum[1] / n) << 8 | sum[0] / n;
+        }
+    return out;
+}
+
+// How far apart two pictures of one size are: the mean difference of their colours, 0 to 255.
+double MeanDifference(const e2e::Image& a, const e2e::Image& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 255;
+    double total = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            total += std::abs(static_cast<int>((a.pixels[i] >> (8 * c)) & 0xFF) - static_cast<int>((b.pixels[i] >> (8 * c)) & 0xFF));
+    return total / (3.0 * a.pixels.size());
+}
+
+// The pictures drawn for the screen's resolution, shown as they are: at 96 dots per inch the
+// looks named for their button, at 144 those named so with "_144" after, and the logo's icon
+// of 32 and of 48 pixels. At 168, for which none are drawn, the looks drawn for 192 made as
+// small as the buttons, and the icon of that size.
+TEST_P(StartupAtDpi, ToolbarButtonsShowTheirDefaultLooksAndTheLogoItsOpenEyes) {
     StoreLogon();
-    Start();
-    ASSERT_TRUE(WaitMain());
+    ASSERT_TRUE(StartAtDpi(GetParam()));
+    const bool drawn = GetParam() == 96 || GetParam() == 144;
+    std::string drawnFor;
+    if (GetParam() != 96) drawnFor.append(1, '_').append(std::to_string(drawn ? GetParam() : 192));
     const std::pair<int, const char*> looks[] = {
         {ctl::kSU, "SUdefault"}, {ctl::kSEC, "SECdefault"}, {ctl::kLIST, "LISTdefault"},
         {ctl::kATT, "ATTdefault"}, {ctl::kXbtn, "Xbtndefault"}};
     for (const auto& [id, look] : looks) {
-        e2e::Image expected = e2e::LoadBitmapFrom(kPostvane, look);
-        ASSERT_EQ(expected.width, 45) << look;
-        EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureWindow(Element(id)), expected) == 0; }))
-            << look;
+        e2e::Image expected = e2e::LoadBitmapFrom(kPostvane, look + drawnFor);
+        if (drawn) {
+            ASSERT_EQ(expected.width, At(45)) << look;
+            EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureWindow(Element(id)), expected) == 0; }))
+                << look;
+        } else {
+            expected = Shrunk(expected, At(45), At(40));
+            EXPECT_TRUE(e2e::WaitFor([&] { return MeanDifference(e2e::CaptureWindow(Element(id)), expected) < 8; }))
+                << look << " " << MeanDifference(e2e::CaptureWindow(Element(id)), expected);
+        }
     }
+    const int logo = At(32);
+    const e2e::Image open = e2e::DrawnIcon(e2e::LoadIconFrom(kPostvane, 20, logo), logo, logo, 0xC0C0C0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return e2e::Difference(e2e::CaptureClient(Element(ctl::kCat)), open) == 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, StartupAtDpi, ::testing::Values(96, 144, 168),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(Startup, StoredSchemeColoursTheBodyAndIsWrittenBack) {
     StoreLogon();
