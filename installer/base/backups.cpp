@@ -19,6 +19,8 @@ bool RecordFileBeforeChange(Run& run, const std::string& path, std::string* copy
         AddLogUndoNote(run, {Kind::NewFile, path, "", std::nullopt});
         return true;
     }
+    // Without a log there is no rollback to keep anything for.
+    if (run.g.RemovalLogFile.empty()) return true;
     RunBackups& kept = run.backups;
     if (kept.folder.empty()) kept.folder = BackupFolderOf(run.g.RemovalLogFile);
     const std::string backup = kept.folder + std::to_string(kept.made.size() + 1) + ".BAK";
