@@ -95,6 +95,9 @@ public:
     bool CanOpenForReading(const std::string& path) override {
         return Timed("file existence tests", [&] { return real_.CanOpenForReading(path); });
     }
+    bool HasFileEntry(const std::string& path) override {
+        return Timed("file existence tests", [&] { return real_.HasFileEntry(path); });
+    }
     bool ListsAnyName(const std::string& pattern) override { return real_.ListsAnyName(pattern); }
     void List(const std::string& pattern) override {
         Timed("drive and directory listings", [&] {
@@ -103,6 +106,7 @@ public:
         });
     }
     int16_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
+    void CreateNew(const std::string& path) override { real_.CreateNew(path); }
     int16_t OpenForInput(const std::string& path) override { return real_.OpenForInput(path); }
     bool ReadLine(int16_t number, std::string& line) override { return real_.ReadLine(number, line); }
     void Read(int16_t number, std::string& block) override { real_.Read(number, block); }

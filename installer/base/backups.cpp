@@ -15,7 +15,7 @@ std::string BackupFolderOf(const std::string& logFile) {
 
 bool RecordFileBeforeChange(Run& run, const std::string& path, std::string* copy) {
     using Kind = UndoNote::Kind;
-    if (!FileExists(run, path)) {
+    if (!FileEntryExists(run, path)) {
         AddLogUndoNote(run, {Kind::NewFile, path, "", std::nullopt});
         return true;
     }

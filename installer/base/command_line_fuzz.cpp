@@ -1,6 +1,7 @@
-// Feeds outside text to the command-line tokenizer and the number reader.
+// Feeds outside text to the command-line tokenizer, the switches and the number reader.
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "base/switches.h"
 #include "base/text_to_number.h"
 
 #include <cstddef>
@@ -17,6 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string token = rigwell::NextCommandToken(line, failed);
         if (failed) break;
         if (token.empty() || line.size() >= before) __builtin_trap();  // each token shortens the line
+    }
+
+    // Switches that are understood read back alike from the text that gives them again.
+    rigwell::RunSwitches switches = rigwell::ParseSwitches(text);
+    if (switches.fault.empty()) {
+        rigwell::RunSwitches again = rigwell::ParseSwitches(rigwell::SwitchText(switches));
+        if (!again.fault.empty() || again.presence != switches.presence || again.dir != switches.dir ||
+            again.log != switches.log)
+            __builtin_trap();
     }
 
     try {

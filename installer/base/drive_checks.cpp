@@ -21,6 +21,15 @@ std::string NotReadyMessage(Run& run, const std::string& path, bool network, con
            LoadResText(run, kTextVerifyDriveDoor);
 }
 
+// The refusal of a directory: what the check found first (or nothing), the path as it was
+// given, and how to type one.
+void RefuseDirectory(Run& run, const std::string& prefix, const std::string& path) {
+    Globals& g = run.g;
+    std::string message = prefix + LoadResText(run, kTextTheSpecifiedDir) + g.LF2 + path + g.LF2 +
+                          LoadResText(run, kTextInvalidDirHint);
+    SetupMessage(run, message, kIconExclamation, LoadResText(run, kTextInvalidDirName));
+}
+
 }  // namespace
 
 bool IsDriveReady(Run& run, const std::string& path, const std::string& title) {
@@ -81,12 +90,14 @@ std::string ValidateDirPath(Run& run, const std::string& path, bool checkExisten
         return true;
     };
     if (acceptable()) return w;
-    if (showMessage) {
-        std::string message = prefix + LoadResText(run, kTextTheSpecifiedDir) + g.LF2 + path + g.LF2 +
-                              LoadResText(run, kTextInvalidDirHint);
-        SetupMessage(run, message, kIconExclamation, LoadResText(run, kTextInvalidDirName));
-    }
+    if (showMessage) RefuseDirectory(run, prefix, path);
     return "";
+}
+
+bool DestinationFits(Run& run, const std::string& directory) {
+    if (directory.size() <= kLongestDestination) return true;
+    RefuseDirectory(run, "", directory);
+    return false;
 }
 
 bool DestOutsideSource(Run& run, const std::string& directory) {

@@ -3,6 +3,7 @@
 
 #include "base/run.h"
 
+#include <cstddef>
 #include <string>
 
 namespace rigwell {
@@ -16,5 +17,13 @@ bool IsDriveReady(Run& run, const std::string& path, const std::string& title);
 std::string ValidateDirPath(Run& run, const std::string& path, bool checkExistence, bool showMessage);
 // False, after saying so, when the directory lies in the source's first-level directory.
 bool DestOutsideSource(Run& run, const std::string& directory);
+
+// The longest destination directory, its trailing backslash included, that the system's
+// install call serves: it makes its temporary copy there by a name that the parse-only open
+// must take, in under 128 characters (under Wine a directory of 116 installs, of 117 fails).
+inline constexpr size_t kLongestDestination = 116;
+// The directory, ending in a backslash, is no longer than that; otherwise says so as for an
+// invalid directory (text 429) and gives false.
+bool DestinationFits(Run& run, const std::string& directory);
 
 }  // namespace rigwell

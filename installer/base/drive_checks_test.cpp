@@ -134,6 +134,21 @@ TEST(ValidateDirPath, WhatTheSystemCannotParseMustBeACurrentDirectory) {
     EXPECT_TRUE(w.dialogue.shown.empty());
 }
 
+TEST(DestinationFits, NoLongerThanTheInstallCallServes) {
+    for (size_t length : {kLongestDestination - 1, kLongestDestination, kLongestDestination + 1}) {
+        Checks w;
+        const std::string dir = "C:\\" + std::string(length - 4, 'D') + "\\";
+        EXPECT_EQ(DestinationFits(w.run, dir), length <= kLongestDestination) << length;
+        std::vector<Shown> refused;
+        if (length > kLongestDestination)
+            refused = {{"The specified directory:\n\n" + dir +
+                            "\n\nis invalid, incomplete, or write protected.  Please type a full path with drive "
+                            "letter; for example 'C:\\APPS'.",
+                        48, "Invalid Directory Name"}};
+        EXPECT_EQ(w.dialogue.shown, refused) << length;
+    }
+}
+
 TEST(DestOutsideSource, RefusesTheSourcesFirstLevelDirectory) {
     struct Case {
         std::string source;

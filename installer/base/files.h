@@ -30,6 +30,9 @@ public:
     virtual ~FileSystem() = default;
     // The path can be opened for reading as a file (a directory cannot). Never fails.
     virtual bool CanOpenForReading(const std::string& path) = 0;
+    // The path names a file in its directory, whether or not it can be opened (another
+    // program may hold it open); a directory is not a file. Never fails.
+    virtual bool HasFileEntry(const std::string& path) = 0;
     // A listing of the pattern, sub-directories included, returns at least one name. Never fails.
     virtual bool ListsAnyName(const std::string& pattern) = 0;
     // Lists the pattern (a drive such as "C:" or a path ending in "\" lists all its names):
@@ -37,6 +40,9 @@ public:
     virtual void List(const std::string& pattern) = 0;
     // Creates or empties the file and opens it for writing; returns its file number.
     virtual int16_t OpenForOutput(const std::string& path) = 0;
+    // Creates an empty file where there is none; a file already there is an error, and is
+    // left as it was.
+    virtual void CreateNew(const std::string& path) = 0;
     // Opens an existing file for reading; returns its file number.
     virtual int16_t OpenForInput(const std::string& path) = 0;
     // The next text line of a file open for reading, without its line end (CR LF, CR or LF);

@@ -71,13 +71,16 @@ bool Inherited(HANDLE claim) {
 }
 
 // Undoes the run of a log left in the runs folder with the removal utility, which the user
-// watches; true when the log is gone afterwards, everything in it undone.
-bool Undo(const std::string& log) {
+// watches unless the run is unattended; true when the log is gone afterwards, everything in it
+// undone.
+bool Undo(const std::string& log, const StartOptions& options) {
     std::string command = "\"";
     command += RemovalUtility();
     command += "\" -n \"";
     command += log;
     command += "\" -e 1 -f";
+    if (!options.diagnosticLog.empty()) command += " /log=\"" + options.diagnosticLog + "\"";
+    if (options.unattended) command += " /quiet";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -124,28 +127,38 @@ std::string RunsFolder() {
     return folder + "RWSETUP\\";
 }
 
-bool BeginInstallation() {
+InstallationStart BeginInstallation(const StartOptions& options) {
+    auto note = [&](const std::string& line) {
+        if (options.note) options.note(line);
+    };
+    auto tell = [&](const char* text, UINT icon) {
+        if (!options.unattended) MessageBoxA(nullptr, text, kCaption, MB_OK | icon);
+    };
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     // Kept open until the process ends: the claim lasts as long as this process does.
     HANDLE claim = CreateMutexA(&inheritable, FALSE, kClaim);
     // Another user's claim may be closed to this one; any other failure leaves nothing to claim.
-    if (!claim && GetLastError() != ERROR_ACCESS_DENIED) return true;
+    if (!claim && GetLastError() != ERROR_ACCESS_DENIED) return InstallationStart::Begun;
     if (!claim || GetLastError() == ERROR_ALREADY_EXISTS) {
         bool joined = claim && Inherited(claim);
         if (claim) CloseHandle(claim);
-        if (!joined) MessageBoxA(nullptr, kBusy, kCaption, MB_OK | MB_ICONEXCLAMATION);
-        return joined;
+        if (joined) return InstallationStart::Begun;
+        note("refused: another installation is running");
+        tell(kBusy, MB_ICONEXCLAMATION);
+        return InstallationStart::Busy;
     }
     SetEnvironmentVariableA(kClaimVariable, std::to_string(reinterpret_cast<uintptr_t>(claim)).c_str());
     std::vector<std::string> interrupted = InterruptedRuns();
-    if (interrupted.empty()) return true;
-    MessageBoxA(nullptr, kInterrupted, kCaption, MB_OK | MB_ICONINFORMATION);
+    if (interrupted.empty()) return InstallationStart::Begun;
+    tell(kInterrupted, MB_ICONINFORMATION);
     for (const std::string& log : interrupted) {
-        if (Undo(log)) continue;
-        MessageBoxA(nullptr, kNotUndone, kCaption, MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        note("interrupted run: " + log + " is undone first");
+        if (Undo(log, options)) continue;
+        note("refused: the interrupted run " + log + " could not be undone completely");
+        tell(kNotUndone, MB_ICONEXCLAMATION);
+        return InstallationStart::NotUndone;
     }
-    return true;
+    return InstallationStart::Begun;
 }
 
 std::string NewRunLog() {

@@ -7,6 +7,7 @@
 // run that never finished, and it is undone before a new run starts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace rigwell {
@@ -14,10 +15,25 @@ namespace rigwell {
 // The first stage's runs: %TEMP%\RWSETUP\, one log a run (RUN<n>.LOG), its backups beside it.
 std::string RunsFolder();
 
+enum class InstallationStart {
+    Begun,      // the machine is this installation's
+    Busy,       // another installation runs
+    NotUndone,  // an interrupted one could not be undone completely
+};
+
+struct StartOptions {
+    // No box is shown, and an interrupted run is undone quietly.
+    bool unattended = false;
+    // Told what happens, one line each: the diagnostic log's records.
+    std::function<void(const std::string&)> note;
+    // The diagnostic log's file, which the undo of an interrupted run writes too; "" for none.
+    std::string diagnosticLog;
+};
+
 // Claims the machine for this installation, or joins the claim of the process that started this
-// one. False, after saying so, while another installation runs, or while an interrupted one
-// could not be undone completely; the caller then ends without changing anything.
-bool BeginInstallation();
+// one, after undoing what interrupted runs left. Anything but Begun has been said (in a box
+// unless the run is unattended); the caller then ends without changing anything.
+InstallationStart BeginInstallation(const StartOptions& options = {});
 
 // A new, empty log for this run in the runs folder; "" when none can be made.
 std::string NewRunLog();

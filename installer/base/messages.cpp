@@ -4,6 +4,7 @@
 #include "base/run_error.h"
 #include "base/text.h"
 #include "base/install_log.h"
+#include "base/unattended.h"
 
 #include <algorithm>
 #include <string_view>
@@ -98,6 +99,19 @@ StatusLayout ArrangeStatus(double pictureHeight, double labelHeight) {
     return {scale, scale / 2 - pictureHeight / 2, scale / 2 - labelHeight / 2};
 }
 
+std::string CompletedMessage(Run& run) {
+    // The most files named one by one.
+    constexpr size_t kNamed = 10;
+    Globals& g = run.g;
+    std::string message = LoadResText(run, kTextCompleted, {"|1", g.ProductTitle});
+    const std::vector<std::string>& missing = run.notInstalled;
+    if (missing.empty()) return message;
+    message += g.LF2 + "These files were not installed:";
+    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) message += g.LF + missing[i];
+    if (missing.size() > kNamed) message += g.LF + "and " + std::to_string(missing.size() - kNamed) + " more";
+    return message;
+}
+
 namespace {
 
 constexpr int16_t kConfirmStyle = kIconQuestion + kStyleYesNo + kDefaultButton2;
@@ -131,7 +145,9 @@ void ShowFinalMessage(Run& run, int16_t code) {
         if (code == kExitFailure) {
             SetupMessage(run, LoadResText(run, kTextNotCompleted, title), kIconStop, g.AppTitle);
         } else if (code == kExitSuccess) {
-            PlainMessage(run, LoadResText(run, kTextCompleted, title), kStyleOk, g.AppTitle);
+            // Completed, but not whole: the box warns.
+            int16_t style = run.notInstalled.empty() ? kStyleOk : kStyleOk + kIconExclamation;
+            PlainMessage(run, CompletedMessage(run), style, g.AppTitle);
         } else {
             std::string message =
                 LoadResText(run, kTextInterrupted, title) + g.LF2 + LoadResText(run, kTextRunAgainLater, title);
@@ -148,16 +164,31 @@ int16_t RemovalMode(int16_t code) {
     }
 }
 
-void StartRemovalUtility(Run& run, int16_t code) {
+// Starts the removal utility on the log. An unattended run starts it quiet and waits for it,
+// so that it ends only once it is undone (the removal need not wait for it, then); true when
+// that undo did not complete. The diagnostic log goes on with the removal's records.
+bool StartRemovalUtility(Run& run, int16_t code) {
     Globals& g = run.g;
+    const Attendance& attendance = run.attendance;
     IgnoreErrors([&] { PlainMessage(run, LoadResText(run, kTextRemovalStarting), kIconInformation, g.AppTitle); });
     try {
-        run.os.processes.Start(BuildRemovalCommand(run, g.RemovalProgram, g.RemovalLogFile, RemovalMode(code), true));
+        std::string command =
+            BuildRemovalCommand(run, g.RemovalProgram, g.RemovalLogFile, RemovalMode(code), !attendance.Unattended());
+        if (!attendance.logFile.empty()) command += " /log=" + Quoted(attendance.logFile);
+        if (!attendance.Unattended()) {
+            run.os.processes.Start(command);
+            return false;
+        }
+        IgnoreErrors([&] { run.os.screen.Unload(Form::frmRigwell); });
+        uint32_t undone = run.os.processes.StartAndWait(command + " /quiet");
+        attendance.Write("removal utility ended with " + std::to_string(undone));
+        return undone != kRemovalDone && undone != kRemovalSharedKept;
     } catch (const RunError& e) {
         IgnoreErrors([&] {
             SetupMessage(run, e.what() + g.LF2 + LoadResText(run, kTextRemovalStartError), kIconExclamation,
                          g.AppTitle);
         });
+        return true;
     }
 }
 
@@ -179,14 +210,20 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     // Whichever step showed the status window, it does not stay behind the final message.
     IgnoreErrors([&] { HideStatusMessage(run); });
 
+    const Attendance& attendance = run.attendance;
+    if (run.endingError) attendance.Write("failure " + OneLine(run.endingError->Described()));
     ShowFinalMessage(run, code);
     IgnoreErrors([&] { CloseInstallLog(run); });
     // A run that ended in success needs its backups no more; any other one is undone with them.
     if (code == kExitSuccess) DropBackups(run);
-    if (code != kExitSuccess && !g.RemovalProgram.empty()) StartRemovalUtility(run, code);
+    bool undoIncomplete = false;
+    if (code != kExitSuccess && !g.RemovalProgram.empty()) undoIncomplete = StartRemovalUtility(run, code);
 
     IgnoreErrors([&] { run.os.screen.Unload(Form::frmRigwell); });
-    run.os.processes.Exit(code);
+    const int16_t exitCode = ProcessExitCode(attendance, code, !run.notInstalled.empty(), undoIncomplete);
+    attendance.Write("exit code " + std::to_string(exitCode) + " (" + std::string(MeaningOf(kSetupExitCodes, exitCode)) +
+                     ")");
+    run.os.processes.Exit(exitCode);
 }
 
 }  // namespace rigwell

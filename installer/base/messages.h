@@ -2,6 +2,7 @@
 // routine through which every run ends.
 #pragma once
 
+#include "base/exit_codes.h"
 #include "base/run.h"
 
 #include <cstdint>
@@ -44,11 +45,9 @@ struct StatusLayout {
 };
 StatusLayout ArrangeStatus(double pictureHeight, double labelHeight);
 
-// Exit codes.
-inline constexpr int16_t kExitUserLeft = 3;
-inline constexpr int16_t kExitAbort = 4;
-inline constexpr int16_t kExitFailure = 5;
-inline constexpr int16_t kExitSuccess = 6;
+// The final message of a completed run: text 417, and the files that were not installed, at
+// most ten of them and how many more.
+std::string CompletedMessage(Run& run);
 
 // Ends the run with `code`. Returns only when the user declines leaving (codes 3 and 4).
 void QuitSetup(Run& run, Form form, int16_t code);

@@ -208,6 +208,32 @@ TEST(QuitSetup, DialogueAndEndOfEachCode) {
     }
 }
 
+TEST(QuitSetup, ACompletedRunNamesTheFilesThatWereNotInstalled) {
+    const std::string completed = "Tamsel Writer Setup was completed successfully.";
+    std::vector<std::string> twelve;
+    for (int i = 1; i <= 12; ++i) twelve.push_back("C:\\APP\\F" + std::to_string(i) + ".DLL");
+    std::string tenOfThem;
+    for (int i = 0; i < 10; ++i) tenOfThem += "\n" + twelve[static_cast<size_t>(i)];
+    struct Case {
+        std::vector<std::string> notInstalled;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {{}, {completed, 0, "Tamsel Writer Setup"}},
+        {{"C:\\APP\\A.DLL", "C:\\APP\\Docs\\B.TXT"},
+         {completed + "\n\nThese files were not installed:\nC:\\APP\\A.DLL\nC:\\APP\\Docs\\B.TXT", 48,
+          "Tamsel Writer Setup"}},
+        {twelve, {completed + "\n\nThese files were not installed:" + tenOfThem + "\nand 2 more", 48, "Tamsel Writer Setup"}},
+    };
+    for (const auto& c : cases) {
+        Quitting w;
+        w.run.notInstalled = c.notInstalled;
+        EXPECT_EQ(w.Ends([&] { QuitSetup(w.run, Form::frmRigwell, kExitSuccess); }), kExitSuccess);
+        EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{c.shown}) << c.notInstalled.size();
+        EXPECT_TRUE(w.processes.started.empty());
+    }
+}
+
 TEST(QuitSetup, ConfirmationAndFinalMessageAreLoggedAsTheirPartsSay) {
     auto warning = [](const std::string& text, const char* answer) {
         return "LogWarning(WARNING:|DURING THIS ACTION:|" + text + "\n(User Responded with '" + answer + "'))";

@@ -70,11 +70,18 @@ std::string NextCommandToken(std::string& text, bool& failed) {
     return token;
 }
 
-bool FileExists(Run& run, const std::string& path) {
-    std::string file = path;
-    if (!file.empty() && file.back() == '\\') file.pop_back();
-    return run.os.files.CanOpenForReading(file);
+namespace {
+
+// A file's path less the one backslash it may end in.
+std::string FilePathOf(const std::string& path) {
+    return !path.empty() && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
 }
+
+}  // namespace
+
+bool FileExists(Run& run, const std::string& path) { return run.os.files.CanOpenForReading(FilePathOf(path)); }
+
+bool FileEntryExists(Run& run, const std::string& path) { return run.os.files.HasFileEntry(FilePathOf(path)); }
 
 bool DirHasEntries(Run& run, const std::string& directory) {
     std::string dir = directory;

@@ -24,6 +24,9 @@ std::string FileExtensionOf(const std::string& path);
 std::string NextCommandToken(std::string& text, bool& failed);
 
 bool FileExists(Run& run, const std::string& path);
+// The file is there by its directory entry, whether or not it can be opened: how the copy
+// pass tells whether a destination file exists, which another program may hold open.
+bool FileEntryExists(Run& run, const std::string& path);
 bool DirHasEntries(Run& run, const std::string& directory);
 std::string ParentDirOf(Run& run, const std::string& path);
 // Error 53 when the system cannot convert the path.

@@ -48,6 +48,13 @@ bool Win32Files::CanOpenForReading(const std::string& path) {
     return bool(file);
 }
 
+bool Win32Files::HasFileEntry(const std::string& path) {
+    if (path.empty()) return false;
+    // The attributes come from the directory entry: the file itself is not opened.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool Win32Files::ListsAnyName(const std::string& pattern) {
     WIN32_FIND_DATAA found;
     return bool(FileSearch(FindFirstFileA(pattern.c_str(), &found)));
@@ -106,6 +113,12 @@ int16_t Win32Files::OpenForOutput(const std::string& path) {
         CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw SystemError(GetLastError());
     return Opened(std::move(file));
+}
+
+void Win32Files::CreateNew(const std::string& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw SystemError(GetLastError());
 }
 
 int16_t Win32Files::OpenForInput(const std::string& path) {
@@ -346,6 +359,23 @@ void Win32Processes::Start(const std::string& commandLine) {
     KernelHandle thread(started.hThread), process(started.hProcess);
 }
 
+uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
+    // Started by an unattended run, for which nothing is shown.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started{};
+    std::string line = commandLine;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        throw SystemError(GetLastError());
+    KernelHandle thread(started.hThread), process(started.hProcess);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) throw SystemError(GetLastError());
+    return code;
+}
+
 void Win32Processes::Exit(int16_t code) { ExitProcess(static_cast<UINT>(code)); }
 
 long Win32System::WindowsDirectory(std::string& buffer) {
@@ -363,6 +393,12 @@ long Win32System::ShortPathName(const std::string& path, std::string& buffer) {
 }
 
 int16_t Win32System::DriveType(const std::string& root) { return static_cast<int16_t>(GetDriveTypeA(root.c_str())); }
+
+int64_t Win32System::FreeBytes(const std::string& root) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) return -1;
+    return available.QuadPart > static_cast<ULONGLONG>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(available.QuadPart);
+}
 
 std::string Win32System::Environment(const std::string& name) {
     DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);

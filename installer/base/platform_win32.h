@@ -32,9 +32,11 @@ public:
     ~Win32Files() override;
 
     bool CanOpenForReading(const std::string& path) override;
+    bool HasFileEntry(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
+    void CreateNew(const std::string& path) override;
     int16_t OpenForInput(const std::string& path) override;
     bool ReadLine(int16_t fileNumber, std::string& line) override;
     void Read(int16_t fileNumber, std::string& block) override;
@@ -75,6 +77,7 @@ public:
     std::string CommandLine() override;
     uint32_t CurrentProcessId() override;
     void Start(const std::string& commandLine) override;
+    uint32_t StartAndWait(const std::string& commandLine) override;
     [[noreturn]] void Exit(int16_t code) override;
 };
 
@@ -86,6 +89,7 @@ public:
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
     std::string ProgramsFolder() override;
+    int64_t FreeBytes(const std::string& root) override;
 };
 
 // The arguments of a whole command line: what follows the program's own name.

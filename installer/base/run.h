@@ -1,6 +1,7 @@
 // One installation run: what the installer reaches outside itself, and its own globals.
 #pragma once
 
+#include "base/attendance.h"
 #include "base/profile.h"
 #include "base/dialogue.h"
 #include "base/files.h"
@@ -79,7 +80,7 @@ struct InstalledPaths {
 
 // One drive that receives files (or holds the temporary directory). -1 where reading failed.
 struct DriveSpace {
-    int32_t FreeBytes = 0;
+    int64_t FreeBytes = 0;
     int64_t RequiredBytes = 0;
     int32_t AllocationUnit = 0;
     bool operator==(const DriveSpace&) const = default;
@@ -155,6 +156,11 @@ struct Run {
     // The failure that ends the run where no message says it (the install call that could not
     // be made): kept with where it happened, for what reports the end.
     std::optional<RunError> endingError;
+    // The switches the run was started with, and the diagnostic log.
+    Attendance attendance;
+    // The files the copy pass did not install (given up after a failure, or ignored), which
+    // the final message of a completed run names.
+    std::vector<std::string> notInstalled;
 };
 
 }  // namespace rigwell

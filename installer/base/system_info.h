@@ -20,6 +20,9 @@ public:
     virtual std::string Environment(const std::string& name) = 0;
     // The user's Start-menu programs folder, without a trailing "\"; "" when unknown.
     virtual std::string ProgramsFolder() = 0;
+    // The bytes free for this user on the drive of a root such as "C:\", however many; -1 when
+    // they cannot be read.
+    virtual int64_t FreeBytes(const std::string& root) = 0;
 };
 
 }  // namespace rigwell

@@ -34,7 +34,7 @@ int16_t WaitForSourceFile(Run& run, const std::string& path) {
 
 void WarnReplaceExisting(Run& run, const std::string& destPath) {
     Globals& g = run.g;
-    if (run.state.ReplaceWarned || !FileExists(run, destPath)) return;
+    if (run.state.ReplaceWarned || !FileEntryExists(run, destPath)) return;
     for (;;) {
         int16_t answer = SetupMessage(run, LoadResText(run, kTextReplaceWarning) + g.LF2 +
                                                LoadResText(run, kTextCancelSetupQuestion),
@@ -87,7 +87,8 @@ std::string TempCopyPath(const std::string& destDir, const std::string& buffer) 
 // Deletes the install call's temporary copies in the directory that were not there before.
 void DropNewTempCopies(Run& run, const std::string& dir, const std::vector<std::string>& before) {
     for (const std::string& name : run.os.files.FilesMatching(dir + kInstallCallTemps)) {
-        bool old = std::any_of(before.begin(), before.end(), [&](const std::string& b) { return EqualNoCase(b, name); });
+        bool old =
+            std::any_of(before.begin(), before.end(), [&](const std::string& b) { return EqualNoCase(b, name); });
         if (!old) IgnoreErrors([&] { run.os.files.Delete(dir + name); });
     }
 }
@@ -113,19 +114,12 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     uint32_t tempLength = kTempBuffer;
     run.leftovers.TempCopy.clear();
     uint32_t flags = 0;
-    bool existedBefore = FileExists(run, destPath);
-    // What undoing the file needs, recorded before anything of it changes: a copy of the file
+    bool existedBefore = FileEntryExists(run, destPath);
+    const std::vector<std::string> copiesBefore = files.FilesMatching(destDir + kInstallCallTemps);
+    // What undoing the file needs is recorded before anything of it changes: a copy of the file
     // the call may replace, or that the file is new; and which of the install call's temporary
     // copies are in the directory already, so that those it leaves can be told from them.
-    std::string backup;
-    if (!RecordFileBeforeChange(run, destPath, &backup)) {
-        std::string failed = destPath + g.LF2 + LoadResText(run, kTextCannotWriteFile) + g.LF + backup + g.LF2 +
-                             LoadResText(run, kTextVerifyEnoughSpace);
-        IgnoreErrors([&] { SetupMessage(run, failed + LoadResText(run, kTextNotInstalled), kIconExclamation, g.AppTitle); });
-        return givenUp(failed);
-    }
-    const std::vector<std::string> copiesBefore = files.FilesMatching(destDir + kInstallCallTemps);
-    AddLogUndoNote(run, {UndoNote::Kind::InstallCall, destDir, "", std::nullopt, copiesBefore});
+    bool recorded = false;
     Decision decision = Decision::Undecided;
     uint32_t result = 0;
     // The message of an earlier attempt's copy error.
@@ -134,39 +128,58 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     std::string cause;
 
     while (decision == Decision::Undecided) {
+        // A file another program holds so that it cannot be read cannot be kept either: it is not
+        // replaced, and the attempt fails as the call's own would, with a sharing violation.
+        bool held = !recorded && FileEntryExists(run, destPath) && !FileExists(run, destPath);
+        if (!recorded && !held) {
+            std::string backup;
+            if (!RecordFileBeforeChange(run, destPath, &backup)) {
+                std::string failed = destPath + g.LF2 + LoadResText(run, kTextCannotWriteFile) + g.LF + backup + g.LF2 +
+                                     LoadResText(run, kTextVerifyEnoughSpace);
+                const std::string shown = failed + LoadResText(run, kTextNotInstalled);
+                IgnoreErrors([&] { SetupMessage(run, shown, kIconExclamation, g.AppTitle); });
+                return givenUp(failed);
+            }
+            AddLogUndoNote(run, {UndoNote::Kind::InstallCall, destDir, "", std::nullopt, copiesBefore});
+            recorded = true;
+        }
         std::string callSourceDir = sourceDir, callSourceName = sourceName;
         std::string callDestDir = destDir, callDestName = destName;
-        // Left there when the file is skipped later.
-        if (!FileExists(run, destPath)) IgnoreErrors([&] { files.Close(files.OpenForOutput(destPath)); });
-        if (!IsWindowsNT(run)) {
-            try {
-                callSourceDir = ShortPathOf(run, sourceDir);
-                callSourceName = FileNamePart(ShortPathOf(run, sourceDir + sourceName));
-                callDestDir = ShortPathOf(run, destDir);
-                callDestName = FileNamePart(ShortPathOf(run, destPath));
-            } catch (const RunError& error) {
-                IgnoreErrors([&] {
-                    SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextUnexpectedError), kIconExclamation,
-                                 g.AppTitle);
-                });
-                QuitSetup(run, Form::frmCopy, kExitFailure);
-                return {destPath, FileOutcome::GivenUp, error.what()};
+        if (held) {
+            result = kVifSharingViolation;
+        } else {
+            // Left there when the file is skipped later; never made over a file that is there.
+            if (!FileEntryExists(run, destPath)) IgnoreErrors([&] { files.CreateNew(destPath); });
+            if (!IsWindowsNT(run)) {
+                try {
+                    callSourceDir = ShortPathOf(run, sourceDir);
+                    callSourceName = FileNamePart(ShortPathOf(run, sourceDir + sourceName));
+                    callDestDir = ShortPathOf(run, destDir);
+                    callDestName = FileNamePart(ShortPathOf(run, destPath));
+                } catch (const RunError& error) {
+                    IgnoreErrors([&] {
+                        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextUnexpectedError),
+                                     kIconExclamation, g.AppTitle);
+                    });
+                    QuitSetup(run, Form::frmCopy, kExitFailure);
+                    return {destPath, FileOutcome::GivenUp, error.what()};
+                }
             }
+            try {
+                result = run.os.versions.InstallFile(flags, callSourceName, callDestName, callSourceDir, callDestDir,
+                                                        tempBuffer, tempLength);
+            } catch (RunError& error) {
+                // No message says why the run ends here: the failure is kept with what was being done.
+                error.Within(InstallingText(destName, destDir));
+                run.endingError = error;
+                QuitSetup(run, Form::frmCopy, kExitFailure);
+                return {destPath, FileOutcome::GivenUp, error.Described()};
+            }
+            if (result & kVifTempFile) run.leftovers.TempCopy = TempCopyPath(callDestDir, tempBuffer);
+            // A call that failed takes back the copies it left, named or not: a partial one on a full
+            // drive would keep every later file from it.
+            if (result != 0) DropNewTempCopies(run, destDir, copiesBefore);
         }
-        try {
-            result = run.os.versions.InstallFile(flags, callSourceName, callDestName, callSourceDir, callDestDir,
-                                                    tempBuffer, tempLength);
-        } catch (RunError& error) {
-            // No message says why the run ends here: the failure is kept with what was being done.
-            error.Within(InstallingText(destName, destDir));
-            run.endingError = error;
-            QuitSetup(run, Form::frmCopy, kExitFailure);
-            return {destPath, FileOutcome::GivenUp, error.Described()};
-        }
-        if (result & kVifTempFile) run.leftovers.TempCopy = TempCopyPath(callDestDir, tempBuffer);
-        // A call that failed takes back the copies it left, named or not: a partial one on a full
-        // drive would keep every later file from it.
-        if (result != 0) DropNewTempCopies(run, destDir, copiesBefore);
 
         if (result == 0) {
             // Installed under the name of the call: on the old platform that is the short one.
@@ -517,6 +530,9 @@ CopiedFiles ApplyCopyPlan(Run& run, const CopyPlan& plan, const std::string& sec
         previous = Doing(InstallingText(file.DestName, file.DestDir), [&] { return FileApply(pass, file).Apply(); });
         previousName = file.DestName;
         pass.copied.Results.push_back(previous->result);
+        const FileOutcome outcome = previous->result.Outcome;
+        if (outcome == FileOutcome::Installed || outcome == FileOutcome::UpToDate)
+            pass.copied.InstalledBytes += file.RoundedSize;
     }
     return std::move(pass.copied);
 }

@@ -194,6 +194,8 @@ TEST(CopyFileSection, EachFileEndsWithANamedOutcome) {
     EXPECT_EQ(w.versions.installs.size(), 3u);
     // A file passed over counts its own size on the bar, so the bar ends where it should.
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"14%", "29%", "57%", "71%", "86%", "99%"}));
+    // What the installation takes: the four files installed or kept, a unit each.
+    EXPECT_EQ(w.copied.InstalledBytes, 4 * 4096);
 }
 
 // One file, tamsel.dll from A:\ into C:\APP\, through the install call's results in turn.
@@ -469,6 +471,50 @@ TEST(CopyFileSection, TheReplaceWarningIsAskedOnceARun) {
         if (!c.ended) {
             EXPECT_EQ(w.versions.installs.size(), 3u);
         }
+    }
+}
+
+TEST(CopyFileSection, AFileAnotherProgramHoldsOpenIsThereAndKeepsWhatItHolds) {
+    // The user's file of 5000 bytes, which another program holds open: it is asked about
+    // before it is replaced, counts as there before, and is never emptied. Held so that it
+    // cannot be read, it cannot be kept for a rollback either: the install call is made only
+    // once the program lets go, and fails as the call would until then.
+    const std::string users(5000, 'u');
+    const std::string sharing = "C:\\APP\\DATA.DLL\n\nA sharing violation occurred while copying the file.";
+    struct Case {
+        const char* what;
+        std::deque<int16_t> answers;  // after "go on" to the replace warning
+        FileOutcome outcome;
+        std::string contents;
+        std::string count;
+    };
+    const Case cases[] = {
+        {"ignored", {kAnswerIgnore, kAnswerYes}, kGivenUp, users, "none"},
+        {"retried once the other program let go", {kAnswerRetry}, kInstalled, "data", "2"},
+    };
+    for (const auto& c : cases) {
+        Package w;
+        w.Line("1,,DATA.DLL,DATA.DLL,$(AppPath),,$(Shared),1/1/95,5000,1.0");
+        w.Source("DATA.DLL");
+        w.OnDisk("C:\\APP\\DATA.DLL", users);
+        w.files.held = {"C:\\APP\\DATA.DLL"};
+        w.dialogue.answers = {kAnswerNo, kAnswerYes};
+        w.dialogue.answers.insert(w.dialogue.answers.end(), c.answers.begin(), c.answers.end());
+        std::string contentsAtFirstBox;
+        w.dialogue.onShow = [&](const Shown& box) {
+            if (contentsAtFirstBox.empty()) contentsAtFirstBox = w.files.contents["C:\\APP\\DATA.DLL"];
+            if (box.text == sharing && c.outcome == kInstalled) w.files.held.clear();
+        };
+        EXPECT_EQ(w.Pass(), std::nullopt) << c.what;
+        EXPECT_EQ(contentsAtFirstBox, users) << c.what;
+        ASSERT_GE(w.dialogue.shown.size(), 3u) << c.what;
+        EXPECT_EQ(w.dialogue.shown[0].text.substr(0, 44), "Setup is about to replace a pre-existing fil") << c.what;
+        EXPECT_EQ(w.dialogue.shown[2].text, sharing) << c.what;
+        ASSERT_EQ(w.copied.Results.size(), 1u);
+        EXPECT_EQ(w.copied.Results[0].Outcome, c.outcome) << c.what;
+        EXPECT_EQ(w.files.contents["C:\\APP\\DATA.DLL"], c.contents) << c.what;
+        EXPECT_EQ(w.SharedCount("C:\\APP\\DATA.DLL"), c.count) << c.what;
+        EXPECT_EQ(w.versions.installs.size(), c.outcome == kInstalled ? 1u : 0u) << c.what;
     }
 }
 

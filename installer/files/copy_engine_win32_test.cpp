@@ -4,6 +4,7 @@
 #include "files/version_library_win32.h"
 #include "files/versions.h"
 #include "base/backups.h"
+#include "base/drive_checks.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
 #include "rigwell_fakes.h"
@@ -102,6 +103,20 @@ TEST_F(RealCopy, ReadsTextLinesWhateverTheirEnds) {
     EXPECT_EQ(PartsOf(v), (VersionParts{1, 2, 0, 3}));
 }
 
+TEST_F(RealCopy, AnOlderRemoteRegistrationFileLeavesTheNewerOneInPlace) {
+    Write(dir / "Source Disk" / "SRV.VBR", "AppDescription=Server\r\nVersion=1.0\r\n");
+    Write(dir / "Dest Dir" / "SRV.VBR", "AppDescription=Server\r\nVersion=3.0\r\n");
+    FileLineInfo line;
+    line.SourceName = line.DestName = "SRV.VBR";
+    line.DestDir = dest;
+    line.Registration = "$(REMOTE)";
+    line.FileDate = {1996, 1, 1};
+    SetParts(line.Version, {kNoVersion, 0, 0, 0});
+    EXPECT_TRUE(IsUpToDate(run, source, line));
+    Write(dir / "Source Disk" / "SRV.VBR", "Version=3.0.1\r\n");
+    EXPECT_FALSE(IsUpToDate(run, source, line));
+}
+
 TEST_F(RealCopy, InstallsANewFileAndKeepsANewerOneWithoutLeavingATemporaryCopy) {
     Fixture(1, dir / "Source Disk" / "LIB1.DLL");
     Fixture(2, dir / "Source Disk" / "LIB2.DLL");
@@ -130,6 +145,30 @@ TEST_F(RealCopy, InstallsANewFileAndKeepsANewerOneWithoutLeavingATemporaryCopy) 
     EXPECT_TRUE(world.dialogue.shown.empty());
     DropBackups(run);
     EXPECT_FALSE(fs::exists(dir / "RUN1.BAK"));
+}
+
+TEST_F(RealCopy, TheInstallCallServesDestinationsUpToTheLongestAndNoLonger) {
+    Write(dir / "Source Disk" / "LIB.DLL", "library");
+    const std::string base = dest + "Deep\\";
+    for (size_t length : {kLongestDestination, kLongestDestination + 1}) {
+        const std::string deep = base + std::string(length - base.size() - 1, 'd') + "\\";
+        ASSERT_EQ(deep.size(), length);
+        fs::create_directories(deep);
+        world.dialogue.shown.clear();
+        world.toolkit.actionOpen = true;
+        FileOutcome outcome = CopyOneFile(run, source, deep, "LIB.DLL", "LIB.DLL", false).Outcome;
+        if (length <= kLongestDestination) {
+            EXPECT_EQ(outcome, FileOutcome::Installed) << length;
+            EXPECT_EQ(Read(deep + "LIB.DLL"), "library");
+            EXPECT_TRUE(world.dialogue.shown.empty());
+        } else {
+            EXPECT_EQ(outcome, FileOutcome::GivenUp) << length;
+            EXPECT_EQ(world.dialogue.shown,
+                      (std::vector<Shown>{{deep + "LIB.DLL\n\nCannot create temporary file.  The file could not be "
+                                                  "installed.",
+                                           48, "Tamsel Writer Setup"}}));
+        }
+    }
 }
 
 TEST_F(RealCopy, AFileHeldOpenIsASharingViolationAndRetryInstallsItOnceReleased) {

@@ -83,6 +83,8 @@ struct CopiedFiles {
     InstalledPaths Installed;
     // A result for each file of the plan, in its order.
     std::vector<FileResult> Results;
+    // The rounded sizes of the files installed or up to date: what the installation takes.
+    int64_t InstalledBytes = 0;
 };
 
 }  // namespace rigwell

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace rigwell {
@@ -21,20 +22,21 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// Reads a figure of the current drive on `drive`, which is made current for it; -1 after
-// reporting with `failureText` when that cannot be done.
-int32_t ReadOnDrive(Run& run, const std::string& drive, int16_t failureText, const std::function<int32_t()>& read) {
+// Reads a figure of the current drive on `drive` (its text such as "C:" given to `read`), which
+// is made current for it; -1 after reporting with `failureText` when that cannot be done.
+int64_t ReadOnDrive(Run& run, const std::string& drive, int16_t failureText,
+                    const std::function<int64_t(const std::string&)>& read) {
     Globals& g = run.g;
     FileSystem& files = run.os.files;
     std::string remembered;
     IgnoreErrors([&] { remembered = files.CurrentDirectory(); });
     std::string driveText =
         drive.size() < 3 && drive.find(':') != std::string::npos ? drive : drive.substr(0, 1) + ":";
-    int32_t result = -1;
+    int64_t result = -1;
     std::string error;
     try {
         files.ChangeDirectory(driveText);
-        if (EqualNoCase(files.CurrentDirectory().substr(0, 2), driveText)) result = read();
+        if (EqualNoCase(files.CurrentDirectory().substr(0, 2), driveText)) result = read(driveText);
     } catch (const RunError& e) {
         error = e.what();
         result = -1;
@@ -76,12 +78,18 @@ bool AcceptShortfall(Run& run, const DiskSpace& space) {
 
 }  // namespace
 
-int32_t DriveFreeSpace(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, kTextFreeSpaceError, [&] { return run.os.toolkit.DISKSPACEFREE(); });
+int64_t DriveFreeSpace(Run& run, const std::string& drive) {
+    return ReadOnDrive(run, drive, kTextFreeSpaceError, [&](const std::string& driveText) -> int64_t {
+        int32_t free = run.os.toolkit.DISKSPACEFREE();
+        if (free != INT32_MAX) return free;
+        // At the library's ceiling: at least that much, and the system says how much more.
+        return std::max<int64_t>(free, run.os.system.FreeBytes(driveText + "\\"));
+    });
 }
 
 int32_t DriveAllocUnit(Run& run, const std::string& drive) {
-    return ReadOnDrive(run, drive, kTextAllocUnitError, [&] { return run.os.toolkit.AllocUnit(); });
+    return static_cast<int32_t>(
+        ReadOnDrive(run, drive, kTextAllocUnitError, [&](const std::string&) { return run.os.toolkit.AllocUnit(); }));
 }
 
 int64_t RoundToAllocUnit(const DiskSpace& space, int64_t size, const std::string& drive) {
@@ -127,7 +135,7 @@ void CalcDiskSpace(Run& run, const std::string& section, DiskSpace& space) {
                 rounded = RoundToAllocUnit(space, info.FileSize, std::string(1, letter));
                 space.TotalBytes += rounded;
                 std::string existing = info.DestDir + info.DestName;
-                existingLength = FileExists(run, existing) ? run.os.files.FileLength(existing) : 0;
+                existingLength = FileEntryExists(run, existing) ? run.os.files.FileLength(existing) : 0;
             }
             // A split file counts once, with its first line's size and drive, at its last piece.
             if (!info.IsSplit) {

@@ -36,8 +36,9 @@ bool CheckDiskSpace(Run& run, DiskSpace& space);
 // unit could not be read); an allocation unit of 0 is a division by zero, a drive without an
 // entry error 9.
 int64_t RoundToAllocUnit(const DiskSpace& space, int64_t size, const std::string& drive);
-// Of the drive (a letter, "C:" or a path), or -1 after saying why not.
-int32_t DriveFreeSpace(Run& run, const std::string& drive);
+// Of the drive (a letter, "C:" or a path), or -1 after saying why not. The library's free
+// space ends at 2 GB; a drive with more is measured by the system.
+int64_t DriveFreeSpace(Run& run, const std::string& drive);
 int32_t DriveAllocUnit(Run& run, const std::string& drive);
 
 // Where frmDskSpace's rows and buttons go (twips).

@@ -19,7 +19,7 @@ using namespace rigwell;
 // What one pass leaves behind.
 struct Figures {
     std::string letters;
-    std::vector<std::tuple<int32_t, int64_t, int32_t>> drives;
+    std::vector<std::tuple<int64_t, int64_t, int32_t>> drives;
     int64_t total = 0;
     int64_t largestSplit = 0;
     bool operator==(const Figures&) const = default;

@@ -84,6 +84,31 @@ TEST(DriveFreeSpace, ReadsOnThatDriveAndComesBack) {
     EXPECT_TRUE(w.dialogue.shown.empty());
 }
 
+TEST(DriveFreeSpace, PastTheLibrarysTwoGigabytesTheSystemSaysHowMuch) {
+    constexpr int64_t k68GB = 68ll << 30;
+    struct Case {
+        const char* what;
+        int32_t library;
+        int64_t system;  // -1: it cannot be read
+        int64_t free;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"below the ceiling, the library's figure", 500000, k68GB, 500000, false},
+        {"at the ceiling, the system's", INT32_MAX, k68GB, k68GB, true},
+        {"the system cannot say: the ceiling", INT32_MAX, -1, INT32_MAX, true},
+    };
+    for (const auto& c : cases) {
+        Space w;
+        w.toolkit.freeSpace['D'] = c.library;
+        w.system.freeBytes["D:\\"] = c.system;
+        EXPECT_EQ(DriveFreeSpace(w.run, "d:\\app"), c.free) << c.what;
+        EXPECT_EQ(w.system.freeBytesAsked, c.asked ? std::vector<std::string>{"d:\\"} : std::vector<std::string>{})
+            << c.what;
+        EXPECT_TRUE(w.dialogue.shown.empty()) << c.what;
+    }
+}
+
 TEST(DriveFreeSpace, AFailureIsReportedOnceAndReadsAsMinusOne) {
     struct Case {
         std::string drive;
@@ -150,6 +175,7 @@ TEST(CalcDiskSpace, RoundedSizesByDriveLessWhatTheyReplace) {
     Space w;
     w.files.files = {"D:\\APP\\OLD.DLL", "D:\\APP\\SMALL.DLL"};
     w.files.lengths = {{"D:\\APP\\OLD.DLL", 10000}, {"D:\\APP\\SMALL.DLL", 100}};
+    w.files.held = {"D:\\APP\\OLD.DLL"};  // another program holds it open: it is there all the same
     w.Lines({
         "1,,A.EXE,A.EXE,$(AppPath),,,1/1/95,1",         // 512 on D:
         "1,,OLD.DLL,OLD.DLL,$(AppPath),,,1/1/95,8192",  // replaces 10000: needs nothing
@@ -196,6 +222,17 @@ TEST(CalcDiskSpace, PackagesAbove2GBAddUpWithoutOverflow) {
     EXPECT_EQ(w.Pass(), std::nullopt);
     EXPECT_EQ(w.space.TotalBytes, 2000000000ll + 2147483648ll + 2000000000ll);
     EXPECT_EQ(w.Required()[1], w.space.TotalBytes);
+}
+
+TEST(CheckDiskSpace, APackagePast2GBFitsADriveWith68GBFree) {
+    Space w;
+    w.toolkit.freeSpace['D'] = INT32_MAX;
+    w.system.freeBytes["D:\\"] = 68ll << 30;
+    w.Lines({"1,,A,A,$(AppPath),,,1/1/95,2000000000", "2,,B,B,$(AppPath),,,1/1/95,2000000000"});
+    EXPECT_EQ(w.Pass(), std::nullopt);
+    EXPECT_EQ(w.space.Drives[1].FreeBytes, 68ll << 30);
+    EXPECT_TRUE(CheckDiskSpace(w.run, w.space));
+    EXPECT_EQ(w.screen.diskSpaces, 0);
 }
 
 TEST(CalcDiskSpace, ErrorsEndTheRunWithTheirTextAndText400) {
@@ -307,8 +344,9 @@ TEST(DiskSpaceExit, AsksAndLeavesTheDialogWhenDeclined) {
 }
 
 TEST(DiskSpaceRows, OneRowPerDriveInWholeKilobytes) {
-    auto rows = DiskSpaceRows({{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}}, "CDA");
-    ASSERT_EQ(rows.size(), 3u);
+    auto rows = DiskSpaceRows(
+        {{2147483647, 0, 4096}, {10240, 3000000000ll, 512}, {-1, 512, -1}, {68ll << 30, 80ll << 30, 4096}}, "CDAE");
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].drive, "C:");
     EXPECT_EQ(rows[0].required, "0 K");
     EXPECT_EQ(rows[0].available, "2097152 K");
@@ -318,6 +356,9 @@ TEST(DiskSpaceRows, OneRowPerDriveInWholeKilobytes) {
     EXPECT_EQ(rows[1].needed, "2929678 K");
     EXPECT_EQ(rows[2].available, "0 K");
     EXPECT_EQ(rows[2].needed, "1 K");  // 513 bytes, rounded
+    EXPECT_EQ(rows[3].required, "83886080 K");
+    EXPECT_EQ(rows[3].available, "71303168 K");
+    EXPECT_EQ(rows[3].needed, "12582912 K");
 }
 
 TEST(ArrangeDiskSpace, RowsBelowEachOtherAndTheButtonsBelowThem) {

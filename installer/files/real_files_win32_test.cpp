@@ -56,6 +56,26 @@ TEST_F(RealFiles, FileExistsForFilesOnly) {
     EXPECT_FALSE(FileExists(run, Path("*.DLL")));
 }
 
+TEST_F(RealFiles, AFileHeldOpenIsThereByItsEntryAndIsNeverMadeAgain) {
+    Write("HELD.DLL", std::string(5000, 'u'));
+    // Held with write sharing only, and without sharing: neither can be opened for reading.
+    for (DWORD share : {DWORD{FILE_SHARE_WRITE}, DWORD{0}}) {
+        HANDLE held = CreateFileA(Path("HELD.DLL").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(FileExists(run, Path("HELD.DLL"))) << share;
+        EXPECT_TRUE(FileEntryExists(run, Path("HELD.DLL"))) << share;
+        EXPECT_THROW(files.CreateNew(Path("HELD.DLL")), RunError) << share;
+        CloseHandle(held);
+        EXPECT_EQ(fs::file_size(dir / "HELD.DLL"), 5000u) << share;
+    }
+    EXPECT_TRUE(FileEntryExists(run, Path("HELD.DLL") + "\\"));
+    EXPECT_FALSE(FileEntryExists(run, Path("NEW.DLL")));
+    EXPECT_FALSE(FileEntryExists(run, dir.string()));
+    EXPECT_FALSE(FileEntryExists(run, Path("*.DLL")));
+    files.CreateNew(Path("NEW.DLL"));
+    EXPECT_EQ(fs::file_size(dir / "NEW.DLL"), 0u);
+}
+
 TEST_F(RealFiles, DirHasEntriesForAnExistingDirectory) {
     EXPECT_TRUE(DirHasEntries(run, dir.string()));  // "." at least
     EXPECT_FALSE(DirHasEntries(run, Path("NEW")));
@@ -217,11 +237,24 @@ TEST_F(RealFiles, DriveSpaceThroughTheLibraryOnTheDriveItself) {
     real.g.AppTitle = "Tamsel Writer Setup";
     real.g.LF2 = "\n\n";
     std::string start = files.CurrentDirectory();
-    ULARGE_INTEGER available{}, total{}, free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+    auto available = [] {
+        ULARGE_INTEGER bytes{}, total{}, free{};
+        EXPECT_TRUE(GetDiskFreeSpaceExA("C:\\", &bytes, &total, &free));
+        return static_cast<int64_t>(bytes.QuadPart);
+    };
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
     ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &freeClusters, &clusters));
-    EXPECT_EQ(DriveFreeSpace(real, "C"), static_cast<int32_t>(std::min<ULONGLONG>(available.QuadPart, 2147483647)));
+    // Other programs write on the same disk meanwhile: the figure lies between two readings,
+    // give or take what they write in the moment (a disk past 2 GB reads past 2 GB).
+    constexpr int64_t kSlack = 256ll << 20;
+    int64_t before = available();
+    int64_t measured = DriveFreeSpace(real, "C");
+    int64_t after = available();
+    EXPECT_GE(measured, std::min(before, after) - kSlack);
+    EXPECT_LE(measured, std::max(before, after) + kSlack);
+    if (before > INT32_MAX + kSlack) {
+        EXPECT_GT(measured, INT32_MAX);
+    }
     EXPECT_EQ(DriveAllocUnit(real, "c:\\any\\path"), static_cast<int32_t>(sectors * bytes));
     EXPECT_EQ(files.CurrentDirectory(), start);
     EXPECT_EQ(DriveFreeSpace(real, "Q"), -1);

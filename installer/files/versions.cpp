@@ -57,11 +57,14 @@ bool IsNewerVersion(const VersionInfo& a, const VersionInfo& b) {
 }
 
 bool IsUpToDate(Run& run, const std::string& sourceDir, const FileLineInfo& info) {
+    // A remote registration file has no version resource: both sides are read by their "Version=" line.
+    const bool remote = EqualNoCase(info.Registration, "$(REMOTE)");
     VersionInfo source = info.Version;
-    bool sourceKnown = PartsOf(source).Major != kNoVersion || GetFileVersion(run, sourceDir + info.SourceName, source);
+    bool sourceKnown =
+        PartsOf(source).Major != kNoVersion || GetFileVersion(run, sourceDir + info.SourceName, source, remote);
     std::string destination = info.DestDir + info.DestName;
     VersionInfo onDisk;
-    if (GetFileVersion(run, destination, onDisk, EqualNoCase(info.Registration, "$(REMOTE)")))
+    if (GetFileVersion(run, destination, onDisk, remote))
         return sourceKnown && !IsNewerVersion(source, onDisk);
     if (sourceKnown) return false;
     // Neither has a version: by date, the line's at the start of its day.

@@ -192,5 +192,28 @@ TEST(IsUpToDate, ARemoteRegistrationFileIsComparedByItsVersionLine) {
     EXPECT_TRUE(w.UpToDate());
 }
 
+TEST(IsUpToDate, ARemoteRegistrationFileWithoutAVersionFieldReadsTheSourcesVersionLineToo) {
+    struct Case {
+        const char* source;
+        bool upToDate;
+    };
+    const Case cases[] = {
+        {"Version=1.0\r\n", true},  // older than the 3.0 there
+        {"Version=3.0\r\n", true},
+        {"AppDescription=Server\r\nVersion=3.1\r\n", false},
+        {"AppDescription=Server\r\n", false},  // a source without a version replaces one with it
+    };
+    for (const auto& c : cases) {
+        Rule w;
+        w.info.Registration = "$(REMOTE)";
+        w.info.SourceName = "SRV.VBR";
+        w.info.DestName = "SRV.VBR";
+        w.files.files = {"A:\\SRV.VBR", "C:\\APP\\SRV.VBR"};
+        w.files.contents["A:\\SRV.VBR"] = c.source;
+        w.files.contents["C:\\APP\\SRV.VBR"] = "Version=3.0\r\n";
+        EXPECT_EQ(w.UpToDate(), c.upToDate) << c.source;
+    }
+}
+
 }  // namespace
 }  // namespace rigwell

@@ -6,13 +6,17 @@
 #include "files/disk_space.h"
 #include "files/setup_list.h"
 #include "files/shared_files.h"
+#include "files/versions.h"
 #include "system/program_group.h"
 #include "system/registration.h"
 #include "system/removal_registration.h"
 #include "ui/path_dialog.h"
+#include "base/diagnostic_log.h"
+#include "base/drive_checks.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
+#include "base/switches.h"
 #include "base/text.h"
 
 namespace rigwell {
@@ -33,7 +37,13 @@ void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir,
     }
     if (!FileExists(run, logFile)) return refuse(kTextLogFileMissing, {"|1", logFile});
     if (!FileExists(run, removalProgram)) return refuse(kTextRemovalProgramMissing, {"|1", removalProgram});
-    if (!TrimBlanks(commandLine).empty()) return refuse(kTextInvalidCommandLine, {});
+    // What follows the three arguments are switches (ParseSwitches), or nothing.
+    std::string fault = ParseSwitches(commandLine).fault;
+    if (fault.empty()) fault = run.attendance.fault;
+    if (!fault.empty()) {
+        run.attendance.Write("switches refused: " + OneLine(fault));
+        return refuse(kTextInvalidCommandLine, {});
+    }
 }
 
 void ShowBackdrop(Run& run) { run.os.screen.ShowBackdrop(run.g.AppTitle); }
@@ -54,6 +64,7 @@ std::string GroupFileName(const std::string& appExeName, const std::string& prod
 
 void OnUnexpectedError(Run& run, const RunError& error) {
     Globals& g = run.g;
+    run.attendance.Write("failure " + OneLine(error.Described()));
     std::string message = error.what();
     IgnoreErrors([&] { message += g.LF2 + LoadResText(run, kTextUnexpectedError); });
     // The answer counts even when it cannot be logged.
@@ -118,12 +129,13 @@ NextStep ParseTheCommandLine(Install& install) {
     return kNextStep;
 }
 
-// The default destination from SETUP.LST, chosen in the directory dialog while it is missing
-// or names a file.
+// The default destination from SETUP.LST, chosen in the directory dialog while it is missing,
+// names a file or is too long for the install call.
 NextStep CheckDestination(Install& install) {
     Globals& g = install.run.g;
     if (FileExists(install.run, g.DestinationDir) || g.DestinationDir.empty()) return kNextStep;
     WithBackslash(g.DestinationDir);
+    if (!DestinationFits(install.run, g.DestinationDir)) return kNextStep;
     return "ShowBeginDialog";
 }
 
@@ -156,10 +168,44 @@ NextStep RemoteToolIcon(Install& install) {
     return kNextStep;
 }
 
+// The copy pass left the file `name` in the application's directory: an icon or the App Paths
+// entry may point at it.
+bool Installed(Install& install, const std::string& name) {
+    const std::string& appDir = install.copied.Installed.AppDir;
+    return !appDir.empty() && FileEntryExists(install.run, appDir + name);
+}
+
 constexpr NextStep (*kConnectionManagerIcon)(Install&) =
     RemoteToolIcon<&InstalledPaths::ConnectionManagerPath, kTextConnectionManager>;
 constexpr NextStep (*kAutomationManagerIcon)(Install&) =
     RemoteToolIcon<&InstalledPaths::AutomationManagerPath, kTextAutomationManager>;
+
+// What became of each file, into the diagnostic log; a file given up makes a success one with
+// files left out.
+void TellCopiedFiles(Run& run, const CopiedFiles& copied) {
+    for (const FileResult& r : copied.Results) {
+        std::string record = "file " + OneLine(r.Path) + ": " + OutcomeName(r.Outcome);
+        if (!r.Cause.empty()) record += ": " + OneLine(r.Cause);
+        run.attendance.Write(record);
+        if (r.Outcome == FileOutcome::GivenUp) run.notInstalled.push_back(r.Path);
+    }
+}
+
+// The application's program, its version and what the files take, for the uninstall entry.
+InstalledProduct ProductOf(Install& install) {
+    InstalledProduct product;
+    product.bytes = install.copied.InstalledBytes;
+    const std::string& exe = install.run.g.AppExeName;
+    if (exe.empty()) return product;
+    product.program = install.copied.Installed.AppDir + exe;
+    VersionInfo version;
+    if (GetFileVersion(install.run, product.program, version)) {
+        auto part = [](uint32_t bits) { return std::to_string(bits); };
+        product.version = part(version.FileVersionMS >> 16) + "." + part(version.FileVersionMS & 0xFFFF) + "." +
+                          part(version.FileVersionLS >> 16) + "." + part(version.FileVersionLS & 0xFFFF);
+    }
+    return product;
+}
 
 const std::vector<SequenceStep> kSteps = {
     {"InitResourceTexts", Call<InitResourceTexts>},
@@ -228,6 +274,7 @@ const std::vector<SequenceStep> kSteps = {
     {"CopyFileSection",
      [](Install& i) {
          i.copied = CopyFileSection(i.run, "Files", i.space);
+         TellCopiedFiles(i.run, i.copied);
          return kNextStep;
      }},
     {"FlushInstallLog", Call<FlushInstallLog>},
@@ -266,21 +313,22 @@ const std::vector<SequenceStep> kSteps = {
     {"CreateApplicationIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              CreateProgramIcon(i.run, i.copied.Installed.AppDir + g.AppExeName, "", g.ProductTitle);
          return kNextStep;
      }},
     {"CreateHelpIcon",
      [](Install& i) {
          Globals& g = i.run.g;
-         const std::string& appDir = i.copied.Installed.AppDir;
-         CreateProgramIcon(i.run, kHelpViewer, appDir + g.ProductTitle + ".hlp", g.ProductTitle + " Help");
+         const std::string help = g.ProductTitle + ".hlp";
+         if (Installed(i, help))
+             CreateProgramIcon(i.run, kHelpViewer, i.copied.Installed.AppDir + help, g.ProductTitle + " Help");
          return kNextStep;
      }},
     {"RegisterAppPath",
      [](Install& i) {
          Globals& g = i.run.g;
-         if (!g.AppExeName.empty())
+         if (!g.AppExeName.empty() && Installed(i, g.AppExeName))
              RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
          return kNextStep;
      }},
@@ -296,7 +344,11 @@ const std::vector<SequenceStep> kSteps = {
          }
          return kNextStep;
      }},
-    {"RegisterRemovalUtility", Call<RegisterRemovalUtility>},
+    {"RegisterRemovalUtility",
+     [](Install& i) {
+         RegisterRemovalUtility(i.run, ProductOf(i));
+         return kNextStep;
+     }},
     {"QuitSetup",
      [](Install& i) {
          QuitSetup(i.run, Form::frmRigwell, kExitSuccess);
@@ -314,6 +366,7 @@ size_t StepNamed(NextStep name) {
 // which step it was.
 NextStep RunStep(Install& install, const SequenceStep& step) {
     for (;;) {
+        install.run.attendance.Write("step " + std::string(step.name));
         try {
             return Doing(std::string(step.name), [&] { return step.run(install); });
         } catch (const RunError& error) {

@@ -16,7 +16,8 @@
 namespace rigwell {
 
 // Three arguments, each quoted or ending at a blank, "-" or "/": the source directory, the
-// installation log, the removal utility. Ends the run when they are not exactly that.
+// installation log, the removal utility; then switches (ParseSwitches) or nothing. Ends the run
+// when they are not exactly that.
 void ParseCommandLine(Run& run, std::string commandLine, std::string& sourceDir, std::string& logFile,
                       std::string& removalProgram);
 

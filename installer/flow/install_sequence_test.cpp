@@ -1,5 +1,10 @@
 #include "flow/install_sequence.h"
 
+#include "base/diagnostic_log.h"
+#include "base/switches.h"
+#include "files/copy_progress.h"
+#include "flow/attended_run.h"
+
 #include "files/disk_space.h"
 #include "ui/begin.h"
 #include "ui/path_dialog.h"
@@ -12,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace rigwell {
 namespace {
@@ -41,7 +48,7 @@ struct Prepared : FakeWorld {
         // The package's disk in drive A:.
         system.driveTypes["A:\\"] = 2;
         files.directories.insert("A:\\");
-        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL"});
+        files.files.insert({"A:\\TAMSEL.EXE", "A:\\BIG.DAT", "A:\\A.DLL", "A:\\TAMSEL.HLP"});
     }
     // What the steps hand on, kept for the test to read after the run.
     rigwell::Install install{run, {}, {}};
@@ -58,7 +65,7 @@ struct CommandCase {
     std::vector<Shown> dialogue;  // empty: accepted
 };
 
-TEST(ParseCommandLine, AcceptsExactlyThreeArguments) {
+TEST(ParseCommandLine, AcceptsExactlyThreeArgumentsAndTheSwitchesAfterThem) {
     const Shown invalid{"Invalid command-line parameters.  Unable to continue.", 48, ""};
     const Shown noLog{"Application removal logfile 'C:\\NO.LOG' not found.  Unable to continue.", 48, ""};
     const Shown noRemoval{"Application removal executable 'C:\\NO.EXE' not found.  Unable to continue.", 48, ""};
@@ -75,6 +82,11 @@ TEST(ParseCommandLine, AcceptsExactlyThreeArguments) {
         {"A:\\ \"\" " + kRemoval, {invalid, failed}},
         {"A:\\ " + log + " " + kRemoval + " extra", {invalid, failed}},
         {"A:\\ " + log + " " + kRemoval + " /q", {invalid, failed}},
+        // Switches may follow them.
+        {"A:\\ " + log + " " + kRemoval + " /quiet \"/log=C:\\My Logs\\r.log\"", {}},
+        {"A:\\ " + log + " " + kRemoval + "/passive /DIR=C:\\APP", {}},
+        {"A:\\ " + log + " " + kRemoval + " /passive /quiet", {invalid, failed}},
+        {"A:\\ " + log + " " + kRemoval + " /dir=", {invalid, failed}},
         {"A:\\ C:\\NO.LOG " + kRemoval, {noLog, failed}},
         {"A:\\ " + log + " C:\\NO.EXE", {noRemoval, failed}},
         {"A:\\ C:\\NO.LOG C:\\NO.EXE", {noLog, failed}},
@@ -150,13 +162,14 @@ const std::string kUninstall = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows
 const std::string kCurrentVersion = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 const std::string kAppPaths = kCurrentVersion + "\\App Paths";
 
-// A package of a program and a library that registers itself.
+// A package of a program, a library that registers itself and the help file.
 struct Package : Prepared {
     Package() {
         profile.keys[{kList, "Setup", "AppExe"}] = "TAMSEL.EXE";
         profile.keys[{kList, "Setup", "AppPath"}] = "C:\\Tamsel\\Bin";
         profile.keys[{kList, "Files", "File1"}] = "1,,TAMSEL.EXE,TAMSEL.EXE,$(AppPath),,,1/1/95,5000";
         profile.keys[{kList, "Files", "File2"}] = "1,,A.DLL,A.DLL,$(AppPath),$(DLLSELFREGISTER),,1/1/95,100";
+        profile.keys[{kList, "Files", "File3"}] = "1,,TAMSEL.HLP,Tamsel Writer.hlp,$(AppPath),,,1/1/95,100";
     }
     // The value as a text, without its closing NUL; "(none)" when it is not there.
     std::string Value(const std::string& key, const std::string& name) {
@@ -195,7 +208,7 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(w.screen.statuses,
               (std::vector<std::string>{"Setup is checking for necessary disk space...", "Setup is updating your system...",
                                         "Setup is creating program icons...", "Setup is creating program icons..."}));
-    EXPECT_EQ(w.install.space.TotalBytes, 12288);
+    EXPECT_EQ(w.install.space.TotalBytes, 16384);
     EXPECT_EQ(w.install.space.TempDir, "C:\\TEMP\\");
     EXPECT_EQ(w.run.busyCount, 0);
     // Success: its message alone, and the removal utility is not started.
@@ -209,7 +222,7 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
     EXPECT_EQ(w.screen.copies, 1);
     std::vector<std::string> bars;
     for (const auto& bar : w.screen.bars) bars.push_back(bar.text);
-    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "67%", "99%", "100%"}));
+    EXPECT_EQ(bars, (std::vector<std::string>{"0%", "50%", "75%", "99%", "100%"}));
     EXPECT_EQ(w.files.made, (std::vector<std::string>{"C:\\Program Files", "C:\\Program Files\\Tamsel"}));
     EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
     EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
@@ -217,24 +230,26 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
 
     // After the files: the library registered, the group, the program's icon and the help
     // icon, the App Paths entry; each a committed action.
-    EXPECT_EQ(w.ActionsAfterCopying(),
-              (std::vector<std::string>{"NewAction(DllSelfRegister|\"" + kDest + "A.DLL\")", "CommitAction()",
-                                        "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()",
-                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
-                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer Help\")",
-                                        "CommitAction()",
-                                        "NewAction(RegKey|\"" + kCurrentVersion + "\", \"App Paths\\TAMSEL.EXE\")",
-                                        "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
-                                        "CommitAction()",
-                                        "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
-                                        "CommitAction()",
-                                        // The log's copy and the uninstall entry, made last.
-                                        "NewAction(PrivateFile|\"" + kDest + "RWUNINST.LOG\")", "CommitAction()",
-                                        "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()",
-                                        "NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"DisplayName\")",
-                                        "CommitAction()",
-                                        "NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"UninstallString\")",
-                                        "CommitAction()"}));
+    std::vector<std::string> afterCopying{
+        "NewAction(DllSelfRegister|\"" + kDest + "A.DLL\")", "CommitAction()",
+        "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()",
+        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
+        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer Help\")",
+        "CommitAction()",
+        "NewAction(RegKey|\"" + kCurrentVersion + "\", \"App Paths\\TAMSEL.EXE\")",
+        "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
+        "CommitAction()",
+        "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
+        "CommitAction()",
+        // The log's copy and the uninstall entry, made last.
+        "NewAction(PrivateFile|\"" + kDest + "RWUNINST.LOG\")", "CommitAction()",
+        "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()"
+    };
+    for (const char* value : {"DisplayName", "UninstallString", "QuietUninstallString", "DisplayIcon", "InstallLocation",
+                              "EstimatedSize", "NoModify", "NoRepair"})
+        afterCopying.insert(afterCopying.end(),
+                            {"NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"" + value + "\")", "CommitAction()"});
+    EXPECT_EQ(w.ActionsAfterCopying(), afterCopying);
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
               (std::vector<std::string>{
                   "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)",
@@ -287,17 +302,51 @@ TEST(InstallSequence, OnTheOldShellTheIconsGoThroughProgramManager) {
     EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellLink").empty());
 }
 
-TEST(InstallSequence, WithoutAnAppExeOnlyTheHelpIconIsMade) {
+TEST(InstallSequence, WithoutAnAppExeTheGroupIsMadeWithoutIcons) {
     Package w;
     w.profile.keys.erase({kList, "Setup", "AppExe"});
     EXPECT_EQ(w.Install(), kExitSuccess);
     EXPECT_EQ(w.install.copied.Installed.AppDir, "");
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellFolder"), std::vector<std::string>{"fCreateShellFolder(Tamsel Software)"});
-    EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
-              std::vector<std::string>{"fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|Tamsel Writer.hlp)"});
+    // Without the application's directory the help file's place is not known either.
+    EXPECT_TRUE(w.toolkit.CallsOf("fCreateShellLink").empty());
     for (const auto& call : w.registry.calls) EXPECT_EQ(call.find("App Paths"), std::string::npos) << call;
     EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
     EXPECT_EQ(w.dialogue.shown, std::vector<Shown>{kCompleted});
+}
+
+TEST(InstallSequence, IconsAndTheAppPathsEntryOnlyForFilesThatAreThere) {
+    const std::string program = "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)";
+    const std::string help = "fCreateShellLink(Tamsel Software|Tamsel Writer Help|WINHELP.exe|" + kDest + "Tamsel Writer.hlp)";
+    struct Case {
+        const char* what;
+        bool programThere, helpInPackage;
+        std::vector<std::string> links;
+    };
+    const Case cases[] = {
+        {"the program's source missing, ignored", false, true, {help}},
+        {"no help file in the package", true, false, {program}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Package w;
+        if (!c.programThere) {
+            w.files.files.erase("A:\\TAMSEL.EXE");
+            w.dialogue.answers = {kAnswerIgnore};
+        }
+        if (!c.helpInPackage) w.profile.keys.erase({kList, "Files", "File3"});
+        EXPECT_EQ(w.Install(), kExitSuccess);
+        EXPECT_EQ(w.install.copied.Installed.AppDir, kDest);
+        EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"), c.links);
+        EXPECT_EQ(w.registry.keys.count(kAppPaths + "\\TAMSEL.EXE"), c.programThere ? 1u : 0u);
+        // The run goes on to its end as before, and its final message names what is missing.
+        EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "DisplayName"), "Tamsel Writer");
+        const Shown completed = c.programThere
+                                    ? kCompleted
+                                    : Shown{kCompleted.text + "\n\nThese files were not installed:\n" + kDest + "TAMSEL.EXE",
+                                            48, kCompleted.title};
+        EXPECT_EQ(w.dialogue.shown.back(), completed);
+    }
 }
 
 TEST(GroupFileName, TheProgramsNameUpToItsFirstDotElseTheTitles) {
@@ -330,7 +379,7 @@ TEST(InstallSequence, TheRemoteToolsGetAGroupOfTheirOwnWithIconsNoActionRecords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Package w;
-        int n = 3;
+        int n = 4;
         for (const auto& tool : c.tools) {
             w.files.files.insert("A:\\" + tool);
             w.profile.keys[{kList, "Files", "File" + std::to_string(n++)}] =
@@ -356,12 +405,15 @@ TEST(InstallSequence, TheRemoteToolsGetAGroupOfTheirOwnWithIconsNoActionRecords)
 
 TEST(InstallSequence, AnActionLeftOpenAfterTheIconsEndsTheRun) {
     Package w;
-    w.profile.keys.erase({kList, "Setup", "AppExe"});
-    // The help icon cannot be made, and the library keeps its action open when it is given up.
+    // The program is not there, so the help icon is the last thing made; it cannot be made,
+    // and the library keeps its action open when it is given up.
+    w.files.files.erase("A:\\TAMSEL.EXE");
     w.toolkit.results["fCreateShellLink"] = 0;
     w.toolkit.abortCloses = false;
-    w.dialogue.answers = {kAnswerIgnore};
+    w.dialogue.answers = {kAnswerIgnore, kAnswerIgnore};
     EXPECT_EQ(w.Install(), kExitFailure);
+    ASSERT_GE(w.dialogue.shown.size(), 1u);
+    w.dialogue.shown.erase(w.dialogue.shown.begin());  // the program's missing source
     EXPECT_EQ(w.dialogue.shown,
               (std::vector<Shown>{
                   {"An error occurred trying to create a program icon for 'Tamsel Writer Help'", 50, "Tamsel Writer Setup"},
@@ -411,6 +463,28 @@ TEST(InstallSequence, AnUnusableDefaultIsChosenInTheDirectoryDialog) {
         EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{kNoDefault, kNoDefault, kCompleted}));
         EXPECT_EQ(w.toolkit.LoggedAnswers(), (std::vector<std::string>{"OK", "OK"}));
     }
+}
+
+TEST(InstallSequence, ADefaultTooLongForTheInstallCallIsChosenInTheDirectoryDialog) {
+    Prepared w;
+    const std::string tooLong = "C:\\" + std::string(113, 'L') + "\\";  // 117 characters
+    w.profile.keys[{kList, "Setup", "DefaultDir"}] = tooLong;
+    std::vector<std::string> offered;
+    w.screen.onPath = [&](PathChoice& choice) {
+        offered.push_back(choice.Directory);
+        choice.Directory = "C:\\TAMSEL\\";
+        choice.Chosen = true;
+        w.screen.Unload(Form::frmPath);
+    };
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(offered, std::vector<std::string>{tooLong});
+    EXPECT_EQ(w.dialogue.shown,
+              (std::vector<Shown>{{"The specified directory:\n\n" + tooLong +
+                                       "\n\nis invalid, incomplete, or write protected.  Please type a full path with "
+                                       "drive letter; for example 'C:\\APPS'.",
+                                   48, "Invalid Directory Name"},
+                                  kNoDefault, kCompleted}));
+    EXPECT_EQ(w.screen.begins, 1);
 }
 
 TEST(InstallSequence, CancelWhenThereIsNoDefaultEndsTheRun) {
@@ -612,6 +686,207 @@ TEST(InstallSequence, AMissingLibraryCanStillBeLeft) {
                                   {missing + "\n\nError attempting to run the application removal program to remove "
                                              "temporary installation files.",
                                    48, "Tamsel Writer Setup"}}));
+    EXPECT_TRUE(w.processes.started.empty());
+}
+
+// The package installed with switches after its three arguments. What `w` shows and answers
+// is what a user would see; the records are the diagnostic log's.
+struct Records : DiagnosticLog {
+    std::vector<std::string> lines;
+    void Write(const std::string& record) override { lines.push_back(record); }
+    bool Has(const std::string& record) const { return std::find(lines.begin(), lines.end(), record) != lines.end(); }
+};
+
+const std::string kDiagnostics = "C:\\LOGS\\SETUP.TXT";
+
+struct SwitchedRun {
+    SwitchedRun(Package& world, const std::string& switches)
+        : w(world),
+          ports(Switches(world, switches), world.dialogue, world.screen, log),
+          run(Services{ports.dialogue(), ports.screen(), w.files, w.processes, w.system, w.profile, w.toolkit, w.texts,
+                       w.registry, w.dde, w.rpc, w.versions}) {
+        ports.Attach(run, kDiagnostics);
+    }
+    static RunSwitches Switches(Package& world, const std::string& switches) {
+        world.processes.commandLine += " " + switches;
+        return RigwellSwitches(world.processes.commandLine);
+    }
+    std::optional<int16_t> Install() { return w.Ends([&] { InstallSequence(run); }); }
+    // The quiet removal that the run waited for, in the mode it ended with.
+    static std::string QuietRemoval(int mode) {
+        return kRemoval + " -n \"" + kLog + "\" -e " + std::to_string(mode) + " -f /log=\"" + kDiagnostics + "\" /quiet";
+    }
+
+    Package& w;
+    Records log;
+    AttendedPorts ports;
+    Run run;
+};
+
+TEST(UnattendedRun, AQuietRunShowsNothingAsksNothingAndLogsEveryStepBoxAndFile) {
+    Package w;
+    SwitchedRun quiet(w, "/quiet");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    EXPECT_TRUE(w.files.files.count(kDest + "TAMSEL.EXE"));
+    EXPECT_TRUE(w.dialogue.shown.empty());
+    EXPECT_TRUE(w.screen.backdrops.empty());
+    EXPECT_EQ(w.screen.welcomes + w.screen.begins + w.screen.copies + w.screen.diskSpaces, 0);
+    EXPECT_TRUE(w.screen.statuses.empty());
+    EXPECT_TRUE(w.screen.pointers.empty());
+
+    // Every step of the sequence by its name, but the two for a default that cannot be used.
+    std::vector<std::string> steps, expected;
+    for (const std::string& line : quiet.log.lines)
+        if (line.rfind("step ", 0) == 0) steps.push_back(line.substr(5));
+    for (const SequenceStep& step : InstallSteps())
+        if (step.name != "AskForDestination" && step.name != "ShowPathDialog") expected.emplace_back(step.name);
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(quiet.log.Has("window frmBegin: Install (unattended: the installation goes into C:\\\\Program "
+                              "Files\\\\Tamsel\\\\)"));
+    EXPECT_TRUE(quiet.log.Has("file C:\\\\Program Files\\\\Tamsel\\\\A.DLL: installed"));
+    EXPECT_TRUE(quiet.log.Has("box \"Tamsel Writer Setup\" [no icon; OK]: Tamsel Writer Setup was completed successfully."));
+    EXPECT_TRUE(quiet.log.Has("answer OK (unattended: the end is told by the exit code)"));
+    EXPECT_EQ(quiet.log.lines.back(), "exit code 6 (installed)");
+}
+
+TEST(UnattendedRun, TheUninstallEntryTellsWhatTheListOfProgramsAndDeploymentToolsRead) {
+    Package w;
+    w.profile.keys[{kList, "Setup", "Publisher"}] = "Tamsel Software";
+    VersionInfo version;
+    version.FileVersionMS = 0x00010002;
+    version.FileVersionLS = 0x00000007;
+    std::vector<uint8_t> resource(sizeof version);
+    std::memcpy(resource.data(), &version, sizeof version);
+    w.versions.resources[kDest + "TAMSEL.EXE"] = resource;
+    SwitchedRun quiet(w, "/quiet");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    const std::string entry = kUninstall + "\\RWUNINST #1", log = kDest + "RWUNINST.LOG";
+    EXPECT_EQ(w.Value(entry, "UninstallString"), kRemoval + " -n \"" + log + "\" ");
+    EXPECT_EQ(w.Value(entry, "QuietUninstallString"), kRemoval + " -n \"" + log + "\" /quiet");
+    EXPECT_EQ(w.Value(entry, "Publisher"), "Tamsel Software");
+    EXPECT_EQ(w.Value(entry, "DisplayVersion"), "1.2.0.7");
+    EXPECT_EQ(w.Value(entry, "DisplayIcon"), kDest + "TAMSEL.EXE");
+    EXPECT_EQ(w.Value(entry, "InstallLocation"), kDest);
+    auto number = [&](const std::string& name) -> std::optional<uint32_t> {
+        const FakeRegistry::Value& v = w.registry.keys[entry][name];
+        if (v.type != kRegDword || v.data.size() != 4) return std::nullopt;
+        uint32_t n = 0;
+        std::memcpy(&n, v.data.data(), 4);
+        return n;
+    };
+    // Two files of 5000 and 100 bytes, in units of 4096.
+    EXPECT_EQ(number("EstimatedSize"), 12u);
+    EXPECT_EQ(number("NoModify"), 1u);
+    EXPECT_EQ(number("NoRepair"), 1u);
+
+    // Without a publisher or a program there is no such value.
+    Package bare;
+    bare.profile.keys.erase({kList, "Setup", "AppExe"});
+    EXPECT_EQ(bare.Install(), kExitSuccess);
+    for (const char* name : {"Publisher", "DisplayVersion", "DisplayIcon"}) EXPECT_EQ(bare.Value(entry, name), "(none)");
+    EXPECT_EQ(bare.Value(entry, "InstallLocation"), kDest);
+}
+
+TEST(UnattendedRun, EachFailureEndsWithItsCodeAndIsUndoneByAQuietRemovalWaitedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(Package&)> arrange;
+        std::string switches;
+        int16_t code;
+        int mode;  // of the removal utility
+        std::string record;
+    };
+    const Case cases[] = {
+        {"a missing source", [](Package& w) { w.files.files.erase("A:\\A.DLL"); }, "/quiet", kExitSourceMissing, 2,
+         "answer Abort (unattended: a missing source file or disk fails the run)"},
+        {"a missing disk",
+         [](Package& w) { w.profile.keys[{kList, "Files", "File3"}] = "2,,B.DAT,B.DAT,$(AppPath),,,1/1/95,100"; },
+         "/quiet", kExitSourceMissing, 3, "answer Cancel (unattended: a missing source file or disk fails the run)"},
+        {"too little space", [](Package& w) { w.toolkit.freeSpace = {{'C', 10}}; }, "/quiet", kExitNoSpace, 1,
+         "unattended: there is not enough disk space; C: needs 12 K, has 0 K, lacks 12 K"},
+        {"a copy error reported", [](Package& w) { w.versions.results = {kVifCannotCreate}; }, "/quiet",
+         kExitCopyFailed, 1, "answer OK (unattended: a file that cannot be installed fails the run)"},
+        {"a copy error asked", [](Package& w) { w.versions.results = {kVifWriteProt}; }, "/passive", kExitCopyFailed, 2,
+         "answer Abort (unattended: a file that cannot be installed fails the run)"},
+        {"a registration", [](Package& w) { w.toolkit.results["DLLSelfRegister"] = 5; }, "/quiet",
+         kExitRegistrationFailed, 2, "answer Abort (unattended: a registration that fails fails the run)"},
+        {"a remote component",
+         [](Package& w) {
+             w.files.files.insert("A:\\R.EXE");
+             w.profile.keys[{kList, "Files", "File3"}] = "1,,R.EXE,R.EXE,$(AppPath),$(REMOTE),,1/1/95,100";
+         },
+         "/quiet", kExitRemoteDetailsMissing, 1,
+         "answer OK (unattended: a remote component without its details fails the run)"},
+        {"a relative /dir=", [](Package&) {}, "/quiet /dir=Tamsel", kExitRefused, 1,
+         "unattended: /dir= names no destination that can be used"},
+        {"/dir= in the source", [](Package&) {}, "/quiet /dir=A:\\Tamsel", kExitRefused, 1,
+         "unattended: /dir= names no destination that can be used"},
+        {"an unknown switch", [](Package&) {}, "/quiet /S", kExitRefused, 1, "switches refused: there is no switch /S"},
+        {"an undo that stays incomplete",
+         [](Package& w) {
+             w.files.files.erase("A:\\A.DLL");
+             w.processes.exitCodes = {kRemovalIncomplete};
+         },
+         "/quiet", kExitNotUndone, 2, "removal utility ended with 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package w;
+        c.arrange(w);
+        SwitchedRun unattended(w, c.switches);
+        EXPECT_EQ(unattended.Install(), c.code);
+        EXPECT_TRUE(w.dialogue.shown.empty());
+        EXPECT_EQ(w.screen.welcomes + w.screen.begins + w.screen.diskSpaces, 0);
+        EXPECT_TRUE(w.processes.started.empty());
+        EXPECT_EQ(w.processes.waitedFor, std::vector<std::string>{SwitchedRun::QuietRemoval(c.mode)});
+        EXPECT_TRUE(unattended.log.Has(c.record));
+        EXPECT_EQ(unattended.log.lines.back().rfind("exit code " + std::to_string(c.code) + " (", 0), 0u)
+            << unattended.log.lines.back();
+    }
+}
+
+TEST(UnattendedRun, WithDirTheDestinationIsTheOneItNamesMadeWhenItIsMissing) {
+    Package w;
+    SwitchedRun quiet(w, "/quiet \"/dir=C:\\Tamsel Apps\"");
+    EXPECT_EQ(quiet.Install(), kExitSuccess);
+    EXPECT_TRUE(w.files.files.count("C:\\Tamsel Apps\\TAMSEL.EXE"));
+    EXPECT_TRUE(quiet.log.Has("answer Yes (unattended: the destination is made)"));
+    EXPECT_EQ(w.Value(kUninstall + "\\RWUNINST #1", "InstallLocation"), "C:\\Tamsel Apps\\");
+
+    // A package that allows only its own destination refuses another.
+    Package forced;
+    forced.profile.keys[{kList, "Setup", "ForceUseDefDir"}] = "1";
+    SwitchedRun refused(forced, "/quiet /dir=C:\\Elsewhere");
+    EXPECT_EQ(refused.Install(), kExitRefused);
+    EXPECT_FALSE(forced.files.files.count("C:\\Elsewhere\\TAMSEL.EXE"));
+}
+
+TEST(UnattendedRun, APassiveRunShowsTheProgressWindowsAndItsCancelEndsTheRun) {
+    Package w;
+    SwitchedRun passive(w, "/passive");
+    EXPECT_EQ(passive.Install(), kExitSuccess);
+    EXPECT_EQ(w.screen.backdrops, std::vector<std::string>{"Tamsel Writer Setup"});
+    EXPECT_EQ(w.screen.copies, 1);
+    EXPECT_FALSE(w.screen.bars.empty());
+    EXPECT_FALSE(w.screen.statuses.empty());
+    EXPECT_EQ(w.screen.welcomes + w.screen.begins, 0);
+    EXPECT_TRUE(w.dialogue.shown.empty());
+
+    // The copy dialog's Cancel, pressed while the files are copied, is not asked about.
+    Package cancelled;
+    SwitchedRun left(cancelled, "/passive");
+    cancelled.screen.onEvents = [&] { CopyExit(left.run); };
+    EXPECT_EQ(left.Install(), kExitUserLeft);
+    EXPECT_TRUE(cancelled.dialogue.shown.empty());
+    EXPECT_EQ(cancelled.processes.waitedFor, std::vector<std::string>{SwitchedRun::QuietRemoval(3)});
+}
+
+TEST(InstallSequence, AnInteractiveRunWithAFileLeftOutEndsInSuccessWithItsCode) {
+    Package w;
+    w.files.files.erase("A:\\A.DLL");
+    w.dialogue.answers = {kAnswerIgnore};
+    EXPECT_EQ(w.Install(), kExitSuccess);
+    EXPECT_EQ(w.dialogue.shown.back(), kCompleted);
     EXPECT_TRUE(w.processes.started.empty());
 }
 

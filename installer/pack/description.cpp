@@ -109,14 +109,15 @@ private:
     }
 
     void SetupKey(const std::string& key, const std::string& value) {
-        static const char* const kKeys[] = {"Title",    "AppExe",   "DefaultDir", "AppPath",
-                                            "ForceUseDefDir", "DiskSize", "DiskUnit"};
+        static const char* const kKeys[] = {"Title",          "Publisher", "AppExe",  "DefaultDir",
+                                            "AppPath",        "ForceUseDefDir", "DiskSize", "DiskUnit"};
         const char* known = nullptr;
         for (const char* k : kKeys)
             if (EqualNoCase(key, k)) known = k;
         if (!known)
             Fail("RWPACK knows no key \"" + key +
-                 "\" in [Setup]; it knows Title, AppExe, DefaultDir, AppPath, ForceUseDefDir, DiskSize and DiskUnit");
+                 "\" in [Setup]; it knows Title, Publisher, AppExe, DefaultDir, AppPath, ForceUseDefDir, DiskSize "
+                 "and DiskUnit");
         for (const std::string& seen : setupKeys_)
             if (seen == known) Fail("the key " + seen + " comes twice");
         setupKeys_.push_back(known);
@@ -125,6 +126,8 @@ private:
         if (k == "Title") {
             if (value.empty()) Fail("the Title is empty");
             d_.title = value;
+        } else if (k == "Publisher") {
+            d_.publisher = value;
         } else if (k == "AppExe") {
             if (std::string why = TargetNameProblem(value); !why.empty())
                 Fail("AppExe \"" + value + "\" cannot be a file name: " + why);

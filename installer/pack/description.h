@@ -55,6 +55,7 @@ struct ProtocolRule {
 struct Description {
     std::string file;  // as given, for messages
     std::string title;
+    std::string publisher;  // "" when not given
     std::string appExe;
     int appExeLine = 0;
     std::string defaultDir;

@@ -14,6 +14,7 @@ const char kGood[] =
     "; The sample\r\n"
     "[Setup]\r\n"
     "Title = Tamsel Writer\r\n"
+    "Publisher = Tamsel Software, Inc.\r\n"
     "AppExe=WRITER.EXE\r\n"
     "DefaultDir=$(ProgramFiles)\\Tamsel Writer\r\n"
     "ForceUseDefDir=1\r\n"
@@ -35,14 +36,15 @@ const char kGood[] =
 TEST(ParseDescription, ReadsEverySectionWithTheLinesOfItsRules) {
     Description d = ParseDescription(kGood, "writer.rwp");
     EXPECT_EQ(d.title, "Tamsel Writer");
+    EXPECT_EQ(d.publisher, "Tamsel Software, Inc.");
     EXPECT_EQ(d.appExe, "WRITER.EXE");
-    EXPECT_EQ(d.appExeLine, 4);
+    EXPECT_EQ(d.appExeLine, 5);
     EXPECT_EQ(d.defaultDir, "$(ProgramFiles)\\Tamsel Writer");
     EXPECT_TRUE(d.forceDefaultDir);
     EXPECT_EQ(d.diskSize, 1440 * 1024);
     EXPECT_EQ(d.diskUnit, 512);
     ASSERT_EQ(d.files.size(), 7u);
-    EXPECT_EQ(d.files[0].line, 10);
+    EXPECT_EQ(d.files[0].line, 11);
     EXPECT_EQ(d.files[1].pattern, "help\\*.hlp");
     EXPECT_EQ(d.files[1].destDir, "$(AppPath)Help");
     EXPECT_TRUE(d.files[1].noSplit);
@@ -71,8 +73,8 @@ TEST(ParseDescription, AFaultNamesTheFileAndTheLine) {
         std::string message;
     } cases[] = {
         {"Title=T\n", "x.rwp(1): the line comes before any section"},
-        {"[Setup]\nTitel=T\n", "x.rwp(2): RWPACK knows no key \"Titel\" in [Setup]; it knows Title, AppExe, "
-                               "DefaultDir, AppPath, ForceUseDefDir, DiskSize and DiskUnit"},
+        {"[Setup]\nTitel=T\n", "x.rwp(2): RWPACK knows no key \"Titel\" in [Setup]; it knows Title, Publisher, "
+                               "AppExe, DefaultDir, AppPath, ForceUseDefDir, DiskSize and DiskUnit"},
         {"[Setup]\nTitle=T\nTITLE=U\n", "x.rwp(3): the key Title comes twice"},
         {"[Setup]\nTitle=T\n[Program]\n", "x.rwp(3): RWPACK knows no section [Program]; it knows [Setup], [Files], "
                                           "[Remote] and [Protocols]"},

@@ -187,8 +187,8 @@ TEST_F(Packing, ABadDescriptionIsToldWithItsFileAndLineAndWritesNothing) {
         {"[Setup]\r\nTitle=Sample\r\n[Files]\r\nTOOLS.DLL=$(AppPath), as=LPT1.DLL\r\n",
          "sample.rwp(4): \"LPT1.DLL\" cannot be a file name on the target: it is the name of a device"},
         {"[Setup]\r\nTitle=Sample\r\nLanguage=en\r\n[Files]\r\nTOOLS.DLL=$(AppPath)\r\n",
-         "sample.rwp(3): RWPACK knows no key \"Language\" in [Setup]; it knows Title, AppExe, DefaultDir, AppPath, "
-         "ForceUseDefDir, DiskSize and DiskUnit"},
+         "sample.rwp(3): RWPACK knows no key \"Language\" in [Setup]; it knows Title, Publisher, AppExe, DefaultDir, "
+         "AppPath, ForceUseDefDir, DiskSize and DiskUnit"},
         {"[Setup]\r\nTitle=Sample\r\nDiskSize=5M\r\n[Files]\r\nBIG.DAT=$(AppPath), nosplit\r\n",
          "sample.rwp(5): BIG.DAT is 6291456 bytes, larger than a disk (DiskSize 5242880), and nosplit says it may not "
          "be split"},

@@ -185,6 +185,7 @@ private:
 
 std::string ListText(const Description& d, const Layout& layout) {
     std::string text = "[Setup]\r\nTitle=" + d.title + "\r\n";
+    if (!d.publisher.empty()) text += "Publisher=" + d.publisher + "\r\n";
     if (!d.appExe.empty()) text += "AppExe=" + d.appExe + "\r\n";
     if (!d.defaultDir.empty()) text += "DefaultDir=" + d.defaultDir + "\r\n";
     if (!d.appPath.empty()) text += "AppPath=" + d.appPath + "\r\n";

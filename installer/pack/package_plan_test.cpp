@@ -78,7 +78,7 @@ FakeSource Sample() {
 }
 
 const char kSample[] =
-    "[Setup]\nTitle=Tamsel Writer\nAppExe=writer.exe\nDefaultDir=$(ProgramFiles)\\Tamsel Writer\nAppPath=$(AppPath)Help\n"
+    "[Setup]\nTitle=Tamsel Writer\nPublisher=Tamsel Software\nAppExe=writer.exe\nDefaultDir=$(ProgramFiles)\\Tamsel Writer\nAppPath=$(AppPath)Help\n"
     "[Files]\n"
     "WRITER.EXE=$(AppPath)\n"
     "COMMON.DLL=$(CommonFiles), shared, register=$(DLLSELFREGISTER)\n"
@@ -93,7 +93,7 @@ TEST(PlanPackage, OneFolderGetsTheKitTheFilesAndTheirList) {
     FakeSource source = Sample();
     Packed p = Pack(kSample, source);
     EXPECT_EQ(p.plan.setupList,
-              "[Setup]\r\nTitle=Tamsel Writer\r\nAppExe=writer.exe\r\nDefaultDir=$(ProgramFiles)\\Tamsel Writer\r\n"
+              "[Setup]\r\nTitle=Tamsel Writer\r\nPublisher=Tamsel Software\r\nAppExe=writer.exe\r\nDefaultDir=$(ProgramFiles)\\Tamsel Writer\r\n"
               "AppPath=$(AppPath)Help\r\nProtocol1=ncacn_ip_tcp,TCP/IP\r\n\r\n[Files]\r\n"
               "File1=1,,WRITER.EXE,WRITER.EXE,$(AppPath),,,3/7/2026 09:05:01,40960,1.2.3.4\r\n"
               "File2=1,,COMMON.DLL,COMMON.DLL,$(CommonFiles),$(DLLSELFREGISTER),$(Shared),3/7/2026 09:05:01,8192\r\n"

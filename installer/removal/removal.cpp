@@ -1,5 +1,6 @@
 #include "removal/removal.h"
 
+#include "base/exit_codes.h"
 #include "base/install_log.h"
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -77,7 +78,11 @@ public:
         std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
         if (!command) {
             os_.dialogue.Message(BadCommandLineText(TrimBlanks(arguments)), kIconExclamation, kTitle);
-            return 1;
+            return kRemovalRefused;
+        }
+        if (command->usage) {
+            os_.dialogue.Message(RemovalUsageText(), kIconInformation, kTitle);
+            return kRemovalRefused;
         }
         command_ = *command;
         failedInstall_ = command_.AfterFailedInstall();
@@ -87,13 +92,13 @@ public:
             os_.screen.CloseProgress();
             if (!ended) {
                 os_.dialogue.Message(WaitTimeoutText(*command_.waitFor), kIconExclamation, kTitle);
-                return 1;
+                return kRemovalRefused;
             }
         }
         std::string error;
         if (!os_.system.ReadFile(command_.log, log_, error)) {
             os_.dialogue.Message(LogUnreadableText(command_.log, error), kIconExclamation, kTitle);
-            return 1;
+            return kRemovalRefused;
         }
         if (!IsInstallLog(log_)) {
             os_.dialogue.Message(NotALogText(command_.log), kIconExclamation, kTitle);
@@ -113,7 +118,7 @@ public:
         caption_ = failedInstall_ ? std::string(kTitle) : RemoveCaption(product);
         if (!failedInstall_ &&
             os_.dialogue.Message(ConfirmText(product), kStyleYesNo + kIconQuestion, caption_) != kAnswerYes)
-            return 1;
+            return kRemovalCancelled;
 
         os_.screen.ShowProgress(caption_, failedInstall_ ? std::string(kUndoingHeading) : RemovingHeading(product));
         Undo();
@@ -128,7 +133,8 @@ public:
         summary.keptEntry = !failedInstall_ && !recordsRemoved_ && !entries_.empty();
         bool complete = summary.failures.empty();
         os_.dialogue.Message(SummaryText(summary), complete ? kIconInformation : kIconExclamation, caption_);
-        return complete ? 0 : 1;
+        if (!complete) return kRemovalIncomplete;
+        return sharedKept_ ? kRemovalSharedKept : kRemovalDone;
     }
 
 private:
@@ -234,6 +240,7 @@ private:
                 // list of installed programs it is asked about like the others: its earlier users
                 // were counted, so at zero none of them is left.
                 d.fate = Fate::DropCount;
+                sharedKept_ = sharedKept_ || none;
             } else if (failedInstall_ || all) {
                 d.fate = Fate::Remove;
             } else {
@@ -242,6 +249,7 @@ private:
                 all = answer == SharedAnswer::YesToAll;
                 none = answer == SharedAnswer::NoToAll;
                 d.fate = answer == SharedAnswer::Yes || all ? Fate::Remove : Fate::DropCount;
+                sharedKept_ = sharedKept_ || d.fate == Fate::DropCount;
             }
         }
     }
@@ -472,6 +480,8 @@ private:
     bool logDeleted_ = false;
     bool recordsRemoved_ = false;
     bool countRemoved_ = false;
+    // A shared file that no program uses any more was kept, as the user (or /quiet) chose.
+    bool sharedKept_ = false;
 };
 
 }  // namespace

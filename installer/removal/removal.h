@@ -15,7 +15,8 @@ inline constexpr uint32_t kUnregisterWaitMs = 60000;
 inline constexpr char kUninstallKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr char kEntryPrefix[] = "RWUNINST #";
 
-// The exit code: 0 when everything in the log was undone, 1 otherwise.
+// The exit code (kRemovalDone and the others of base/exit_codes.h): what was undone, and what
+// stayed.
 int RunRemoval(const RemovalServices& os, const std::string& arguments);
 
 }  // namespace rigwell::removal

@@ -1,5 +1,7 @@
 #include "removal/removal_command.h"
 
+#include "base/text.h"
+
 #include <vector>
 
 namespace rigwell::removal {
@@ -27,10 +29,12 @@ std::optional<uint32_t> Number(const std::string& word) {
 }
 
 // Blank-separated words; a word in double quotes may hold blanks. Nothing when a quote is
-// not closed or stands inside a word.
+// not closed or stands inside a word, but for a switch: it begins with "/" and may quote its
+// value (/log="C:\My Logs\r.log").
 struct Word {
     std::string text;
     bool quoted;
+    bool IsSwitch() const { return !quoted && !text.empty() && text[0] == '/'; }
 };
 
 std::optional<std::vector<Word>> Words(std::string_view text) {
@@ -39,7 +43,18 @@ std::optional<std::vector<Word>> Words(std::string_view text) {
     while (true) {
         while (i < text.size() && IsBlank(text[i])) ++i;
         if (i == text.size()) return words;
-        if (text[i] == '"') {
+        if (text[i] == '/') {
+            std::string word;
+            bool quoted = false;
+            for (; i < text.size() && (quoted || !IsBlank(text[i])); ++i) {
+                if (text[i] == '"')
+                    quoted = !quoted;
+                else
+                    word += text[i];
+            }
+            if (quoted) return std::nullopt;
+            words.push_back({word, false});
+        } else if (text[i] == '"') {
             size_t close = text.find('"', i + 1);
             if (close == std::string_view::npos) return std::nullopt;
             if (close + 1 < text.size() && !IsBlank(text[close + 1])) return std::nullopt;
@@ -63,9 +78,25 @@ std::optional<RemovalCommand> ParseRemovalCommand(std::string_view arguments) {
     auto words = Words(arguments);
     if (!words) return std::nullopt;
     RemovalCommand command;
+    for (const Word& word : *words)
+        if (word.IsSwitch() && word.text == "/?") {
+            command.usage = true;
+            return command;
+        }
     bool seen[4] = {};  // n, e, f, w
     for (size_t i = 0; i < words->size(); ++i) {
         const Word& word = (*words)[i];
+        if (word.IsSwitch()) {
+            if (EqualNoCase(word.text, "/quiet") && !command.quiet) {
+                command.quiet = true;
+            } else if (word.text.size() > 5 && EqualNoCase(word.text.substr(0, 5), "/log=") &&
+                       command.diagnosticLog.empty()) {
+                command.diagnosticLog = word.text.substr(5);
+            } else {
+                return std::nullopt;
+            }
+            continue;
+        }
         char option = word.quoted ? 0 : OptionOf(word.text);
         if (!option) return std::nullopt;
         bool& once = seen[std::string_view("nefw").find(option)];
@@ -75,7 +106,7 @@ std::optional<RemovalCommand> ParseRemovalCommand(std::string_view arguments) {
         // The other options take the next word.
         if (++i == words->size()) return std::nullopt;
         const Word& value = (*words)[i];
-        if (!value.quoted && OptionOf(value.text)) return std::nullopt;
+        if ((!value.quoted && OptionOf(value.text)) || value.IsSwitch()) return std::nullopt;
         if (option == 'n') {
             if (value.text.empty()) return std::nullopt;
             command.log = value.text;
@@ -90,6 +121,17 @@ std::optional<RemovalCommand> ParseRemovalCommand(std::string_view arguments) {
     // A log is needed; a failed installation is named with both -e and -f.
     if (!seen[0] || seen[1] != seen[2]) return std::nullopt;
     return command;
+}
+
+bool NamesQuiet(std::string_view arguments) {
+    for (size_t i = 0; i < arguments.size();) {
+        while (i < arguments.size() && IsBlank(arguments[i])) ++i;
+        size_t end = i;
+        while (end < arguments.size() && !IsBlank(arguments[end])) ++end;
+        if (EqualNoCase(arguments.substr(i, end - i), "/quiet")) return true;
+        i = end;
+    }
+    return false;
 }
 
 std::optional<RemovalCommand> ParseRemovalCommandLine(std::string_view commandLine) {

@@ -19,7 +19,16 @@ TEST_P(RemovalCommandTest, ReadsTheOptionsOrRefusesTheLine) {
 }
 
 RemovalCommand Log(std::string log, int16_t mode = 0, std::optional<uint32_t> wait = std::nullopt) {
-    return {std::move(log), mode, wait};
+    RemovalCommand command;
+    command.log = std::move(log);
+    command.mode = mode;
+    command.waitFor = wait;
+    return command;
+}
+RemovalCommand Quiet(RemovalCommand command, std::string diagnosticLog = "") {
+    command.quiet = true;
+    command.diagnosticLog = std::move(diagnosticLog);
+    return command;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,6 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-N C:\\L.LOG -E 2 -F", Log("C:\\L.LOG", 2)},
         Case{"-n \"-f\"", Log("-f")},
         Case{"\t-n\tC:\\L.LOG\t", Log("C:\\L.LOG")},
+        // The switches of an unattended removal, as the quiet uninstall string gives them.
+        Case{" -n \"C:\\A\\RWUNINST.LOG\"  /quiet", Quiet(Log("C:\\A\\RWUNINST.LOG"))},
+        Case{"/QUIET -n C:\\L.LOG -e 1 -f /log=\"C:\\My Logs\\r.log\"", Quiet(Log("C:\\L.LOG", 1), "C:\\My Logs\\r.log")},
+        Case{"-n C:\\L.LOG /Log=C:\\r.log", [] {
+                 RemovalCommand c = Log("C:\\L.LOG");
+                 c.diagnosticLog = "C:\\r.log";
+                 return c;
+             }()},
+        Case{"-n C:\\L.LOG -x /?", [] {
+                 RemovalCommand c;
+                 c.usage = true;
+                 return c;
+             }()},
         // Refused.
         Case{"", std::nullopt},
         Case{"   ", std::nullopt},
@@ -56,7 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-n C:\\L\"x\".LOG", std::nullopt},
         Case{"/n C:\\L.LOG", std::nullopt},
         Case{"\"-n\" C:\\L.LOG", std::nullopt},
-        Case{"-x C:\\L.LOG", std::nullopt}));
+        Case{"-x C:\\L.LOG", std::nullopt},
+        Case{"-n C:\\L.LOG /quiet /quiet", std::nullopt},
+        Case{"-n C:\\L.LOG /log=", std::nullopt},
+        Case{"-n C:\\L.LOG /log=a /log=b", std::nullopt},
+        Case{"-n C:\\L.LOG /silent", std::nullopt},
+        Case{"-n C:\\L.LOG /log=\"C:\\x", std::nullopt},
+        Case{"-n /quiet", std::nullopt},
+        Case{"-n C:\\L.LOG \"/quiet\"", std::nullopt}));
+
+TEST(RemovalCommandTest, QuietIsSeenInALineThatIsWrongOtherwise) {
+    EXPECT_TRUE(NamesQuiet("-n \"C:\\L.LOG -e 9\t/QUIET"));
+    EXPECT_FALSE(NamesQuiet("-n C:\\L.LOG /quietly"));
+    EXPECT_FALSE(NamesQuiet(""));
+}
 
 TEST(RemovalCommandTest, AWholeLineStartsWithTheProgram) {
     EXPECT_EQ(ParseRemovalCommandLine("\"C:\\Program Files\\RWUNINST.EXE\" -n \"C:\\A\\RWUNINST.LOG\" "),

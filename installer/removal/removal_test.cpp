@@ -1,5 +1,7 @@
 #include "removal/removal.h"
 
+#include "base/exit_codes.h"
+
 #include "removal_fakes.h"
 #include "removal/removal_texts.h"
 #include "removal/undo_plan.h"
@@ -130,7 +132,7 @@ TEST_F(Removal, NoToTheQuestionChangesNothing) {
     machine.AddFile("C:\\Program Files\\Tamsel\\T.EXE");
     Installed({{"PrivateFile", Q("C:\\Program Files\\Tamsel\\T.EXE"), {kCopied}}});
     dialogue.answers = {kAnswerNo};
-    EXPECT_EQ(Run("-n " + Q(kLog)), 1);
+    EXPECT_EQ(Run("-n " + Q(kLog)), kRemovalCancelled);
     EXPECT_EQ(dialogue.shown.size(), 1u);
     EXPECT_TRUE(machine.journal.empty());
     EXPECT_TRUE(screen.shown.empty());
@@ -183,7 +185,10 @@ TEST_P(SharedFiles, ACountGoesDownAndAtZeroTheFileGoesIfTheUserAgrees) {
     dialogue.answers = {kAnswerYes};
     if (c.answer) screen.answers = {*c.answer};
 
-    EXPECT_EQ(Run("-n " + Q(kLog) + (c.failedRun ? " -e 3 -f" : "")), c.listed ? 1 : 0);
+    const int code = c.listed                          ? kRemovalIncomplete
+                     : c.answer == SharedAnswer::No ? kRemovalSharedKept
+                                                    : kRemovalDone;
+    EXPECT_EQ(Run("-n " + Q(kLog) + (c.failedRun ? " -e 3 -f" : "")), code);
     EXPECT_EQ(screen.asked, c.answer ? Strings{"Remove Shared File? | " + SharedFileText(kSharedPath)} : Strings{});
     EXPECT_EQ(machine.HasFile(kSharedPath), c.fileStays);
     EXPECT_EQ(machine.Dword(kShared, kSharedPath), c.countAfter);
@@ -227,7 +232,7 @@ TEST_F(Removal, YesToAllAndNoToAllAnswerTheQuestionsAfterThem) {
     dialogue.answers = {kAnswerYes};
     // Removed last first: E, D (Yes to All), then C, B and A without a question.
     screen.answers = {SharedAnswer::No, SharedAnswer::YesToAll};
-    EXPECT_EQ(Run("-n " + Q(kLog)), 0);
+    EXPECT_EQ(Run("-n " + Q(kLog)), kRemovalSharedKept);
     EXPECT_EQ(screen.asked.size(), 2u);
     EXPECT_TRUE(machine.HasFile("C:\\Common\\E.DLL"));
     for (const char* gone : {"D", "C", "B", "A"}) EXPECT_FALSE(machine.HasFile("C:\\Common\\" + std::string(gone) + ".DLL"));
@@ -241,7 +246,7 @@ TEST_F(Removal, YesToAllAndNoToAllAnswerTheQuestionsAfterThem) {
     Installed({actions.begin(), actions.begin() + 3});
     dialogue.answers = {kAnswerYes};
     screen.answers = {SharedAnswer::Yes, SharedAnswer::NoToAll};
-    EXPECT_EQ(Run("-n " + Q(kLog)), 0);
+    EXPECT_EQ(Run("-n " + Q(kLog)), kRemovalSharedKept);
     EXPECT_EQ(screen.asked.size(), 2u);
     EXPECT_FALSE(machine.HasFile("C:\\Common\\C.DLL"));
     EXPECT_TRUE(machine.HasFile("C:\\Common\\B.DLL"));
@@ -421,7 +426,7 @@ TEST_F(Removal, TheWaitHasABoundAfterWhichNothingIsDone) {
     machine.AddFile(kStageLog, LogOf({{"PrivateFile", Q("C:\\App\\A.DLL"), {kCopied}}}));
     machine.AddFile("C:\\App\\A.DLL");
     machine.processEnds = false;
-    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 2 -f -w  77"), 1);
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 2 -f -w  77"), kRemovalRefused);
     EXPECT_EQ(machine.journal, Strings{"wait 77 (120000 ms)"});
     EXPECT_EQ(Texts(), Strings{"The program that started the removal (process 77) has not ended within two minutes."
                                "\n\nNothing was removed."});
@@ -430,12 +435,13 @@ TEST_F(Removal, TheWaitHasABoundAfterWhichNothingIsDone) {
 
 TEST_F(Removal, AWrongCommandLineOrAnUnreadableLogChangesNothing) {
     machine.AddFile("C:\\App\\A.DLL");
-    EXPECT_EQ(Run(" -n C:\\L.LOG -e 3 "), 1);
+    EXPECT_EQ(Run(" -n C:\\L.LOG -e 3 "), kRemovalRefused);
     EXPECT_EQ(Last(), (FakeDialogue::Shown{BadCommandLineText("-n C:\\L.LOG -e 3"), kIconExclamation, "Application Removal"}));
     EXPECT_EQ(Last().text, "The removal utility cannot run with this command line:\n\n-n C:\\L.LOG -e 3\n\n"
-                           "It is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process]\n\n"
+                           "It is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process] [/quiet] "
+                           "[/log=FILE]\n\n"
                            "Nothing was removed.");
-    EXPECT_EQ(Run("-n C:\\NONE.LOG"), 1);
+    EXPECT_EQ(Run("-n C:\\NONE.LOG"), kRemovalRefused);
     EXPECT_EQ(Last().text, "The installation log\n\nC:\\NONE.LOG\n\ncannot be read: The system cannot find the file "
                            "specified.\n\nNothing was removed.");
     EXPECT_TRUE(machine.journal.empty());

@@ -1,5 +1,7 @@
 #include "removal/removal_texts.h"
 
+#include "base/exit_codes.h"
+
 namespace rigwell::removal {
 
 namespace {
@@ -68,7 +70,28 @@ std::string WaitTimeoutText(uint32_t process) {
 std::string BadCommandLineText(const std::string& arguments) {
     const std::string shown = Shown(arguments);
     return "The removal utility cannot run with this command line:\n\n" + shown +
-           "\n\nIt is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process]\n\nNothing was removed.";
+           "\n\nIt is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process] [/quiet] [/log=FILE]"
+           "\n\nNothing was removed.";
+}
+
+std::string RemovalUsageText() {
+    std::string text =
+        "RWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process] [/quiet] [/log=FILE]\n"
+        "\n"
+        "-n LOG\tthe installation to remove, by its log\n"
+        "-e MODE -f\tan installation that has just failed, undone without a question\n"
+        "-w PROCESS\tthe program to wait for first\n"
+        "/quiet\tno window and no box; shared files no program uses any more are kept\n"
+        "/log=FILE\ta diagnostic log: each message and its answer, each step, the exit code\n"
+        "/?\tthis text\n"
+        "\n"
+        "Exit codes:\n";
+    return text + ExitCodeLines(kRemovalExitCodes);
+}
+
+std::string DiagnosticLogText(const std::string& log, const std::string& error) {
+    const std::string shown = Shown(log);
+    return "The diagnostic log\n\n" + shown + "\n\ncannot be opened: " + error + "\n\nNothing was removed.";
 }
 
 std::string LogUnreadableText(const std::string& log, const std::string& error) {

@@ -42,8 +42,11 @@ std::string RemovingHeading(const std::string& product);
 std::string WaitingText(uint32_t process);
 std::string WaitTimeoutText(uint32_t process);
 std::string BadCommandLineText(const std::string& arguments);
+// What RWUNINST /? shows: the command line, the switches and the exit codes.
+std::string RemovalUsageText();
 std::string LogUnreadableText(const std::string& log, const std::string& error);
 std::string NotALogText(const std::string& file);
+std::string DiagnosticLogText(const std::string& log, const std::string& error);
 
 // Why a registration could not be undone: the result of DllUnregisterServer's call.
 std::string UnregisterLibraryReason(int result);

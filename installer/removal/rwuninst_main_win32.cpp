@@ -1,17 +1,24 @@
 // RWUNINST.EXE: undoes an installation from its log.
-//   RWUNINST -n "log" [-e 1|2|3 -f] [-w process]
+//   RWUNINST -n "log" [-e 1|2|3 -f] [-w process] [/quiet] [/log=FILE]
 // When the environment names a file in RWUNINST_RECORD, the command line and then "show <n>",
 // the window show mode it was started with, are first appended to it, so that a test can see
 // how the program was started.
+#include "base/diagnostic_log_win32.h"
+#include "base/exit_codes.h"
 #include "base/handles_win32.h"
 #include "base/platform_win32.h"
 #include "removal/removal.h"
+#include "removal/removal_attendance.h"
+#include "removal/removal_command.h"
 #include "removal/removal_screen_win32.h"
 #include "removal/removal_system_win32.h"
+#include "removal/removal_texts.h"
 #include "system/dde_link_win32.h"
 
 #include "base/win32.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -36,9 +43,35 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     std::string line = GetCommandLineA();
     Record(line);
     Record("show " + std::to_string(show));
+    const std::string arguments = ArgumentsOf(line);
+    const std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
+    const bool quiet = command ? command->quiet : NamesQuiet(arguments);
+    Win32Dialogue shownBoxes;
+
+    NoDiagnosticLog noLog;
+    std::unique_ptr<FileDiagnosticLog> file;
+    if (command && !command->diagnosticLog.empty()) {
+        file = std::make_unique<FileDiagnosticLog>(command->diagnosticLog, "RWUNINST");
+        if (!file->Opened()) {
+            if (!quiet)
+                shownBoxes.Message(DiagnosticLogText(command->diagnosticLog, SystemError(file->Error()).what()),
+                                   kIconExclamation, kTitle);
+            return kRemovalRefused;
+        }
+    }
+    DiagnosticLog& log = file ? static_cast<DiagnosticLog&>(*file) : noLog;
+    log.Write("start " + OneLine(arguments));
+
+    LoggedDialogue watched(shownBoxes, log);
+    UnattendedDialogue unattended(QuietRemovalAnswer, log);
+    // A quiet removal makes no window at all.
+    std::optional<Win32RemovalScreen> windows;
+    if (!quiet) windows.emplace(instance);
+    RemovalScreenLog screen(windows ? &*windows : nullptr, log);
     Win32RemovalSystem system;
     Win32DdeLink programManager;
-    Win32RemovalScreen screen(instance);
-    Win32Dialogue dialogue;
-    return RunRemoval({system, programManager, screen, dialogue}, ArgumentsOf(line));
+    int code = RunRemoval({system, programManager, screen, quiet ? static_cast<Dialogue&>(unattended) : watched},
+                          arguments);
+    log.Write("exit code " + std::to_string(code) + " (" + std::string(MeaningOf(kRemovalExitCodes, code)) + ")");
+    return code;
 }

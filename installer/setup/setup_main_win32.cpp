@@ -1,5 +1,5 @@
 // SETUP.EXE, the first stage:  SETUP.EXE [package folder] [switches]
-// Claims the machine for the installation before anything else (refused while another one
+// Claims the machine for the installation before it changes anything (refused while another one
 // runs; an interrupted one is undone first), prepares a package's run and starts Rigwell on
 // it, which holds the claim with it. The package is the folder given, else
 // the one SETUP.EXE lies in, or, in a one-file setup, the package SETUP.EXE carries: its
@@ -12,15 +12,23 @@
 // the runs folder; starts Rigwell with the source directory, the log and the Windows
 // directory's RWUNINST.EXE, and switches of its own command line after them; and ends with
 // Rigwell's exit code once it has removed SETUP.LST and its private folder again. Each of its
-// own failures is told in a message box and ends it with a code from 90 up.
+// own failures is told in a message box and ends it with a code from 90 up. Its switches are
+// Rigwell's (/quiet, /passive, /dir=, /log=, /?): it checks them before it does anything,
+// shows no box of its own in an unattended run, and writes its failures and Rigwell's exit
+// code into the diagnostic log.
+#include "base/diagnostic_log_win32.h"
+#include "base/exit_codes.h"
 #include "base/installation_win32.h"
 #include "base/platform_win32.h"
+#include "base/switches.h"
 #include "base/text.h"
 #include "files/bundle.h"
+#include "resources/text_table.h"
 #include "setup/stage_command.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,7 @@ volatile rigwell::BundleMark gBundleMark = {{'R', 'W', 'B', 'U', 'N', 'D', 'L', 
 
 namespace {
 
+using rigwell::RunSwitches;
 using rigwell::stage::StageCommand;
 
 // Exit codes of the first stage's own failures.
@@ -135,21 +144,67 @@ private:
 
 class FirstStage {
 public:
+    explicit FirstStage(const RunSwitches& switches) : switches_(switches) {}
     ~FirstStage() { CleanUp(); }
 
+    // The diagnostic log, when the switches ask for one; its full path goes on to Rigwell.
+    int OpenLog(const std::string& commandLine) {
+        if (switches_.log.empty()) return 0;
+        char full[MAX_PATH] = {};
+        DWORD length = GetFullPathNameA(switches_.log.c_str(), MAX_PATH, full, nullptr);
+        if (length == 0 || length >= MAX_PATH)
+            return RefuseCommand("Setup cannot use the diagnostic log's name '" + switches_.log + "'.", GetLastError());
+        switches_.log = full;
+        diagnostics_ = std::make_unique<rigwell::FileDiagnosticLog>(switches_.log, "SETUP");
+        if (!diagnostics_->Opened()) {
+            DWORD error = diagnostics_->Error();
+            diagnostics_.reset();
+            return RefuseCommand("Setup could not open the diagnostic log '" + switches_.log + "'.", error);
+        }
+        Log("start " + rigwell::OneLine(commandLine));
+        return 0;
+    }
+
     int Run(const StageCommand& command) {
-        if (!rigwell::BeginInstallation()) return kNotBegun;
+        if (int refused = Begin()) return refused;
         if (int failed = FindPackage(command)) return failed;
         if (int failed = PlaceList()) return failed;
         if (int failed = PlaceRemovalUtility()) return failed;
         if (int failed = MakeLog()) return failed;
-        return StartRigwell(command.passOn);
+        int code = StartRigwell(rigwell::SwitchText(switches_));
+        Log("exit code " + std::to_string(code));
+        return code;
     }
 
+    // A failure of its own: told in a box unless the run is unattended, and in the log.
     int Refuse(int code, const std::string& text, DWORD error = ERROR_SUCCESS) const {
         std::string message = error == ERROR_SUCCESS ? text : SystemText(error) + "\n\n" + text;
-        MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+        Log("failure " + rigwell::OneLine(message));
+        if (!switches_.Unattended()) MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+        Log("exit code " + std::to_string(code));
         return code;
+    }
+    void Log(const std::string& record) const {
+        if (diagnostics_) diagnostics_->Write(record);
+    }
+
+    // Nothing is touched while another installation runs or an interrupted one is left.
+    int Begin() const {
+        using rigwell::InstallationStart;
+        const bool unattended = switches_.Unattended();
+        InstallationStart start =
+            rigwell::BeginInstallation({unattended, [this](const std::string& line) { Log(line); }, switches_.log});
+        if (start == InstallationStart::Begun) return 0;
+        int code = !unattended ? int{kNotBegun}
+                   : start == InstallationStart::Busy ? int{rigwell::kExitRefused}
+                                                      : int{rigwell::kExitNotUndone};
+        Log("exit code " + std::to_string(code));
+        return code;
+    }
+
+    // A command line it cannot use: nothing has been changed.
+    int RefuseCommand(const std::string& text, DWORD error = ERROR_SUCCESS) const {
+        return Refuse(switches_.Unattended() ? int{rigwell::kExitRefused} : int{kBadCommand}, text, error);
     }
 
 private:
@@ -315,15 +370,28 @@ private:
     std::string windows_, list_, removal_, log_;
     bool listPlaced_ = false;
     bool bundled_ = false;
+    RunSwitches switches_;
+    std::unique_ptr<rigwell::FileDiagnosticLog> diagnostics_;
 };
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    FirstStage stage;
-    StageCommand command = rigwell::stage::ParseStageCommand(rigwell::ArgumentsOf(GetCommandLineA()));
+    const std::string arguments = rigwell::ArgumentsOf(GetCommandLineA());
+    StageCommand command = rigwell::stage::ParseStageCommand(arguments);
+    RunSwitches switches = rigwell::ParseSwitches(command.passOn);
+    if (switches.usage) {
+        MessageBoxA(nullptr, rigwell::SetupUsageText().c_str(), kTitle, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+        return rigwell::kExitRefused;
+    }
+    FirstStage stage(switches);
+    if (int failed = stage.OpenLog(arguments)) return failed;
     if (!command.fault.empty())
-        return stage.Refuse(kBadCommand, "Setup cannot use its command line: " + command.fault +
-                                             ".\n\nStart it as SETUP.EXE, or SETUP.EXE followed by a package folder.");
+        return stage.RefuseCommand("Setup cannot use its command line: " + command.fault +
+                                   ".\n\nStart it as SETUP.EXE, or SETUP.EXE followed by a package folder.");
+    if (!switches.fault.empty()) {
+        stage.Log("switches refused: " + rigwell::OneLine(switches.fault));
+        return stage.RefuseCommand(*rigwell::BuiltInTexts().Text(rigwell::kTextInvalidCommandLine));
+    }
     return stage.Run(command);
 }

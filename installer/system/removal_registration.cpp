@@ -4,11 +4,14 @@
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
+#include "base/setup_key.h"
 #include "base/text.h"
 #include "base/undo_notes.h"
 #include "system/program_group.h"
 #include "system/registry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace rigwell {
@@ -105,20 +108,34 @@ bool AddRemoveIcon(Run& run, const std::string& program, const std::string& comm
 // The uninstall entry "RWUNINST #n" with its values, below the uninstall key; the keys are
 // left to their owners as far as they were made. The entry's key and values are logged, so
 // that a run that ends before its last step takes them back with the rest.
-bool WriteUninstallEntry(Run& run, const std::string& command, OwnedRegKey& uninstall, OwnedRegKey& entry,
-                         std::string& entryName) {
+bool WriteUninstallEntry(Run& run, const std::string& command, const InstalledProduct& product,
+                         OwnedRegKey& uninstall, OwnedRegKey& entry, std::string& entryName) {
     const std::string uninstallPath = std::string(kCurrentVersionKey) + "\\Uninstall";
     if (!CreateRegKey(run, kHkeyLocalMachine, uninstallPath, "", uninstall.Out())) return false;
     entryName = FreeEntryName(run, uninstall.get());
     const std::string displayName = FreeDisplayName(run, uninstall.get());
-    return CreateRegKey(run, kHkeyLocalMachine, uninstallPath, entryName, entry.Out()) &&
-           SetRegValue(run, entry.get(), "DisplayName", displayName) &&
-           SetRegValue(run, entry.get(), "UninstallString", command);
+    if (!CreateRegKey(run, kHkeyLocalMachine, uninstallPath, entryName, entry.Out()) ||
+        !SetRegValue(run, entry.get(), "DisplayName", displayName) ||
+        !SetRegValue(run, entry.get(), "UninstallString", command))
+        return false;
+    const RegKey key = entry.get();
+    auto text = [&](const char* name, const std::string& value) {
+        return value.empty() || SetRegValue(run, key, name, value);
+    };
+    auto number = [&](const char* name, int64_t value) {
+        return SetRegValue(run, key, name, static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)));
+    };
+    // The command ends in a blank already.
+    return text("QuietUninstallString", command + "/quiet") &&
+           text("Publisher", ReadSetupKey(run, run.g.SetupListFile, "Setup", "Publisher")) &&
+           text("DisplayVersion", product.version) && text("DisplayIcon", product.program) &&
+           text("InstallLocation", run.g.DestinationDir) && number("EstimatedSize", (product.bytes + 1023) / 1024) &&
+           number("NoModify", 1) && number("NoRepair", 1);
 }
 
 }  // namespace
 
-void RegisterRemovalUtility(Run& run) {
+void RegisterRemovalUtility(Run& run, const InstalledProduct& product) {
     Globals& g = run.g;
     auto copyFailed = [&] {
         IgnoreErrors([&] {
@@ -133,7 +150,7 @@ void RegisterRemovalUtility(Run& run) {
     const size_t before = LinesOf(run, g.RemovalLogFile);
     if (newLog.empty() || !IgnoreErrors([&] { ReserveLogCopy(run, newLog); })) return copyFailed();
     const size_t after = LinesOf(run, g.RemovalLogFile);
-    if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog)) {
+    if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog, product)) {
         int16_t text = HasNewShell(run) ? kTextRemovalRegistrationError : kTextRemovalIconError;
         SetupMessage(run, LoadResText(run, text), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
@@ -147,7 +164,8 @@ void RegisterRemovalUtility(Run& run) {
     g.RemovalLogFile = newLog;
 }
 
-bool RegisterUninstallEntry(Run& run, const std::string& program, const std::string& logFile) {
+bool RegisterUninstallEntry(Run& run, const std::string& program, const std::string& logFile,
+                            const InstalledProduct& product) {
     std::string command;
     bool newShell = false;
     if (!IgnoreErrors([&] {
@@ -163,7 +181,7 @@ bool RegisterUninstallEntry(Run& run, const std::string& program, const std::str
     OwnedRegKey entry(run);
     std::string entryName;
     bool written = false;
-    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, uninstall, entry, entryName); });
+    IgnoreErrors([&] { written = WriteUninstallEntry(run, command, product, uninstall, entry, entryName); });
     // A half-made entry goes again, after its key is closed.
     const bool made = entry.get() != 0;
     entry.Close();

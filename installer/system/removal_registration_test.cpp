@@ -73,11 +73,12 @@ TEST(RegisterRemovalUtility, TheLogMovesToTheFirstFreeNameAndTheUtilityIsRegiste
         EXPECT_EQ(w.Value("RWUNINST #1", "UninstallString"), kRemover + " -n \"" + log + "\" ");
         // Recorded in the first log before each is made: the copy, then the entry's key and values.
         const std::string entry = kUninstall + "\\RWUNINST #1";
-        EXPECT_EQ(w.toolkit.Actions(),
-                  (Lines{"NewAction(PrivateFile|\"" + log + "\")", "CommitAction()",
-                         "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()",
-                         "NewAction(RegValue|\"" + entry + "\", \"DisplayName\")", "CommitAction()",
-                         "NewAction(RegValue|\"" + entry + "\", \"UninstallString\")", "CommitAction()"}));
+        Lines recorded{"NewAction(PrivateFile|\"" + log + "\")", "CommitAction()",
+                       "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()"};
+        for (const char* value : {"DisplayName", "UninstallString", "QuietUninstallString", "InstallLocation",
+                                  "EstimatedSize", "NoModify", "NoRepair"})
+            recorded.insert(recorded.end(), {"NewAction(RegValue|\"" + entry + "\", \"" + value + "\")", "CommitAction()"});
+        EXPECT_EQ(w.toolkit.Actions(), recorded);
         // The copy holds the entry's records and not its own, and says the run is complete, as
         // the first log's last record does; logging goes on in the copy.
         const std::string copied = w.files.contents[log];
@@ -121,7 +122,8 @@ TEST(RegisterRemovalUtility, NoFreeNameOrAFailedCopyEndsTheRun) {
     EXPECT_EQ(unlogged.dialogue.shown.front(), failed);
     EXPECT_TRUE(unlogged.files.deleted.empty());
     EXPECT_EQ(unlogged.run.g.RemovalLogFile, kStageLog);
-    EXPECT_EQ(unlogged.toolkit.Actions().size(), 8u);
+    // The copy's action, the entry's key and its seven values, each begun and committed.
+    EXPECT_EQ(unlogged.toolkit.Actions().size(), 2u * (2 + 7));
 }
 
 TEST(RegisterUninstallEntry, TheFirstFreeSubkeyAndAFreeDisplayName) {

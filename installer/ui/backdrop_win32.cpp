@@ -72,10 +72,11 @@ void Backdrop::DrawBackdrop() {
     int length = GetWindowTextA(hwnd_, caption, sizeof caption);
     Selection font(memory, font_.get());
     SetBkMode(memory, TRANSPARENT);
+    // The title and its shadow where they lie at 96 dots per inch, on this screen.
     SetTextColor(memory, RGB(0, 120, 100));
-    TextOutA(memory, 30, 20, caption, length);
+    TextOutA(memory, Scaled(30), Scaled(20), caption, length);
     SetTextColor(memory, RGB(255, 255, 255));
-    TextOutA(memory, 26, 16, caption, length);
+    TextOutA(memory, Scaled(26), Scaled(16), caption, length);
 }
 
 LRESULT CALLBACK Backdrop::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

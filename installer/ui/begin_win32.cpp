@@ -5,6 +5,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace rigwell {
 
 namespace {
@@ -28,6 +31,21 @@ const std::vector<Element> kElements = {
     {"linTopOfExitButtonIfNoDestDir", Kind::Line, kLinTopOfExitButtonIfNoDestDir, 240, 2040, 6450, 0},
     {"cmdExit", Kind::Button, kBeginExit, 2715, 3120, 1500, 375},
 };
+
+// The install picture at the screen's resolution: the one drawn for it, or the one drawn for
+// the next resolution up (the largest above them all) made to the size. Its grey becomes the
+// dialog's face colour.
+Bitmap InstallPicture(HINSTANCE instance) {
+    constexpr int kDrawn[] = {96, 120, 144, 192};
+    constexpr int kIds[] = {IDB_INSTALL, IDB_INSTALL_120, IDB_INSTALL_144, IDB_INSTALL_192};
+    constexpr int kSize = 64;  // at 96 dots per inch
+    const int dpi = DrawnDpi(kDrawn);
+    const int id = kIds[std::find(std::begin(kDrawn), std::end(kDrawn), dpi) - std::begin(kDrawn)];
+    Bitmap drawn(static_cast<HBITMAP>(
+        LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    if (!drawn || dpi == ScreenDpi()) return drawn;
+    return Stretched(drawn.get(), Scaled(kSize), Scaled(kSize));
+}
 
 COLORREF ColorOf(FrameColor color) {
     switch (color) {
@@ -56,9 +74,7 @@ void BeginDialog::OnLoad() {
               {kBeginExit, texts.cmdExit}});
     SendDlgItemMessageA(hwnd_, kLblDestDir, WM_SETFONT, reinterpret_cast<WPARAM>(BoldFont()), FALSE);
 
-    // The picture's grey becomes the dialog's face colour.
-    picture_.Reset(static_cast<HBITMAP>(
-        LoadImageA(screen_.Instance(), MAKEINTRESOURCEA(IDB_INSTALL), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    picture_ = InstallPicture(screen_.Instance());
     BITMAP info{};
     GetObjectA(picture_.get(), sizeof info, &info);
     pictureSize_ = {info.bmWidth, info.bmHeight};

@@ -26,14 +26,6 @@ const std::vector<Element> kElements = {
     {"cmdExit", Kind::DefaultButton, kCmdCopyExit, 2085, 1275, 1665, 420},
 };
 
-// Puts what was drawn on the screen now, not when the copy pass next lets events through:
-// the system may show a window's drawing only once its thread looks for events, so it looks
-// for one that never comes.
-void ShowNow() {
-    MSG none;
-    PeekMessageA(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
-}
-
 }  // namespace
 
 CopyDialog::CopyDialog(Win32Screen& screen)
@@ -80,7 +72,7 @@ void CopyDialog::Show(HWND owner) {
 void CopyDialog::ShowFile(const std::string& path) {
     SetText(kLblDestFile, path);
     RedrawWindow(Item(kLblDestFile), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    ShowNow();
+    ShowDrawingNow();
 }
 
 void CopyDialog::DrawBar(double fraction, const std::string& text) {

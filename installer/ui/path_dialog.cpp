@@ -43,6 +43,7 @@ bool PathDialogOK(Run& run, PathChoice& choice, bool mustExist, const std::strin
     };
     std::string result = ValidateDirPath(run, typed, mustExist, true);
     if (result.empty()) return stay();
+    if (!sourceMode && !DestinationFits(run, result)) return stay();
     if (!sourceMode && !EqualNoCase(result, choice.Directory)) {
         // A directory lists "." at least, but the root of an empty drive lists nothing: what
         // opens for listing exists too.

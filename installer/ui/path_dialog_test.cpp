@@ -52,6 +52,9 @@ struct OkCase {
     std::string chosen;  // "" when the dialog stays
 };
 
+// A new directory of 116 characters with its backslash.
+const std::string kLongest = "C:\\" + std::string(112, 'L');
+
 TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
     const Shown newDir{"The destination directory:\n\nC:\\NEW\\\n\ndoes not exist.  Do you want the directory to be "
                        "created?",
@@ -84,6 +87,16 @@ TEST(PathDialogOK, ClosesWithAnAcceptableDirectoryAndAsksForANewOne) {
            48, kTitle}},
          ""},
         {"invalid", false, "C:", {}, {invalid}, ""},
+        {"as long as the install call serves", false, kLongest, {kAnswerYes},
+         {{"The destination directory:\n\n" + kLongest + "\\\n\ndoes not exist.  Do you want the directory to be "
+           "created?",
+           36, kTitle}},
+         kLongest + "\\"},
+        {"longer than the install call serves", false, kLongest + "X", {},
+         {{"The specified directory:\n\n" + kLongest + "X\\\n\nis invalid, incomplete, or write protected.  Please "
+           "type a full path with drive letter; for example 'C:\\APPS'.",
+           48, "Invalid Directory Name"}},
+         ""},
         {"the source mode asks nothing more", true, "C:\\KIT\\DISK1", {}, {}, "C:\\KIT\\DISK1\\"},
         {"the source must exist", true, "C:\\NEW", {},
          {{"The directory doesn't exist!\n\nThe specified directory:\n\nC:\\NEW\n\nis invalid, incomplete, or write "

@@ -17,8 +17,12 @@ namespace {
 constexpr double kInnerWidth = 5490;
 constexpr double kInnerHeight = 4320;
 constexpr int kMaxPath = 240;
-constexpr int kEntryHeight = 18;  // pixels
+// Of the directory list, in pixels at 96 dots per inch: an entry's height, the indent of a
+// level, the folder's size and the text's place after the folder.
+constexpr int kEntryHeight = 18;
 constexpr int kIndent = 12;
+constexpr int kFolderHeight = 12;
+constexpr int kTextAfter = 20;
 
 // name, kind, id, left, top, width, height (twips)
 const std::vector<Element> kElements = {
@@ -67,21 +71,23 @@ std::vector<std::string> SubdirectoriesOf(const std::string& dir) {
     return names;
 }
 
-// A folder of 16 by 12 pixels at (x, y), open or closed.
+// A folder of 16 by 12 pixels at 96 dots per inch at (x, y), open or closed.
 void DrawFolder(HDC dc, int x, int y, bool open) {
+    auto at = [&](int dx, int dy) { return POINT{x + Scaled(dx), y + Scaled(dy)}; };
     Pen pen(CreatePen(PS_SOLID, 1, RGB(128, 96, 0)));
     Brush body(CreateSolidBrush(RGB(255, 214, 80)));
     Selection edge(dc, pen.get());
     {
         Selection fill(dc, body.get());
-        POINT tab[] = {{x, y + 2}, {x + 1, y}, {x + 6, y}, {x + 7, y + 2}};
+        POINT tab[] = {at(0, 2), at(1, 0), at(6, 0), at(7, 2)};
         Polygon(dc, tab, 4);
-        Rectangle(dc, x, y + 2, x + 15, y + 12);
+        POINT top = at(0, 2), bottom = at(15, 12);
+        Rectangle(dc, top.x, top.y, bottom.x, bottom.y);
     }
     if (open) {
         Brush flap(CreateSolidBrush(RGB(255, 240, 160)));
         Selection fill(dc, flap.get());
-        POINT front[] = {{x + 3, y + 5}, {x + 16, y + 5}, {x + 13, y + 11}, {x, y + 11}};
+        POINT front[] = {at(3, 5), at(16, 5), at(13, 11), at(0, 11)};
         Polygon(dc, front, 4);
     }
 }
@@ -111,7 +117,7 @@ void PathDialog::OnLoad() {
               {kPathOK, texts.cmdOK},
               {kPathCancel, texts.cmdCancel}});
     SendDlgItemMessageA(hwnd_, kTxtPath, EM_LIMITTEXT, kMaxPath, 0);
-    SendDlgItemMessageA(hwnd_, kDirDirs, LB_SETITEMHEIGHT, 0, kEntryHeight);
+    SendDlgItemMessageA(hwnd_, kDirDirs, LB_SETITEMHEIGHT, 0, Scaled(kEntryHeight));
     SetClientSize(kInnerWidth, kInnerHeight);
     FillDrives();
 
@@ -236,15 +242,23 @@ void PathDialog::OnCommand(int id) {
     Run& run = screen_.TheRun();
     if (id == kPathOK && !PathDialogOK(run, choice_, mustExist_, TextOf(kTxtPath))) SetFocus(Item(kTxtPath));
     if (id == kPathCancel) PathDialogCancel(run, choice_, cancelEndsSetup_);
+    if (id == kOpenFolder) OpenHighlightedFolder();
 }
 
 void PathDialog::OnControlCommand(int id, int code) {
-    if (id == kDirDirs && code == LBN_DBLCLK) {
-        auto index = SendDlgItemMessageA(hwnd_, kDirDirs, LB_GETCURSEL, 0, 0);
-        if (index >= 0 && static_cast<size_t>(index) < entries_.size())
-            SetDirPath(entries_[static_cast<size_t>(index)].path);
-    }
+    if (id == kDirDirs && code == LBN_DBLCLK) OpenHighlightedFolder();
     if (id == kDrvDrives && code == CBN_SELCHANGE) DriveChanged();
+}
+
+int PathDialog::EnterCommand() const {
+    // Enter on a folder of the list opens it, as a double click does; anywhere else it is the
+    // OK button's, as ever.
+    return GetFocus() == Item(kDirDirs) ? kOpenFolder : 0;
+}
+
+void PathDialog::OpenHighlightedFolder() {
+    auto index = SendDlgItemMessageA(hwnd_, kDirDirs, LB_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<size_t>(index) < entries_.size()) SetDirPath(entries_[static_cast<size_t>(index)].path);
 }
 
 void PathDialog::OnClose() { PathDialogCancel(screen_.TheRun(), choice_, cancelEndsSetup_); }
@@ -255,13 +269,13 @@ void PathDialog::OnDrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     bool selected = item.itemState & ODS_SELECTED;
     FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    int x = item.rcItem.left + 2 + e.level * kIndent;
-    int y = item.rcItem.top + (kEntryHeight - 12) / 2;
+    int x = item.rcItem.left + Scaled(2 + e.level * kIndent);
+    int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - Scaled(kFolderHeight)) / 2;
     DrawFolder(dc, x, y, e.open);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = item.rcItem;
-    text.left = x + 20;
+    text.left = x + Scaled(kTextAfter);
     DrawTextA(dc, e.name.c_str(), static_cast<int>(e.name.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }

@@ -20,6 +20,9 @@ private:
     void OnControlCommand(int id, int code) override;
     void OnClose() override;
     void OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    int EnterCommand() const override;
+    // The folder highlighted in the list, opened: a double click, or Enter on it.
+    void OpenHighlightedFolder();
 
     // Opens the directory in the list; false when it is no directory. A new path is the
     // list's change.
@@ -61,6 +64,8 @@ enum PathElement {
     kDirDirs,
     kLblDrives,
     kDrvDrives,
+    // No element: the command of Enter on a folder of the list, which opens it.
+    kOpenFolder,
 };
 
 }  // namespace rigwell

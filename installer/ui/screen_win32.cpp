@@ -73,7 +73,20 @@ void Win32Screen::Move(Form form, double left, double top) {
 
 void Win32Screen::Unload(Form form) {
     auto it = loaded_.find(form);
-    if (it != loaded_.end()) it->second->Unload();
+    if (it != loaded_.end()) {
+        RECT was{};
+        bool overBackdrop = form != Form::frmRigwell && GetWindowRect(it->second->Handle(), &was);
+        it->second->Unload();
+        // The run goes on without looking for events (after the copy dialog, with the icons):
+        // the backdrop repaints where the window was now, not at the next box.
+        HWND backdrop = Handle(Form::frmRigwell);
+        if (overBackdrop && backdrop) {
+            MapWindowPoints(nullptr, backdrop, reinterpret_cast<POINT*>(&was), 2);
+            InvalidateRect(backdrop, &was, FALSE);
+            UpdateWindow(backdrop);
+            ShowDrawingNow();
+        }
+    }
     RaiseWindowFailure();
 }
 

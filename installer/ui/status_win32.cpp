@@ -42,7 +42,9 @@ void StatusWindow::Show(const std::string& text, HWND owner) {
     MoveElement(kLblMsg, label.left, layout.labelTop);
     CenterForm(screen_.TheRun(), Form::frmMessage);
     ShowWindow(hwnd_, SW_SHOWNA);
+    // The text shows while the long step after it runs.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ShowDrawingNow();
 }
 
 }  // namespace rigwell

@@ -22,6 +22,11 @@ int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found)
 
 }  // namespace
 
+void ShowDrawingNow() {
+    MSG none;
+    PeekMessageA(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+}
+
 std::string AvailableFace(std::initializer_list<const char*> faces) {
     WindowDc screen(nullptr);
     for (const char* face : faces) {
@@ -36,14 +41,7 @@ std::string AvailableFace(std::initializer_list<const char*> faces) {
 }
 
 Font MakeFont(const std::string& face, double points, bool bold, bool italic) {
-    LOGFONTA font{};
-    font.lfHeight = -static_cast<LONG>(points * 96 / 72 + 0.5);
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = italic ? TRUE : FALSE;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    return Font(CreateFontIndirectA(&font));
+    return PointFont(face.c_str(), points, bold, italic);
 }
 
 bool FormWindow::SetBusyCursor() {
@@ -168,6 +166,13 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
+        case DM_GETDEFID:
+            // The dialog manager asks which button Enter presses.
+            if (int command = EnterCommand()) {
+                SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, MAKELRESULT(command, DC_HASDEFID));
+                return TRUE;
+            }
+            return FALSE;
         case WM_CLOSE:
             OnClose();
             return TRUE;
@@ -197,7 +202,10 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD extended = 0;
         HFONT font = font_.get();
-        int height = Px(e.height);
+        // Edges are converted, not sizes, so that elements that meet or line up still do.
+        const int left = Px(e.left), top = Px(e.top);
+        const int width = Px(e.left + e.width) - left;
+        int height = Px(e.top + e.height) - top;
         switch (e.kind) {
         case Kind::Label: style |= SS_LEFT | SS_NOPREFIX; break;
         case Kind::BoldLabel:
@@ -234,8 +242,7 @@ void Dialog::AddElements(const std::vector<Element>& elements) {
         case Kind::Area:
         case Kind::Line: continue;  // no window
         }
-        HWND control = CreateWindowExA(extended, windowClass, "", style, Px(e.left), Px(e.top), Px(e.width), height,
-                                       hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
+        HWND control = CreateWindowExA(extended, windowClass, "", style, left, top, width, height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e.id)),
                                        screen_.Instance(), nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -266,8 +273,10 @@ void Dialog::SizeElement(int id, double width, double height) {
     if (i == elements_.size()) return;
     elements_[i].width = width;
     elements_[i].height = height;
+    const Element& e = elements_[i];
     if (HWND control = Item(id))
-        SetWindowPos(control, nullptr, 0, 0, Px(width), Px(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, nullptr, 0, 0, Px(e.left + width) - Px(e.left), Px(e.top + height) - Px(e.top),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -281,7 +290,13 @@ void Dialog::SetTexts(std::initializer_list<std::pair<int, std::string>> texts) 
     for (const auto& [id, text] : texts) SetText(id, text);
 }
 
-void Dialog::ShowProgramIcon(int id) { ShowIcon(id, LoadIconA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL))); }
+void Dialog::ShowProgramIcon(int id) {
+    // The size drawn for the element at the screen's resolution.
+    const Element& e = ElementOf(id);
+    programIcon_.Reset(static_cast<HICON>(LoadImageA(screen_.Instance(), MAKEINTRESOURCEA(IDI_RIGWELL), IMAGE_ICON,
+                                                     Px(e.width), Px(e.height), LR_DEFAULTCOLOR)));
+    ShowIcon(id, programIcon_.get());
+}
 
 void Dialog::ShowIcon(int id, HICON icon) { SendDlgItemMessageA(hwnd_, id, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0); }
 

@@ -1,10 +1,12 @@
 // What the installer's windows share: a form known to the screen, dialogs built from a table
-// of their elements at twips positions (15 twips to the pixel), the fonts, drawn frames and
-// etched separators, and the busy pointer over them.
+// of their elements at twips positions, converted with the screen's real resolution (15 twips
+// to the pixel at 96 dots per inch), the fonts, drawn frames and etched separators, and the
+// busy pointer over them.
 #pragma once
 
 #include "base/handles_win32.h"
 #include "base/screen.h"
+#include "common/screen_win32.h"
 
 #include "base/win32.h"
 
@@ -18,11 +20,25 @@ namespace rigwell {
 
 class Win32Screen;
 
-inline int Px(double twips) { return static_cast<int>(twips >= 0 ? twips / 15 + 0.5 : twips / 15 - 0.5); }
-inline double Twips(int pixels) { return pixels * 15.0; }
+// Twips are an inch's 1440th, whatever the screen: pixels at the screen's resolution, halves
+// away from zero, and back.
+inline int Px(double twips) {
+    const double pixels = twips * ScreenDpi() / 1440;
+    return static_cast<int>(pixels >= 0 ? pixels + 0.5 : pixels - 0.5);
+}
+inline double Twips(int pixels) { return pixels * 1440.0 / ScreenDpi(); }
+// A length given in pixels at 96 dots per inch, on this screen.
+inline int Scaled(int layoutPixels) { return MulDiv(layoutPixels, ScreenDpi(), kLayoutDpi); }
+
+// Puts what was drawn on the screen now, not when the run next lets events through: the system
+// may show a window's drawing only once its thread looks for events, so it looks for one that
+// never comes.
+void ShowDrawingNow();
 
 // The first face of the list that the system has, or the first of the list.
 std::string AvailableFace(std::initializer_list<const char*> faces);
+// The face at this size on the screen, or the sans serif that stands in for a size it lacks
+// (see PointFont).
 Font MakeFont(const std::string& face, double points, bool bold, bool italic = false);
 
 class FormWindow {
@@ -109,6 +125,9 @@ protected:
     // What the dialog draws itself, after its shapes and lines.
     virtual void OnPaint(HDC dc) { (void)dc; }
     virtual void OnDrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
+    // The command that Enter gives where the focus is now, in place of the default button's
+    // click; 0 for the default button's.
+    virtual int EnterCommand() const { return 0; }
     // A message of a control given to Subclass, before the control's own handling: true when
     // handled, with `result`.
     virtual bool OnControlMessage(int id, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -162,6 +181,7 @@ private:
     bool modal_ = false;
     Font font_;
     Font bold_;
+    Icon programIcon_;
     std::vector<Element> elements_;
     struct Line {
         double x1, y1, x2, y2;

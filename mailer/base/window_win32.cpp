@@ -79,15 +79,6 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return result;
 }
 
-int ScreenDpi() {
-    static const int dpi = [] {
-        WindowDc screen(nullptr);
-        int found = GetDeviceCaps(screen.get(), LOGPIXELSY);
-        return found > 0 ? found : kLayoutDpi;
-    }();
-    return dpi;
-}
-
 int Scaled(int layoutPixels) { return MulDiv(layoutPixels, ScreenDpi(), kLayoutDpi); }
 
 RECT ScaledRect(int x, int y, int width, int height) {
@@ -109,70 +100,13 @@ void CreateElements(HWND parent, std::span<const Element> elements, HFONT font) 
 
 namespace {
 
-// A font as the system made it for the screen: the face it chose, its measures, and how wide
-// it sets a sample of every letter and digit.
-struct Realized {
-    Font font;
-    std::string face{};
-    TEXTMETRICA metrics{};
-    LONG sampleWidth = 0;
-
-    LONG Height() const { return metrics.tmHeight - metrics.tmInternalLeading; }
-};
-
-Realized Realize(const LOGFONTA& wanted) {
-    static constexpr char kSample[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
-    Realized r{Font(CreateFontIndirectA(&wanted))};
-    WindowDc screen(nullptr);
-    Selection selected(screen.get(), r.font.get());
-    char face[LF_FACESIZE] = {};
-    GetTextFaceA(screen.get(), LF_FACESIZE, face);
-    r.face = face;
-    GetTextMetricsA(screen.get(), &r.metrics);
-    SIZE sample{};
-    GetTextExtentPoint32A(screen.get(), kSample, static_cast<int>(sizeof kSample - 1), &sample);
-    r.sampleWidth = sample.cx;
-    return r;
-}
-
-LOGFONTA FontOf(const char* face, LONG height, BYTE charset, BYTE pitchAndFamily = DEFAULT_PITCH, bool bold = false,
-                LONG width = 0) {
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = charset;
-    lf.lfPitchAndFamily = pitchAndFamily;
-    lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
-    return lf;
-}
-
-bool SameFace(const Realized& font, const char* face) { return lstrcmpiA(font.face.c_str(), face) == 0; }
-
 // TMPF_FIXED_PITCH is set for fonts whose characters differ in width.
-bool FixedPitch(const Realized& font) { return (font.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0; }
+bool FixedPitch(const common::RealizedFont& font) { return (font.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0; }
 
 }  // namespace
 
 Font CreatePointFont(const char* face, double points, bool bold, BYTE charset) {
-    const LONG em = std::lround(points * ScreenDpi() / 72.0);
-    Realized asked = Realize(FontOf(face, -em, charset, DEFAULT_PITCH, bold));
-    // Within a tenth is near enough: at 144 dots per inch 8.25 points ask for 17 pixels, and
-    // "MS Sans Serif" is drawn 16 high.
-    if (asked.Height() <= 0 || std::abs(asked.Height() - em) <= std::max<LONG>(1, em / 10))
-        return std::move(asked.font);
-    // The face lacks the size. In its place a scalable sans serif, as high or a little lower,
-    // that sets text no wider than the face's nearest size would at this one: the layouts are
-    // made for the face's widths. First "Microsoft Sans Serif" or the system's stand-in for it,
-    // then "Tahoma".
-    const double width = static_cast<double>(asked.sampleWidth) * em / asked.Height();
-    for (const char* candidate : {"Microsoft Sans Serif", "Tahoma"})
-        for (LONG height = em; height >= em * 4 / 5; --height) {
-            Realized font = Realize(FontOf(candidate, -height, charset, DEFAULT_PITCH, bold));
-            if ((font.metrics.tmPitchAndFamily & 0xF0) != FF_SWISS && !SameFace(font, candidate)) break;
-            if (font.sampleWidth <= width) return std::move(font.font);
-        }
-    return std::move(asked.font);
+    return common::PointFont(face, points, bold, false, charset);
 }
 
 HFONT DefaultFont() {
@@ -187,14 +121,14 @@ Font CreateTerminalFont() {
         bool sameFace;  // the system's substitute for a missing face does not count
     };
     const Candidate candidates[] = {
-        {FontOf("Terminal", -std::lround(9.0 * ScreenDpi() / 72.0), OEM_CHARSET), true},
-        {FontOf("Courier", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN), true},
-        {FontOf("Courier New", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN, false, cell), false},
+        {common::FontOf("Terminal", -std::lround(9.0 * ScreenDpi() / 72.0), OEM_CHARSET), true},
+        {common::FontOf("Courier", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN), true},
+        {common::FontOf("Courier New", Scaled(13), ANSI_CHARSET, FIXED_PITCH | FF_MODERN, false, cell), false},
     };
-    Realized font;
+    common::RealizedFont font;
     for (const auto& candidate : candidates) {
-        font = Realize(candidate.font);
-        if ((!candidate.sameFace || SameFace(font, candidate.font.lfFaceName)) && FixedPitch(font) &&
+        font = common::Realize(candidate.font);
+        if ((!candidate.sameFace || font.IsFace(candidate.font.lfFaceName)) && FixedPitch(font) &&
             font.metrics.tmAveCharWidth == cell)
             break;
     }

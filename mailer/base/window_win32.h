@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/handles_win32.h"
+#include "common/screen_win32.h"
 
 #include <windows.h>
 
@@ -51,9 +52,8 @@ std::exception_ptr TakeKeptFailure();
 // Layouts give places and sizes in pixels at 96 dots per inch, where a pixel is 15 twips. The
 // program declares itself aware of the screen's resolution, so the system does not stretch its
 // windows: it converts the layouts itself, with the resolution the system gives it.
-inline constexpr int kLayoutDpi = 96;
-// The screen's dots per inch as the system gives them to this program; they stay for its run.
-int ScreenDpi();
+using common::kLayoutDpi;
+using common::ScreenDpi;
 // A length of the layout at the screen's resolution, halves away from zero.
 int Scaled(int layoutPixels);
 // A rectangle of the layout at the screen's resolution. Its edges are converted, not its size,

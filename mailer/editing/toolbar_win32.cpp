@@ -31,35 +31,16 @@ HBRUSH StripBrush() {
 constexpr int kDrawnDpis[] = {96, 120, 144, 192};
 constexpr const char* kLookNames[] = {"default", "up", "down"};  // by Look
 
-// `picture` made width x height, its pixels averaged rather than dropped or repeated.
-win::Bitmap Stretched(HBITMAP picture, int width, int height) {
-    BITMAP size{};
-    GetObjectA(picture, sizeof size, &size);
-    win::WindowDc screen(nullptr);
-    win::Bitmap made(CreateCompatibleBitmap(screen.get(), width, height));
-    win::MemoryDc from(CreateCompatibleDC(screen.get())), to(CreateCompatibleDC(screen.get()));
-    win::Selection source(from.get(), picture), target(to.get(), made.get());
-    SetStretchBltMode(to.get(), HALFTONE);
-    SetBrushOrgEx(to.get(), 0, 0, nullptr);
-    StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-    return made;
-}
-
 // A look at the screen's resolution: the one drawn for it, or else the one drawn for the next
 // resolution up (the largest above all of them), made to the size.
 win::Bitmap LoadLook(const char* button, Look look) {
-    int dpi = kDrawnDpis[std::size(kDrawnDpis) - 1];
-    for (int drawn : kDrawnDpis)
-        if (drawn >= win::ScreenDpi()) {
-            dpi = drawn;
-            break;
-        }
+    const int dpi = win::DrawnDpi(kDrawnDpis);
     std::string name = std::string(button) + kLookNames[static_cast<size_t>(look)];
     if (dpi != win::kLayoutDpi) name.append(1, '_').append(std::to_string(dpi));
     win::Bitmap drawn(
         static_cast<HBITMAP>(LoadImageA(win::Instance(), name.c_str(), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
     if (!drawn || dpi == win::ScreenDpi()) return drawn;
-    return Stretched(drawn.get(), win::Scaled(ToolbarStrip::kButtonWidth), win::Scaled(ToolbarStrip::kButtonHeight));
+    return win::Stretched(drawn.get(), win::Scaled(ToolbarStrip::kButtonWidth), win::Scaled(ToolbarStrip::kButtonHeight));
 }
 
 }  // namespace

@@ -63,6 +63,53 @@ std::optional<DWORD> Process::WaitExit(Millis wait) const {
     return code;
 }
 
+std::vector<std::string> Process::VisibleWindows() const {
+    // Its processes by the job's list of them (Wine's IsProcessInJob says no for every one).
+    std::vector<ULONG_PTR> list(2 + 1024);
+    auto* ids = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(list.data());
+    ids->NumberOfAssignedProcesses = 1024;
+    if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicProcessIdList, ids,
+                                            static_cast<DWORD>(list.size() * sizeof(ULONG_PTR)), nullptr))
+        return {};
+    struct Search {
+        std::vector<DWORD> processes;
+        std::vector<std::string> found;
+    } search;
+    for (ULONG i = 0; i < ids->NumberOfProcessIdsInList && i < 1024; ++i)
+        search.processes.push_back(static_cast<DWORD>(list[2 + i]));
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            if (!IsWindowVisible(window)) return TRUE;
+            DWORD id = 0;
+            GetWindowThreadProcessId(window, &id);
+            if (std::find(s.processes.begin(), s.processes.end(), id) == s.processes.end()) return TRUE;
+            if (auto box = ReadMessageBox(window)) {
+                s.found.push_back("box '" + box->caption + "': " + box->text);
+                return TRUE;
+            }
+            char className[64] = {};
+            GetClassNameA(window, className, sizeof className);
+            s.found.push_back(std::string(className) + " '" + Text(window) + "'");
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<std::string> Process::WindowsUntilEnd(Millis wait) const {
+    std::vector<std::string> seen;
+    WaitFor(
+        [&] {
+            bool ended = !Running();
+            for (std::string& window : VisibleWindows())
+                if (std::find(seen.begin(), seen.end(), window) == seen.end()) seen.push_back(std::move(window));
+            return ended;
+        },
+        wait);
+    return seen;
+}
+
 int Process::Started() const {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
     if (!job_ || !QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
@@ -774,6 +821,28 @@ bool TextClipped(HWND element) {
     Settle(element);
     // A pixel more or less comes of where the element centres its text at either size.
     return whole.cx > shown.cx + 1 || whole.cy > shown.cy + 1;
+}
+
+namespace {
+
+constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+constexpr char kLogPixels[] = "LogPixels";
+
+}  // namespace
+
+LogPixels::LogPixels(int dpi) {
+    DWORD size = sizeof held_;
+    had_ = RegGetValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr, &held_, &size) ==
+           ERROR_SUCCESS;
+    const DWORD value = static_cast<DWORD>(dpi);
+    RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &value, sizeof value);
+}
+
+LogPixels::~LogPixels() {
+    if (had_)
+        RegSetKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &held_, sizeof held_);
+    else
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktopKey, kLogPixels);
 }
 
 bool SavePng(const Image& image, const std::filesystem::path& file) {

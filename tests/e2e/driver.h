@@ -38,6 +38,13 @@ public:
     int Started() const;
     // The exit code once the process has ended, or nothing when it is still running after `wait`.
     std::optional<DWORD> WaitExit(Millis wait = kWait) const;
+    // The visible top-level windows of it and of every process it started, now: each as its
+    // class and caption ("#32770 'Setup'"), a message box as its caption and text
+    // ("box 'Setup': Invalid command-line parameters.").
+    std::vector<std::string> VisibleWindows() const;
+    // Watches them every few milliseconds until the process has ended (at most `wait`): every
+    // window that was visible at any moment, once each, in the order they came.
+    std::vector<std::string> WindowsUntilEnd(Millis wait = kWait) const;
     void Kill();
 
 private:
@@ -175,6 +182,21 @@ bool TextClipped(HWND element);
 bool SavePng(const Image& image, const std::filesystem::path& file);
 // The whole screen as a PNG file.
 bool Screenshot(const std::filesystem::path& file);
+
+// The screen's resolution, in dots per inch, that Wine gives the programs started while the
+// owner lives (the prefix's LogPixels; Wine reads it when a process starts, so programs already
+// running, the driver included, keep theirs). Put back as it was when the owner goes.
+class LogPixels {
+public:
+    explicit LogPixels(int dpi);
+    ~LogPixels();
+    LogPixels(const LogPixels&) = delete;
+    LogPixels& operator=(const LogPixels&) = delete;
+
+private:
+    DWORD held_ = 0;
+    bool had_ = false;
+};
 
 // The clipboard's text.
 void SetClipboardText(const std::string& text);

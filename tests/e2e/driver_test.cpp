@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{MB_ICONEXCLAMATION, e2e::Icon::Exclamation, {"OK"}, false},
                       BoxCase{MB_ICONINFORMATION | MB_SYSTEMMODAL, e2e::Icon::Information, {"OK"}, true}),
     [](const ::testing::TestParamInfo<BoxCase>& p) { return "style" + std::to_string(p.param.style); });
+
+TEST(ProcessWindows, AreWatchedForTheProgramAndThoseItStartsUntilItEnds) {
+    // The box comes from a program that the one started starts.
+    auto app = e2e::Process::Start("cmd.exe /c \"\"" + kFixture + "\" 64 \"Child Title\" \"From the child\"\"", ".");
+    std::vector<std::string> seen;
+    std::thread watcher([&] { seen = app.WindowsUntilEnd(); });
+    auto box = e2e::WaitMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(app.VisibleWindows(), std::vector<std::string>{"box 'Child Title': From the child"});
+    box->Press("OK");
+    watcher.join();
+    EXPECT_EQ(seen, std::vector<std::string>{"box 'Child Title': From the child"});
+    // Another program's windows are not its.
+    auto other = e2e::Process::Start("\"" + kFixture + "\" 0 Other Other", ".");
+    ASSERT_TRUE(e2e::WaitMessageBox(other.Id()));
+    EXPECT_EQ(app.VisibleWindows(), std::vector<std::string>{});
+}
 
 TEST(Screenshot, WritesAPngOfTheScreen) {
     auto file = std::filesystem::temp_directory_path() / "e2e-driver-shot.png";

@@ -212,7 +212,12 @@ public:
     // The drive-relative current directory of each drive other than the current one.
     std::map<char, std::string> driveDirectories;
 
-    bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0; }
+    // Files that another program holds open: they are there, yet cannot be opened for reading,
+    // and opening one for output empties it (the other program shares it for writing).
+    std::set<std::string> held;
+
+    bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0 && !held.count(path); }
+    bool HasFileEntry(const std::string& path) override { return files.count(path) > 0; }
     bool ListsAnyName(const std::string& pattern) override {
         return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
     }
@@ -238,8 +243,8 @@ public:
         if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = lengths.find(path);
         if (it != lengths.end()) return it->second;
-        auto held = contents.find(path);
-        return held == contents.end() ? 0 : static_cast<int64_t>(held->second.size());
+        auto content = contents.find(path);
+        return content == contents.end() ? 0 : static_cast<int64_t>(content->second.size());
     }
     void MakeDirectory(const std::string& path) override {
         std::string dir = path + "\\";
@@ -317,6 +322,10 @@ public:
         open[nextNumber] = path;
         return nextNumber++;
     }
+    void CreateNew(const std::string& path) override {
+        if (files.count(path)) throw RunError(58, "File already exists");
+        Close(OpenForOutput(path));
+    }
     void Close(int16_t number) override {
         if (!open.erase(number)) throw RunError(52, "Bad file name or number");
     }
@@ -362,6 +371,7 @@ public:
     int16_t OpenForInput(const std::string& path) override {
         if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
         if (!files.count(path)) throw RunError(kErrFileNotFound);
+        if (held.count(path)) throw RunError(70, "Permission denied");
         open[nextNumber] = path;
         places[nextNumber] = 0;
         return nextNumber++;
@@ -432,6 +442,17 @@ public:
         if (startFails) throw RunError(2, "The system cannot find the file specified.");
         started.push_back(line);
     }
+    // The exit code of each program waited for; 0 when it runs out.
+    std::deque<uint32_t> exitCodes;
+    std::vector<std::string> waitedFor;
+    uint32_t StartAndWait(const std::string& line) override {
+        if (startFails) throw RunError(2, "The system cannot find the file specified.");
+        waitedFor.push_back(line);
+        if (exitCodes.empty()) return 0;
+        uint32_t code = exitCodes.front();
+        exitCodes.pop_front();
+        return code;
+    }
     [[noreturn]] void Exit(int16_t code) override { throw ProcessEnded{code}; }
 };
 
@@ -470,6 +491,13 @@ public:
     int16_t DriveType(const std::string& root) override {
         auto it = driveTypes.find(root);
         return it == driveTypes.end() ? 1 : it->second;
+    }
+    std::map<std::string, int64_t, NoCase> freeBytes;  // by root; -1 when absent
+    std::vector<std::string> freeBytesAsked;
+    int64_t FreeBytes(const std::string& root) override {
+        freeBytesAsked.push_back(root);
+        auto it = freeBytes.find(root);
+        return it == freeBytes.end() ? -1 : it->second;
     }
 };
 
@@ -806,7 +834,7 @@ public:
     int32_t VersionInfoSize(const std::string& path, uint32_t& handle) override {
         handle = 0;
         auto it = resources.find(path);
-        return it == resources.end() || !files->files.count(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
+        return it == resources.end() || !files->CanOpenForReading(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);
     }
     bool ReadVersionInfo(const std::string& path, uint32_t, std::vector<uint8_t>& data) override {
         auto it = resources.find(path);

@@ -19,7 +19,6 @@ using rigwell_kit::TempFolder;
 
 const fs::path kBuilt = rigwell_kit::BuiltKit();
 const char kApp[] = "Sample App Setup";
-const char kCompleted[] = "Sample App Setup was completed successfully.";
 const char kBegin[] = "Begin the installation by clicking the button below.";
 
 struct Box {
@@ -71,7 +70,7 @@ protected:
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0,
                           KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueA(key, (dest / "SAMPLE.DLL").string().c_str());
+            for (const char* shared : {"SAMPLE.DLL", "DATA.DLL"}) RegDeleteValueA(key, (dest / shared).string().c_str());
             RegCloseKey(key);
         }
     }
@@ -79,11 +78,11 @@ protected:
         return "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + dest.string() + "\r\n[Files]\r\n" +
                files;
     }
-    // Starts the first stage on the package folder, passes the welcome and starts copying.
-    bool StartCopying(const fs::path& package) {
+    // Starts the first stage on the package folder and passes the welcome: the begin dialog.
+    HWND StartToBegin(const fs::path& package) {
         setup = e2e::Process::Start("\"" + (kit / "SETUP.exe").string() + "\" \"" + package.string() + "\"", kit);
         HWND welcome = e2e::WaitWindow(kApp, 0, e2e::kWait, "#32770");
-        if (!welcome) return false;
+        if (!welcome) return nullptr;
         GetWindowThreadProcessId(welcome, &rigwell);
         rigwell_kit::WelcomeDialog{welcome}.Ok();
         HWND begin = nullptr;
@@ -91,6 +90,11 @@ protected:
             begin = e2e::FindTopWindow(kApp, rigwell, "#32770");
             return begin && e2e::ControlByText(begin, kBegin);
         });
+        return begin;
+    }
+    // ... and starts copying.
+    bool StartCopying(const fs::path& package) {
+        HWND begin = StartToBegin(package);
         if (!begin) return false;
         e2e::Activate(begin);
         e2e::Key(VK_SPACE);
@@ -109,9 +113,11 @@ protected:
                                   {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    // The end of a run that got past the copying.
-    void EndsInSuccess() {
-        EXPECT_EQ(NextBox(), (Box{kApp, kCompleted, {"OK"}}));
+    // The end of a run that got past the copying, naming the files that were not installed.
+    void EndsInSuccess(const std::vector<std::string>& notInstalled = {}, const char* shot = nullptr) {
+        EXPECT_EQ(NextBox(), (Box{kApp, rigwell_kit::Completed("Sample App", notInstalled), {"OK"}}));
+        EXPECT_EQ(last.icon, notInstalled.empty() ? e2e::Icon::None : e2e::Icon::Exclamation);
+        if (shot) Shot(shot);
         last.Press("OK");
         EXPECT_EQ(setup.WaitExit(), 6u);
     }
@@ -232,6 +238,195 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     EXPECT_EQ(FileNotes(dest / "RWUNINST.000"), expected);
     EXPECT_EQ(rigwell_kit::LoggedAnswers(dest / "RWUNINST.000"), (std::vector<std::string>{"No", "Yes", "Ignore"}));
     EXPECT_EQ(SharedCount((dest / "SAMPLE.DLL").string()), 2);
+}
+
+TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
+    // The user's own DATA.DLL of 5000 bytes, held open by this process while Rigwell runs:
+    // with write sharing only, and without sharing.
+    const std::string users(5000, 'u');
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "DATA.DLL", "the product's library");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,DATA.DLL,DATA.DLL,$(AppPath),,$(Shared),1/1/95,5000,1.0\r\n"));
+    const std::string file = (dest / "DATA.DLL").string();
+    const Box replace{kApp,
+                      "Setup is about to replace a pre-existing file(s).  This may cause loss of data for an existing "
+                      "application.\n\nCancel setup?",
+                      {"&Yes", "&No"}};
+    struct Case {
+        const char* what;
+        DWORD share;
+        bool retry;  // let go and Retry; else Ignore
+    };
+    for (const Case& c : {Case{"shared for writing, ignored", FILE_SHARE_WRITE, false},
+                          Case{"not shared, retried once let go", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dest);
+        e2e::WriteFile(file, users);
+        HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(StartCopying(disk));
+        EXPECT_EQ(NextBox(), replace);
+        // This process cannot read what it holds; the directory entry tells the length.
+        EXPECT_EQ(fs::file_size(file), users.size()) << "emptied before the first box";
+        last.Press("No");
+        NextBox();
+        last.Press("Yes");
+        Box error = NextBox();
+        EXPECT_EQ(error.text.substr(0, file.size() + 2), file + "\n\n");
+        EXPECT_EQ(error.buttons, (std::vector<std::string>{"&Abort", "&Retry", "&Ignore"}));
+        if (c.retry) {
+            CloseHandle(held);
+            last.Press("Retry");
+        } else {
+            last.Press("Ignore");
+            NextBox();  // what ignoring means
+            last.Press("Yes");
+        }
+        EndsInSuccess(c.retry ? std::vector<std::string>{} : std::vector<std::string>{file});
+        if (!c.retry) {
+            CloseHandle(held);
+            EXPECT_TRUE(e2e::ReadFile(file) == users) << fs::file_size(file);
+            EXPECT_EQ(SharedCount(file), std::nullopt);
+        } else {
+            EXPECT_EQ(e2e::ReadFile(file), "the product's library");
+            EXPECT_EQ(SharedCount(file), 2) << "the copy that was there counts for one earlier installation";
+        }
+        std::error_code ignored;
+        fs::remove_all(dest, ignored);
+    }
+}
+
+TEST_F(Copying, WhatWasNotInstalledGetsNoIconNoAppPathsEntryAndIsNamedAtTheEnd) {
+    // The program is missing from the disk and ignored; the help file is there. A file whose
+    // folder is too deep for the install call's temporary copy is reported and skipped.
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "Sample App.hlp", "help");
+    e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
+    const std::string deep(116 - dest.string().size() - 1, 'd');
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,40960,1.0\r\n"
+                                             "File2=1,,\"Sample App.hlp\",\"Sample App.hlp\",$(AppPath),,,1/1/95,4\r\n"
+                                             "File3=1,,README.TXT,README.TXT,$(AppPath)" + deep + ",,,1/1/95,10,1.0\r\n"));
+    ASSERT_TRUE(StartCopying(disk));
+    EXPECT_EQ(NextBox(), (Box{"Setup Message", "Could not open the file named:\n\n" + (disk / "SAMPLE.EXE").string(),
+                              {"&Abort", "&Retry", "&Ignore"}}));
+    last.Press("Ignore");
+    const std::string readme = (dest / deep / "README.TXT").string();
+    EXPECT_EQ(NextBox(), (Box{kApp, readme + "\n\nCannot create temporary file.  The file could not be installed.", {"OK"}}));
+    last.Press("OK");
+    EndsInSuccess({(dest / "SAMPLE.EXE").string(), readme}, "rigwell-completed-not-whole");
+
+    const fs::path group = e2e::ProgramsFolder() / rigwell_kit::kGroup;
+    std::vector<std::string> links;
+    for (const auto& entry : fs::directory_iterator(group)) links.push_back(entry.path().filename().string());
+    EXPECT_EQ(links, std::vector<std::string>{"Sample App Help.lnk"});
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\SAMPLE.EXE", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
+}
+
+TEST_F(Copying, APackagePast2GBGoesOntoADriveWithRoomForIt) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, &total, &free));
+    if (available.QuadPart < (5ull << 30)) GTEST_SKIP() << "drive C: has less than 5 GB free";
+    // The list says 4 GB; the files themselves are small.
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "A.DAT", "a");
+    e2e::WriteFile(disk / "B.DAT", "b");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
+                                             "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,2000000000\r\n"));
+    ASSERT_TRUE(StartCopying(disk));
+    // No disk-space dialog: the run goes straight through.
+    EndsInSuccess();
+    EXPECT_EQ(e2e::ReadFile(dest / "B.DAT"), "b");
+}
+
+// Waits until the run's log holds an action of the key whose data has `text`.
+bool ActionLogged(const std::string& key, const std::string& text) {
+    return e2e::WaitFor(
+        [&] {
+            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+                if (r[0] == "ACTION" && r.size() == 3 && r[1] == key && r[2].find(text) != std::string::npos) return true;
+            return false;
+        },
+        e2e::Millis{20000});
+}
+
+// The process's visible status window: a dialog without a caption.
+RECT StatusWindowOf(DWORD process) {
+    struct Search {
+        DWORD process;
+        RECT found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char cls[32] = {};
+            GetClassNameA(w, cls, sizeof cls);
+            if (owner != s->process || !IsWindowVisible(w) || std::string(cls) != "#32770" ||
+                GetWindowTextLengthA(w) != 0)
+                return TRUE;
+            GetWindowRect(w, &s->found);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(Copying, TheBackdropRepaintsWhereTheCopyDialogWas) {
+    // The library holds the run for a while at the folder of the file and at the file itself,
+    // while the copy dialog shows, and at the program group's, while the icons' status window
+    // shows.
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", "Tamsel Software");
+    fs::path disk = kit / "disk1";
+    e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
+    e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,README.TXT,README.TXT,$(AppPath)Tamsel Software,,,1/1/95,10,1.0\r\n"));
+    // What an earlier run left there must not be read as this run's.
+    std::error_code ignored;
+    fs::remove(TempFolder() + "RWSETUP.LOG", ignored);
+    // The picture button's keys are posted, not pressed: the driver would wait for the thread,
+    // which looks for no events until the run's end.
+    HWND begin = StartToBegin(disk);
+    ASSERT_TRUE(begin);
+    HWND picture = rigwell_kit::BeginDialog{begin}.Picture();
+    ASSERT_TRUE(picture);
+    PostMessageA(picture, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageA(picture, WM_KEYUP, VK_SPACE, 0xC0000001);
+    ASSERT_TRUE(ActionLogged("CreateDir", "Tamsel Software"));
+    Sleep(200);
+    HWND copy = HeldDialog(rigwell);
+    ASSERT_TRUE(copy);
+    RECT was{};
+    GetWindowRect(copy, &was);
+
+    ASSERT_TRUE(ActionLogged("ShellFolder", "Tamsel Software"));
+    Sleep(300);
+    RECT status = StatusWindowOf(rigwell);
+    ASSERT_LT(status.left, status.right);
+    Shot("rigwell-icons-after-copy");
+    // Where the copy dialog was and the status window is not, the backdrop's bands: no red, and
+    // the green of every band.
+    e2e::Image screen = e2e::CaptureScreen(was);
+    int stale = 0, seen = 0;
+    for (int y = was.top; y < was.bottom; y += 4)
+        for (int x = was.left; x < was.right; x += 4) {
+            POINT p{x, y};
+            if (PtInRect(&status, p)) continue;
+            uint32_t pixel = screen.At(x - was.left, y - was.top);
+            ++seen;
+            if ((pixel >> 16) != 0 || ((pixel >> 8) & 0xFF) != 120) ++stale;
+        }
+    EXPECT_GT(seen, 100);
+    EXPECT_EQ(stale, 0) << "of " << seen;
+    // And the status window shows its text (dark on light) while the step runs.
+    e2e::Image shown = e2e::CaptureScreen(status);
+    int dark = 0;
+    for (uint32_t pixel : shown.pixels) dark += (pixel >> 16) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+    EXPECT_GT(dark, 50);
+    EndsInSuccess();
 }
 
 TEST_F(Copying, ASplitFileComesFromThreeDisksInDriveA) {

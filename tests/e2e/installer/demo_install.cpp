@@ -8,6 +8,10 @@
 //   rigwell_demo_install remove SHOTS_FOLDER answers the removal utility that Wine's list of
 //                                            installed programs has started, saving screenshots
 //   rigwell_demo_install left                prints what of the installation is left
+//   rigwell_demo_install quiet SETUP LOG     runs SETUP /quiet /log=LOG, watching for any window,
+//                                            and ends with its exit code
+//   rigwell_demo_install quiet-remove        runs the uninstall entry's QuietUninstallString
+//                                            likewise
 #include "driver.h"
 
 #include <shellapi.h>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,8 +121,13 @@ int Report() {
         const std::string entry = uninstall + "\\RWUNINST #" + std::to_string(n);
         const std::string name = Value(entry, "DisplayName");
         if (name.empty()) break;
-        std::printf("HKEY_LOCAL_MACHINE\\%s:\n  DisplayName = %s\n  UninstallString = %s\n", entry.c_str(),
-                    name.c_str(), Value(entry, "UninstallString").c_str());
+        std::printf("HKEY_LOCAL_MACHINE\\%s:\n", entry.c_str());
+        for (const char* text : {"DisplayName", "UninstallString", "QuietUninstallString", "Publisher", "DisplayVersion",
+                                 "DisplayIcon", "InstallLocation"})
+            std::printf("  %s = %s\n", text, Value(entry, text).c_str());
+        for (const char* number : {"EstimatedSize", "NoModify", "NoRepair"})
+            std::printf("  %s = %lu\n", number,
+                        static_cast<unsigned long>(e2e::RegistryNumber(HKEY_LOCAL_MACHINE, entry, number).value_or(0)));
     }
 
     // The log's actions and what became of them.
@@ -189,6 +199,26 @@ int Left() {
     return left == 0 ? 0 : 1;
 }
 
+// Runs a command line to its end, watching for any window of it or of what it starts; its
+// exit code.
+int Unattended(const std::string& commandLine) {
+    std::printf("%s\n", commandLine.c_str());
+    auto process = e2e::Process::Start(commandLine, ".");
+    const std::vector<std::string> seen = process.WindowsUntilEnd(std::chrono::milliseconds(120000));
+    auto code = process.WaitExit(std::chrono::milliseconds(0));
+    if (!code) return Fail("it did not end");
+    std::printf("Windows seen while it ran: %s\n", seen.empty() ? "none" : "");
+    for (const std::string& window : seen) std::printf("  %s\n", window.c_str());
+    return static_cast<int>(*code);
+}
+
+int QuietRemove() {
+    const std::string entry = std::string(kCurrentVersion) + "\\Uninstall\\RWUNINST #1";
+    const std::string quiet = Value(entry, "QuietUninstallString");
+    if (quiet.empty()) return Fail("no QuietUninstallString in " + entry);
+    return Unattended(quiet);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,5 +228,9 @@ int main(int argc, char** argv) {
     if (mode == "start") return Start(argc > 2 && std::string(argv[2]) == "wait");
     if (mode == "remove" && argc > 2) return Remove(argv[2]);
     if (mode == "left") return Left();
-    return Fail("usage: rigwell_demo_install drive SHOTS_FOLDER | report | start [wait] | remove SHOTS_FOLDER | left");
+    if (mode == "quiet" && argc > 3)
+        return Unattended("\"" + std::string(argv[2]) + "\" /quiet /log=\"" + std::string(argv[3]) + "\"");
+    if (mode == "quiet-remove") return QuietRemove();
+    return Fail("usage: rigwell_demo_install drive SHOTS_FOLDER | report | start [wait] | remove SHOTS_FOLDER | left | "
+                "quiet SETUP LOG | quiet-remove");
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -585,6 +586,7 @@ TEST_F(Installing, NoToQuittingAtAMissingSourceGoesOnAndTheLogHoldsEachAnswer) {
     last.Press("Ignore");
     EXPECT_EQ(NextBox().caption, kTitle);
     last.Press("OK");
+    // Completed, with the help file left out.
     EXPECT_EQ(setup.WaitExit(), 6u);
     EXPECT_EQ(LoggedAnswers(kDefaultDest + "RWUNINST.LOG"), (std::vector<std::string>{"Abort", "No", "Ignore"}));
 }
@@ -855,22 +857,37 @@ TEST_F(Installing, ASecondStartDuringARunIsRefusedAndChangesNothing) {
     const e2e::PrefixSnapshot during = e2e::TakeSnapshot();
     const std::vector<std::string> runs = LeftOfTheRuns();
     ASSERT_EQ(runs, std::vector<std::string>{"RUN1.LOG"});
+    const fs::path diagnostics = kit / "second start.txt";
+    const std::string quiet = " /quiet /log=" + Quoted(diagnostics);
+    const std::string setupExe = Quoted(kit / "SETUP.exe") + " " + Quoted(package);
+    const std::string rigwellExe = Quoted(kit / "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
+                                   Quoted(InstalledRemoval());
+    // Told in a box, or, unattended, in the diagnostic log and the exit code alone.
     struct Start {
         const char* name;
         std::string command;
         DWORD code;
+        const char* logged;
     } starts[] = {
-        {"the first stage", Quoted(kit / "SETUP.exe") + " " + Quoted(package), 97},
-        {"Rigwell itself", Quoted(kit / "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " + Quoted(InstalledRemoval()), 5},
+        {"the first stage", setupExe, 97, nullptr},
+        {"Rigwell itself", rigwellExe, 5, nullptr},
+        {"the first stage, quiet", setupExe + quiet, 2, "SETUP refused: another installation is running"},
+        {"Rigwell itself, quiet", rigwellExe + quiet, 2, "Rigwell refused: another installation is running"},
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
+        fs::remove(diagnostics);
         auto second = e2e::Process::Start(start.command, kit);
-        auto box = e2e::WaitMessageBox(second.Id());
-        ASSERT_TRUE(box);
-        EXPECT_EQ(BoxOf(*box), Expected("Setup", kBusy, 48));
-        Shot("rigwell-second-start");
-        box->Press("OK");
+        if (start.logged) {
+            EXPECT_EQ(second.WindowsUntilEnd(), std::vector<std::string>{});
+            EXPECT_TRUE(Holds(DiagnosticLines(diagnostics), start.logged));
+        } else {
+            auto box = e2e::WaitMessageBox(second.Id());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(BoxOf(*box), Expected("Setup", kBusy, 48));
+            Shot("rigwell-second-start");
+            box->Press("OK");
+        }
         EXPECT_EQ(second.WaitExit(), start.code);
         EXPECT_EQ(e2e::Listed(e2e::SnapshotDifferences(during, e2e::TakeSnapshot(), {{kit.string()}, {}})), "");
         EXPECT_EQ(LeftOfTheRuns(), runs);
@@ -924,5 +941,133 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{"AtTheEndOfALine", "COMMIT\tPrivateFile\t" + kApp + "\\Postvane.exe\"\r\n", 0,
                           "before the installation was complete"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// Unattended runs of the first stage: with its switches after the package folder, and the
+// diagnostic log in the installation disk's folder.
+class Unattended : public Installing {
+protected:
+    e2e::Process StartWith(const std::string& switches) {
+        return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(package) + " " + switches + " /log=" +
+                                       Quoted(diagnostics()),
+                                   kit);
+    }
+    fs::path diagnostics() const { return kit / "setup log.txt"; }
+    // The removal utility's command line, as it recorded it.
+    std::string RemovalRecord() const { return e2e::ReadFile(kit / "RWUNINST.REC"); }
+};
+
+TEST_F(Unattended, AQuietInstallShowsNoWindowAndItsQuietRemovalLeavesNothing) {
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    setup = StartWith("/quiet");
+    EXPECT_EQ(setup.WindowsUntilEnd(e2e::Millis{60000}), std::vector<std::string>{});
+    EXPECT_EQ(setup.WaitExit(), 6u);
+    EXPECT_EQ(NamesIn(kDefaultDest), (std::vector<std::string>{"Postvane.exe", "Postvane.hlp", "RWUNINST.LOG"}));
+
+    // The log: the first stage, then Rigwell step by step, file by file, to its exit code.
+    const std::vector<std::string> lines = DiagnosticLines(diagnostics());
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines.front(), "SETUP start " + Logged(Quoted(package)) + " /quiet /log=" + Logged(Quoted(diagnostics())));
+    EXPECT_EQ(lines[1].rfind("Rigwell start ", 0), 0u) << lines[1];
+    for (const std::string& line :
+         {std::string("Rigwell step InitResourceTexts"), std::string("Rigwell step CopyFileSection"),
+          "Rigwell file " + Logged(kDefaultDest + "Postvane.exe") + ": installed",
+          std::string("Rigwell step RegisterRemovalUtility"),
+          std::string("Rigwell answer OK (unattended: the end is told by the exit code)"),
+          std::string("Rigwell exit code 6 (installed)")})
+        EXPECT_TRUE(Holds(lines, line)) << line;
+    EXPECT_EQ(lines.back(), "SETUP exit code 6");
+
+    // The uninstall entry, as the list of programs and deployment tools read it.
+    const std::string entry = kUninstall + "\\RWUNINST #1";
+    const std::string removal = InstalledRemoval() + " -n \"" + kDefaultDest + "RWUNINST.LOG\" ";
+    EXPECT_EQ(TextValue(entry, "DisplayName"), "Postvane");
+    EXPECT_EQ(TextValue(entry, "UninstallString"), removal);
+    EXPECT_EQ(TextValue(entry, "QuietUninstallString"), removal + "/quiet");
+    EXPECT_EQ(TextValue(entry, "Publisher"), "Tamsel Software");
+    // The program's version, as RWPACK read it into its file line.
+    const std::string line = Get("Files", "File1");
+    EXPECT_EQ(TextValue(entry, "DisplayVersion"), line.substr(line.rfind(',') + 1));
+    EXPECT_EQ(TextValue(entry, "DisplayIcon"), kDefaultDest + "Postvane.exe");
+    EXPECT_EQ(TextValue(entry, "InstallLocation"), kDefaultDest);
+    DWORD perCluster = 0, perSector = 0, free = 0, total = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &perCluster, &perSector, &free, &total));
+    const uintmax_t unit = uintmax_t{perCluster} * perSector;
+    uintmax_t taken = 0;
+    for (const char* file : {"Postvane.exe", "Postvane.hlp"}) taken += (fs::file_size(kDefaultDest + file) + unit - 1) / unit * unit;
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_LOCAL_MACHINE, entry, "EstimatedSize"), (taken + 1023) / 1024);
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_LOCAL_MACHINE, entry, "NoModify"), 1u);
+    EXPECT_EQ(e2e::RegistryNumber(HKEY_LOCAL_MACHINE, entry, "NoRepair"), 1u);
+
+    // Removed by its quiet uninstall string as a deployment tool runs it: nothing shown, all gone.
+    auto quiet = e2e::Process::Start(TextValue(entry, "QuietUninstallString"), kit);
+    EXPECT_EQ(quiet.WindowsUntilEnd(e2e::Millis{60000}), std::vector<std::string>{});
+    EXPECT_EQ(quiet.WaitExit(), 0u);
+    EXPECT_EQ(Changes(before), "");
+}
+
+TEST_F(Unattended, AQuietRunThatMeetsAMissingSourceEndsWithItsCodeAndLeavesThePrefixAsItWas) {
+    fs::remove(package / "Postvane.hlp");
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    setup = StartWith("/quiet");
+    EXPECT_EQ(setup.WindowsUntilEnd(e2e::Millis{60000}), std::vector<std::string>{});
+    EXPECT_EQ(setup.WaitExit(), 11u);
+    EXPECT_EQ(Changes(before), "");
+    // Undone by the removal utility, quiet and hidden, which Rigwell waited for.
+    EXPECT_EQ(RemovalRecord(), InstalledRemoval() + " -n \"" + StageLog() + "\" -e 2 -f /log=" +
+                                   Quoted(diagnostics()) + " /quiet\r\nshow 0\r\n");
+    const std::vector<std::string> lines = DiagnosticLines(diagnostics());
+    for (const std::string& line :
+         {"Rigwell box \"Setup Message\" [exclamation; Abort Retry Ignore]: Could not open the file named:\\n\\n" +
+              Logged(package / "Postvane.hlp"),
+          std::string("Rigwell answer Abort (unattended: a missing source file or disk fails the run)"),
+          std::string("RWUNINST exit code 0 (removed: every change its installation log records was undone)"),
+          std::string("Rigwell exit code 11 (a source file or disk is missing (unattended); undone)")})
+        EXPECT_TRUE(Holds(lines, line)) << line;
+    EXPECT_EQ(lines.back(), "SETUP exit code 11");
+}
+
+TEST_F(Unattended, APassiveRunShowsTheCopyDialogAndAsksNothing) {
+    // A large file, so that the copy dialog is there for a while.
+    AddFile("BIG.DAT", std::string(64 << 20, 'x'), "");
+    setup = StartWith("/passive");
+    // Every window it shows, watched from its start to its end.
+    std::vector<std::string> seen;
+    std::thread watcher([&] { seen = setup.WindowsUntilEnd(e2e::Millis{60000}); });
+    HWND copy = WaitDialog(kTitle, "Destination File:");
+    EXPECT_TRUE(copy) << "no copy dialog";
+    // At once: its bar moves until it goes.
+    if (copy) Shot("rigwell-passive-copy");
+    watcher.join();
+    EXPECT_EQ(setup.WaitExit(), 6u);
+    EXPECT_TRUE(Holds(seen, "RigwellBackdrop 'Postvane Setup'"));
+    for (const std::string& window : seen) EXPECT_EQ(window.rfind("box ", 0), std::string::npos) << window;
+    EXPECT_TRUE(fs::exists(kDefaultDest + "BIG.DAT"));
+}
+
+TEST_F(Unattended, ASwitchItDoesNotKnowIsRefusedBeforeAnythingChanges) {
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    auto quiet = StartWith("/quiet /S");
+    EXPECT_EQ(quiet.WindowsUntilEnd(), std::vector<std::string>{});
+    EXPECT_EQ(quiet.WaitExit(), 2u);
+    EXPECT_TRUE(Holds(DiagnosticLines(diagnostics()), "SETUP switches refused: there is no switch /S"));
+
+    auto interactive = e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(package) + " /S", kit);
+    auto box = e2e::WaitMessageBox(interactive.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(BoxOf(*box), Expected("Setup", "Invalid command-line parameters.  Unable to continue.", kIconStop));
+    ShotOf(box->hwnd, "setup-unknown-switch");
+    box->Press("OK");
+    EXPECT_EQ(interactive.WaitExit(), 90u);
+
+    auto usage = e2e::Process::Start(Quoted(kit / "SETUP.exe") + " /?", kit);
+    box = e2e::WaitMessageBox(usage.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text.rfind("SETUP.EXE [package folder] [switches]\n", 0), 0u) << box->text;
+    EXPECT_NE(box->text.find("\n11\ta source file or disk is missing (unattended); undone"), std::string::npos);
+    ShotOf(box->hwnd, "setup-usage");
+    box->Press("OK");
+    EXPECT_EQ(usage.WaitExit(), 2u);
+    EXPECT_EQ(Changes(before), "");
+}
 
 }  // namespace

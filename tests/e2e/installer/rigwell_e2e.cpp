@@ -3,6 +3,9 @@
 // it said when it had undone the run.
 #include "rigwell_kit.h"
 
+#include "ui/copy_win32.h"
+#include "ui/disk_space_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,11 +99,11 @@ std::string WindowsList() {
     return std::string(windows) + "\\SETUP.LST";
 }
 
-// Free bytes of a drive as the setup toolkit reports them, at most 2,147,483,647.
-int64_t ReportedFree(const std::string& root) {
+// Free bytes of a drive.
+int64_t FreeOn(const std::string& root) {
     ULARGE_INTEGER available{}, total{}, free{};
     GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free);
-    return std::min<int64_t>(static_cast<int64_t>(available.QuadPart), 2147483647);
+    return static_cast<int64_t>(available.QuadPart);
 }
 
 int64_t Rounded(int64_t size, const std::string& root) {
@@ -143,6 +146,27 @@ std::string SystemText(DWORD code) {
 
 bool ShowsPrefixes(HWND label) { return !(GetWindowLongA(label, GWL_STYLE) & SS_NOPREFIX); }
 
+// The process's copy dialog, found without a message to it, whose thread may be held.
+HWND HeldCopyDialog(DWORD process) {
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search{process, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            // Its destination's label and its Cancel button, and no path box (the directory
+            // dialog's elements are numbered alike).
+            if (ProcessOf(w) != s->process || !IsWindowVisible(w) || !GetDlgItem(w, rigwell::kLblDestFile) ||
+                !GetDlgItem(w, rigwell::kCmdCopyExit) || GetDlgItem(w, rigwell::kTxtPath))
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 class Destination : public FirstStage {
 protected:
     void SetUp() override {
@@ -174,12 +198,12 @@ protected:
         e2e::Key(VK_SPACE);
         return WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
     }
-    // The end of a run that got past the space check: the package installed, the removal
-    // utility not started.
-    void EndsInSuccess() {
-        EXPECT_EQ(
-            Dialogue(setup),
-            (std::vector<Box>{Expected("Sample App Setup", "Sample App Setup was completed successfully.", kStyleOk)}));
+    // The end of a run that got past the space check: the package installed but for the files
+    // named, the removal utility not started.
+    void EndsInSuccess(const std::vector<std::string>& notInstalled = {}) {
+        EXPECT_EQ(Dialogue(setup),
+                  (std::vector<Box>{Expected("Sample App Setup", Completed("Sample App", notInstalled),
+                                             notInstalled.empty() ? kStyleOk : kStyleOk + kIconExclamation)}));
         EXPECT_EQ(setup.WaitExit(), 6u);
         EXPECT_FALSE(fs::exists(kit / "RWUNINST.REC"));
     }
@@ -370,6 +394,99 @@ TEST_F(Destination, ADefaultNamingAFileLeadsToTheDirectoryDialog) {
     EndsInSuccess();
 }
 
+TEST_F(Destination, ADestinationTooLongForTheInstallCallIsRefusedWhereItIsChosen) {
+    // 116 characters with the trailing backslash are what the install call serves; one more is refused.
+    const std::string base = "C:\\Rigwell Dest\\" + Name() + "\\";
+    const std::string fits = base + std::string(116 - base.size() - 1, 'x');
+    const std::string tooLong = fits + "y";
+    const auto refused = [](const std::string& dir) {
+        return Expected("Invalid Directory Name",
+                        "The specified directory:\n\n" + dir +
+                            "\n\nis invalid, incomplete, or write protected.  Please type a full path with drive "
+                            "letter; for example 'C:\\APPS'.",
+                        kStyleOk + kIconExclamation);
+    };
+    e2e::WriteFile(kit / "disk1" / "SAMPLE.EXE", "the program");
+    Package("[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + tooLong +
+            "\r\n[Files]\r\nFile1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,11,1.0\r\n");
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    WelcomeDialog{welcome}.Ok();
+    // The default, before anything else.
+    EXPECT_EQ(NextBox(), refused(tooLong + "\\"));
+    last.Press("OK");
+    EXPECT_EQ(NextBox().text.substr(0, 52), "Setup was unable to determine a valid default destin");
+    last.Press("OK");
+
+    // The directory dialog: typed, refused, and the dialog stays.
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
+    ASSERT_TRUE(path);
+    e2e::SetText(path.PathBox(), tooLong);
+    path.Ok();
+    EXPECT_EQ(NextBox(), refused(tooLong + "\\"));
+    last.Press("OK");
+    ASSERT_TRUE(e2e::Settle(path.window));
+    EXPECT_TRUE(e2e::Visible(path.window));
+
+    // At the limit it is taken, and the file really goes there.
+    e2e::SetText(path.PathBox(), fits);
+    path.Ok();
+    EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + fits +
+                                  "\\\n\ndoes not exist.  Do you want the directory to be created?");
+    last.Press("Yes");
+    HWND begin = WaitDialog("Sample App Setup", kBeginText, rigwell);
+    ASSERT_TRUE(begin);
+    e2e::Activate(begin);
+    e2e::Key(VK_SPACE);
+    EndsInSuccess();
+    EXPECT_EQ(e2e::ReadFile(fs::path(fits) / "SAMPLE.EXE"), "the program");
+}
+
+TEST_F(Destination, EnterOnAFolderOfTheListOpensItAsADoubleClickDoes) {
+    BeginDialog begin{StartToBegin(kSample)};
+    ASSERT_TRUE(begin);
+    e2e::Click(begin.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(e2e::Activate(path.window));
+    e2e::Key('D', VK_MENU);
+    ASSERT_EQ(e2e::Focused(path.window), path.Folders());
+    // The drive's root is open and chosen: Down chooses its first folder, and Enter opens it.
+    const std::vector<std::string> items = e2e::ListItems(path.Folders());
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_EQ(items[0], "C:\\");
+    e2e::Key(VK_DOWN);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return path.Path() == "C:\\" + items[1]; }, e2e::Millis{3000})) << path.Path();
+    EXPECT_EQ(e2e::ListItems(path.Folders())[1], items[1]);
+    // Up chooses the root: Enter opens it, and takes nothing.
+    e2e::Key(VK_UP);
+    e2e::Key(VK_RETURN);
+    EXPECT_TRUE(e2e::WaitFor([&] { return path.Path() == "C:\\"; }, e2e::Millis{3000})) << path.Path();
+    EXPECT_TRUE(e2e::Visible(path.window));
+    EXPECT_TRUE(e2e::NoMessageBox(path.window));
+
+    // Anywhere else Enter is OK's: in the path box a new directory is asked about.
+    const std::string chosen = "C:\\Rigwell Dest\\" + Name() + "\\By Keys";
+    e2e::Key('P', VK_MENU);
+    ASSERT_EQ(e2e::Focused(path.window), path.PathBox());
+    e2e::SetText(path.PathBox(), chosen);
+    e2e::Key(VK_RETURN);
+    EXPECT_EQ(NextBox().text, "The destination directory:\n\n" + chosen +
+                                  "\\\n\ndoes not exist.  Do you want the directory to be created?");
+    last.Press("Yes");
+    ASSERT_TRUE(e2e::WaitGone(path.window));
+    EXPECT_TRUE(e2e::ControlByText(begin.window, chosen + "\\"));
+    e2e::Click(begin.Exit());
+    EXPECT_EQ(NextBox().text, "Are you sure you want to Exit?");
+    last.Press("Yes");
+    EXPECT_EQ(Dialogue(setup), Interrupted());
+    EXPECT_EQ(setup.WaitExit(), 3u);
+    EXPECT_EQ(Removal(), (std::vector<std::string>{RemovalCommand(3), kUndone}));
+}
+
 TEST_F(Destination, ADestinationAmongTheSourceFilesIsRefused) {
     const std::string inside = (kit / "Installed").string();
     HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + inside + "\r\n");
@@ -430,28 +547,55 @@ std::vector<std::string> SpaceRows(HWND space) {
     return texts;
 }
 
+// File lines "File<n>" from n = `next` on, of files of 2,147,483,647 bytes each as the list
+// says, that need more than drive Z: has free; `bytes` grows by what they need there and
+// `next` is the number after them. Each file is put on `disk`, one byte long.
+std::string MoreThanZHas(int& next, int64_t& bytes, const fs::path& disk) {
+    constexpr int64_t kLargest = 2147483647;
+    std::string lines;
+    for (int64_t needed = FreeOn("Z:\\") + (1ll << 30); needed > 0; needed -= kLargest, ++next) {
+        std::string name = "FILL" + std::to_string(next) + ".DAT";
+        e2e::WriteFile(disk / name, "f");
+        lines += "File" + std::to_string(next) + "=1,," + name + "," + name + ",$(AppPath),,,1/1/95," +
+                 std::to_string(kLargest) + "\r\n";
+        bytes += Rounded(kLargest, "Z:\\");
+    }
+    return lines;
+}
+
+// A figure of the space dialog ("12 K") in kilobytes.
+int64_t KilobytesIn(const std::string& text) { return std::stoll(text); }
+
 // The rows shown when drive Z: alone needs `required` bytes: C: and Z:, each with what it
-// needs, what it has free and what it lacks.
-std::vector<std::string> RowsOfZ(int64_t required) {
-    const int64_t freeZ = ReportedFree("Z:\\");
-    return {"C:", "0 K", Kilobytes(ReportedFree("C:\\")), "0 K",
-            "Z:", Kilobytes(required), Kilobytes(freeZ), Kilobytes(required - freeZ)};
+// needs, what it has free (as the drive had about then: other programs write on the same
+// disk) and what it lacks.
+void ExpectRowsOfZ(HWND space, int64_t required) {
+    constexpr int64_t kWhile = 1ll << 20;  // a gigabyte written or freed meanwhile, in kilobytes
+    const std::vector<std::string> rows = SpaceRows(space);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>({rows[0], rows[1], rows[3], rows[4], rows[5]}),
+              (std::vector<std::string>{"C:", "0 K", "0 K", "Z:", Kilobytes(required)}));
+    EXPECT_NEAR(KilobytesIn(rows[2]), FreeOn("C:\\") / 1024, kWhile) << rows[2];
+    EXPECT_NEAR(KilobytesIn(rows[6]), FreeOn("Z:\\") / 1024, kWhile) << rows[6];
+    EXPECT_NEAR(KilobytesIn(rows[7]), KilobytesIn(rows[5]) - KilobytesIn(rows[6]), 1) << rows[7];
 }
 
 TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
-    // More than 2 GB in all: more than the library can report free on any drive.
+    // More than drive Z: has free.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
+    int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
+    int next = 3;
+    const std::string fill = MoreThanZHas(next, required, kit / "disk1");
     HWND begin = StartToBegin("[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
                               "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
-                              "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n");
+                              "File2=1,,B.DAT,B.DAT,$(AppPath),,,1/1/95,1500000000\r\n" + fill);
     ASSERT_TRUE(begin);
-    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
-        EXPECT_EQ(SpaceRows(space), rows);
+        ExpectRowsOfZ(space, required);
         for (const char* label : {"Space Required", "Space Available", "Space Needed", "&Change Drive", "E&xit Setup"})
             EXPECT_TRUE(e2e::ControlByText(space, label)) << label;
         if (round == 1) {
@@ -465,7 +609,7 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
             e2e::Click(e2e::ControlByText(space, "&Install Now", "Button"));
         }
     }
-    // The package holds neither file: each is asked for, and ignored.
+    // The package holds neither of the first two files: each is asked for, and ignored.
     for (const char* file : {"A.DAT", "B.DAT"}) {
         EXPECT_EQ(NextBox(), (Box{"Setup Message",
                                   "Could not open the file named:\n\n" + (kit / "disk1" / file).string(),
@@ -473,28 +617,115 @@ TEST_F(Destination, ADriveShortOfSpaceShowsTheDrivesAndTheWaysOn) {
                                   {"&Abort", "&Retry", "&Ignore"}}));
         last.Press("Ignore");
     }
-    EndsInSuccess();
+    EndsInSuccess({dest + "\\A.DAT", dest + "\\B.DAT"});
     std::error_code ignored;
     fs::remove_all(dest, ignored);
 }
 
+// Rigwell's windows with the screen at 96 and 144 dots per inch: each is its layout made
+// larger by the screen's resolution, shows its texts whole, and is taken as a picture
+// (e2e-shots/rigwell-<window>-<dpi>dpi.png).
+class InstallerResolution : public Destination, public ::testing::WithParamInterface<int> {
+protected:
+    // Twips of the layout in pixels of this screen.
+    int At(int twips) const { return MulDiv(twips, GetParam(), 1440); }
+    std::string ShotName(const char* window) const {
+        return std::string("rigwell-") + window + "-" + std::to_string(GetParam()) + "dpi";
+    }
+    // The window's client area is `width` twips wide, none of these elements cuts its text
+    // off, and the window is taken as a picture.
+    void ExpectWhole(HWND window, const char* name, int width, std::initializer_list<int> ids) {
+        ASSERT_TRUE(window) << name;
+        ASSERT_TRUE(e2e::Activate(window)) << name;
+        ASSERT_TRUE(e2e::Settle(window)) << name;
+        EXPECT_NEAR(e2e::ClientSize(window).right, At(width), 1) << name;
+        for (int id : ids) {
+            HWND element = e2e::ControlById(window, id);
+            ASSERT_TRUE(element) << name << " " << id;
+            EXPECT_FALSE(e2e::TextClipped(element)) << name << " " << id << " \"" << e2e::Text(element) << "\"";
+        }
+        ShotOf(window, ShotName(name));
+    }
+};
+
+TEST_P(InstallerResolution, EveryWindowShowsItsTextsWhole) {
+    e2e::LogPixels resolution(GetParam());
+    // The program held while the copy dialog shows it, and more than drive Z: has free.
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", "SAMPLE.EXE");
+    const std::string dest = "Z:\\rigwell-e2e-resolution-" + std::to_string(GetParam());
+    e2e::WriteFile(kit / "disk1" / "SAMPLE.EXE", "the program");
+    int64_t required = Rounded(11, "Z:\\");
+    int next = 2;
+    const std::string fill = MoreThanZHas(next, required, kit / "disk1");
+    Package("[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + dest +
+            "\r\n[Files]\r\nFile1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,11,1.0\r\n" + fill);
+    setup = StartFirstStage();
+    HWND welcome = e2e::WaitWindow("Sample App Setup", 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    rigwell = ProcessOf(welcome);
+    ExpectWhole(welcome, "welcome", 6480, {rigwell::kLblWelcome, rigwell::kCmdOK, rigwell::kCmdExit});
+    WelcomeDialog{welcome}.Ok();
+
+    BeginDialog begin{WaitDialog("Sample App Setup", kBeginText, rigwell)};
+    ExpectWhole(begin.window, "begin", 6930, {rigwell::kLblBegin, rigwell::kCmdChDir, rigwell::kBeginExit});
+    // The picture drawn for the resolution: 64 pixels at 96 dots per inch.
+    EXPECT_EQ(e2e::ClientSize(begin.Picture()).right, MulDiv(64, GetParam(), 96));
+
+    e2e::Click(begin.ChangeDirectory());
+    PathDialog path{WaitDialog("Change Directory", "Enter or select a destination directory.", rigwell)};
+    ExpectWhole(path.window, "directory", 5490,
+                {rigwell::kLblPath, rigwell::kLblDirs, rigwell::kLblDrives, rigwell::kPathOK, rigwell::kPathCancel});
+    path.Cancel();
+    ASSERT_TRUE(e2e::WaitGone(path.window));
+
+    // The focus stayed on "&Change Directory": the picture is clicked.
+    const POINT center = e2e::CenterOf(begin.Picture());
+    e2e::MouseMove(center);
+    e2e::MouseDown(center);
+    e2e::MouseUp(center);
+    HWND space = WaitDialog("Sample App Setup", "There is not enough free disk space on one or more drives.", rigwell);
+    ExpectWhole(space, "disk-space", 5355 - 2 * GetSystemMetrics(SM_CXFIXEDFRAME) * 1440 / GetParam(),
+                {rigwell::kLblNoSpace, rigwell::kLblDiskH, rigwell::kLblReqH, rigwell::kLblAvailH, rigwell::kLblNeedH,
+                 rigwell::kLblDisk + 1, rigwell::kLblReq + 1, rigwell::kLblAvail + 1, rigwell::kLblNeed + 1,
+                 rigwell::kCmdChgDrv, rigwell::kCmdInstall, rigwell::kCmdSpaceExit});
+    e2e::Click(e2e::ControlById(space, rigwell::kCmdInstall));
+
+    // The copy dialog while the library holds the run: its thread is not asked anything.
+    ASSERT_TRUE(e2e::WaitFor([&] { return HeldCopyDialog(rigwell) != nullptr; }, e2e::Millis{20000}));
+    Sleep(300);
+    HWND copy = HeldCopyDialog(rigwell);
+    ASSERT_TRUE(copy);
+    RECT client{};
+    GetClientRect(copy, &client);
+    EXPECT_EQ(client.right, At(5910));
+    Shot(ShotName("copy"));
+    EndsInSuccess();
+    SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", nullptr);
+    std::error_code ignored;
+    fs::remove_all(dest, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, InstallerResolution, ::testing::Values(96, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
+
 TEST_F(Destination, ASplitFileAtTheEndOfTheListAndChangeDrive) {
-    // More than 2 GB on one drive, more than the library can report free: the space dialog and
-    // its "&Change Drive" come up.
+    // More than drive Z: has free: the space dialog and its "&Change Drive" come up.
     const std::string dest = "Z:\\rigwell-e2e-" + Name();
-    const std::string list = "[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
-                             "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n"
-                             "File2=2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000\r\n";
+    int64_t required = Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\");
+    int next = 2;
+    std::string list = "[Setup]\r\nTitle=Sample App\r\nDefaultDir=" + dest +
+                       "\r\n[Files]\r\nFile1=1,,A.DAT,A.DAT,$(AppPath),,,1/1/95,2000000000\r\n" +
+                       MoreThanZHas(next, required, kit / "disk1");
+    list += "File" + std::to_string(next) + "=2,x,PART.1,PART.DAT,$(AppPath),,,1/1/95,1500000000\r\n";
 
     // Complete, the split file counts alike before "&Change Drive" and after it.
-    HWND begin = StartToBegin(list + "File3=3,,PART.2,PART.DAT\r\n");
+    HWND begin = StartToBegin(list + "File" + std::to_string(next + 1) + "=3,,PART.2,PART.DAT\r\n");
     ASSERT_TRUE(begin);
-    const std::vector<std::string> rows = RowsOfZ(Rounded(2000000000, "Z:\\") + Rounded(1500000000, "Z:\\"));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         HWND space = BeginToSpace(begin);
         ASSERT_TRUE(space);
-        EXPECT_EQ(SpaceRows(space), rows);
+        ExpectRowsOfZ(space, required);
         e2e::Click(e2e::ControlByText(space, round == 1 ? "&Change Drive" : "E&xit Setup", "Button"));
         if (round == 1) {
             begin = WaitDialog("Sample App Setup", kBeginText, rigwell);

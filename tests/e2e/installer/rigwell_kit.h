@@ -90,6 +90,15 @@ inline Box Expected(const std::string& title, const std::string& text, int style
     return {title, text, icon, buttons};
 }
 
+// The final message of a completed run of the product `title`, naming the files that were
+// not installed.
+inline std::string Completed(const std::string& title, const std::vector<std::string>& notInstalled = {}) {
+    std::string text = title + " Setup was completed successfully.";
+    if (!notInstalled.empty()) text += "\n\nThese files were not installed:";
+    for (const std::string& file : notInstalled) text += "\n" + file;
+    return text;
+}
+
 inline std::string Long(const std::string& path) {
     DWORD size = GetLongPathNameA(path.c_str(), nullptr, 0);
     std::string buffer(size, '\0');
@@ -180,6 +189,35 @@ inline std::vector<std::vector<std::string>> LogRecords(const fs::path& log) {
         records.push_back(fields);
     }
     return records;
+}
+
+// A path or text as a record of the diagnostic log quotes it: each backslash doubled.
+inline std::string Logged(const std::string& text) {
+    std::string logged;
+    for (char ch : text) logged += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    return logged;
+}
+inline std::string Logged(const fs::path& path) { return Logged(path.string()); }
+
+// The diagnostic log's lines, each as the program's name and its record ("RWUNINST undo ..."),
+// checked to begin with the time ("2027-01-02 14:40:01.123 ").
+inline std::vector<std::string> DiagnosticLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::string text = e2e::ReadFile(file);
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = text.substr(start, end - start);
+        EXPECT_GT(line.size(), 24u) << line;
+        if (line.size() <= 24) continue;
+        EXPECT_EQ(line.substr(4, 1) + line.substr(7, 1) + line.substr(10, 1) + line.substr(13, 1) + line.substr(19, 1) +
+                      line.substr(23, 1),
+                  "-- :. ")
+            << line;
+        lines.push_back(line.substr(24));
+    }
+    return lines;
+}
+inline bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // The answers that a log's error and warning lines record, in order ("No", "Yes", ...).

@@ -4,12 +4,14 @@
 // answered, and the prefix compared with its snapshot from before the installation.
 #include "prefix_snapshot.h"
 #include "rigwell_kit.h"
+#include "removal/removal_screen_win32.h"
 
 #include <ddeml.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -361,6 +363,62 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
     EXPECT_EQ(Changes(before), "");
 }
 
+// The removal utility's windows with the screen at 96 and 144 dots per inch: each shows its
+// texts whole and is taken as a picture (e2e-shots/rwuninst-<window>-<dpi>dpi.png).
+class RemovalResolution : public RemovalUtility, public ::testing::WithParamInterface<int> {
+protected:
+    std::string ShotName(const char* window) const {
+        return std::string("rwuninst-") + window + "-" + std::to_string(GetParam()) + "dpi";
+    }
+    void ExpectWhole(HWND window, const char* what, std::initializer_list<int> ids) {
+        ASSERT_TRUE(window) << what;
+        ASSERT_TRUE(e2e::Settle(window)) << what;
+        for (int id : ids) {
+            HWND element = e2e::ControlById(window, id);
+            ASSERT_TRUE(element) << what << " " << id;
+            EXPECT_FALSE(e2e::TextClipped(element)) << what << " " << id << " \"" << e2e::Text(element) << "\"";
+        }
+    }
+};
+
+TEST_P(RemovalResolution, ItsWindowsShowTheirTextsWhole) {
+    e2e::LogPixels resolution(GetParam());
+    // A library that nobody else counts: its question comes above the progress window.
+    const fs::path log = app / "RWUNINST.LOG";
+    fs::create_directories(app);
+    {
+        Installation install(*toolkit, kit / "RWSETUP.LOG");
+        install.File("PrivateFile", app / "TAMSEL.EXE", kit / "rw_test_exe_server.exe");
+        install.Dir(common);
+        install.File("SharedFile", common / "SHARED.DLL", kit / "rwkit32_test_server.dll");
+    }
+    MoveLog(kit / "RWSETUP.LOG", log);
+    const std::string entry = AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", log);
+    auto uninstaller = e2e::Process::Start("uninstaller --remove " + Q(entry), kit);
+    EXPECT_EQ(NextBox().caption, "Remove Tamsel Test");
+    rigwell_kit::ShotOf(last.hwnd, ShotName("question"));
+    last.Press("Yes");
+
+    EXPECT_EQ(NextBox().caption, "Remove Shared File?");
+    HWND question = last.hwnd;
+    HWND progress = e2e::FindTopWindow("Remove Tamsel Test", 0, "#32770");
+    ExpectWhole(progress, "progress", {rigwell::removal::kHeading});
+    RECT client = e2e::ClientSize(progress);
+    EXPECT_NEAR(client.right, MulDiv(6600, GetParam(), 1440), 1);
+    ExpectWhole(question, "shared-file",
+                {IDYES, IDNO, rigwell::removal::kYesToAll, rigwell::removal::kNoToAll});
+    rigwell_kit::ShotOf(question, ShotName("shared-file"));
+    last.Press("Yes");
+
+    EXPECT_EQ(NextBox().caption, "Remove Tamsel Test");
+    rigwell_kit::ShotOf(last.hwnd, ShotName("removed"));
+    last.Press("OK");
+    EXPECT_TRUE(uninstaller.WaitExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, RemovalResolution, ::testing::Values(96, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
+
 TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     const fs::path log = app / "RWUNINST.LOG";
     {
@@ -379,6 +437,43 @@ TEST_F(RemovalUtility, NoToTheQuestionLeavesTheInstallationAsItIs) {
     // Both have ended, so no box of theirs can come any more.
     EXPECT_FALSE(e2e::WaitMessageBox(0, e2e::Millis{0}));
     EXPECT_EQ(Changes(installed), "");
+}
+
+TEST_F(RemovalUtility, QuietItShowsNoWindowKeepsASharedFileNoProgramUsesAndSaysSoInItsCodeAndLog) {
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    const fs::path log = app / "RWUNINST.LOG";
+    {
+        Installation install(*toolkit, kit / "RWSETUP.LOG");
+        install.Dir(app);
+        install.File("PrivateFile", app / "TAMSEL.EXE");
+        install.Dir(common);
+        install.File("SharedFile", common / "SHARED.DLL");
+        install.Key("HKEY_LOCAL_MACHINE\\SOFTWARE", "Tamsel Test");
+    }
+    MoveLog(kit / "RWSETUP.LOG", log);
+    AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", log);
+
+    const fs::path diagnostics = work / "removal log.txt";
+    auto removal = StartRemoval("-n " + Q(log) + " /quiet /log=" + Q(diagnostics));
+    EXPECT_EQ(removal.WindowsUntilEnd(), std::vector<std::string>{});
+    EXPECT_EQ(removal.WaitExit(), 7u);
+
+    // The library stays, counted by nobody; the rest is as it was before.
+    EXPECT_TRUE(fs::exists(common / "SHARED.DLL"));
+    EXPECT_FALSE(rigwell_kit::SharedCount((common / "SHARED.DLL").string()));
+    fs::remove_all(common);
+    EXPECT_EQ(Changes(before), "");
+
+    const std::vector<std::string> lines = rigwell_kit::DiagnosticLines(diagnostics);
+    ASSERT_GE(lines.size(), 4u);
+    using rigwell_kit::Holds;
+    using rigwell_kit::Logged;
+    EXPECT_EQ(lines.front(), "RWUNINST start -n " + Q(Logged(log)) + " /quiet /log=" + Q(Logged(diagnostics)));
+    EXPECT_TRUE(Holds(lines, "RWUNINST answer Yes (unattended: the removal was asked for)"));
+    EXPECT_TRUE(Holds(lines, "RWUNINST answer No (unattended: a shared file that no program is recorded as using is kept)"));
+    EXPECT_TRUE(Holds(lines, "RWUNINST undo " + Logged(app / "TAMSEL.EXE")));
+    EXPECT_EQ(lines.back(),
+              "RWUNINST exit code 7 (removed, but shared files that no program is recorded as using any more were kept)");
 }
 
 TEST_F(RemovalUtility, AfterAFailedInstallationItWaitsForSetupThenUndoesWithoutAQuestion) {
@@ -538,13 +633,13 @@ TEST_F(RemovalUtility, AWrongCommandLineIsRefusedAndChangesNothing) {
         EXPECT_EQ(box.text.substr(0, 54), "The removal utility cannot run with this command line:");
         EXPECT_EQ(box.icon, "exclamation");
         last.Press("OK");
-        EXPECT_EQ(removal.WaitExit(), 1u);
+        EXPECT_EQ(removal.WaitExit(), 2u);
     }
     auto missing = StartRemoval("-n " + Q(kit / "NONE.LOG"));
     EXPECT_EQ(NextBox(missing.Id()).text, "The installation log\n\n" + (kit / "NONE.LOG").string() +
                                               "\n\ncannot be read: File not found.\n\nNothing was removed.");
     last.Press("OK");
-    EXPECT_EQ(missing.WaitExit(), 1u);
+    EXPECT_EQ(missing.WaitExit(), 2u);
 }
 
 }  // namespace

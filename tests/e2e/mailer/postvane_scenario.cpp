@@ -83,38 +83,8 @@ bool PostvaneScenario::WaitMain() {
     return main && e2e::Sync(main);
 }
 
-namespace {
-
-// The resolution that Wine gives the processes started while it lives, put back as it was
-// when it goes.
-class LogPixels {
-public:
-    explicit LogPixels(DWORD dpi) {
-        DWORD size = sizeof held_;
-        had_ = RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_DWORD, nullptr, &held_, &size) ==
-               ERROR_SUCCESS;
-        RegSetKeyValueA(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &dpi, sizeof dpi);
-    }
-    ~LogPixels() {
-        if (had_)
-            RegSetKeyValueA(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &held_, sizeof held_);
-        else
-            RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, kValue);
-    }
-    LogPixels(const LogPixels&) = delete;
-    LogPixels& operator=(const LogPixels&) = delete;
-
-private:
-    static constexpr char kKey[] = "Control Panel\\Desktop";
-    static constexpr char kValue[] = "LogPixels";
-    DWORD held_ = 0;
-    bool had_ = false;
-};
-
-}  // namespace
-
 bool PostvaneScenario::StartAtDpi(int dpi) {
-    LogPixels resolution(static_cast<DWORD>(dpi));
+    e2e::LogPixels resolution(dpi);
     Start();
     return WaitMain();
 }
