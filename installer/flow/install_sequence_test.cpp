@@ -774,8 +774,8 @@ TEST(UnattendedRun, TheUninstallEntryTellsWhatTheListOfProgramsAndDeploymentTool
         std::memcpy(&n, v.data.data(), 4);
         return n;
     };
-    // Two files of 5000 and 100 bytes, in units of 4096.
-    EXPECT_EQ(number("EstimatedSize"), 12u);
+    // Three files of 5000, 100 and 100 bytes, in units of 4096.
+    EXPECT_EQ(number("EstimatedSize"), 16u);
     EXPECT_EQ(number("NoModify"), 1u);
     EXPECT_EQ(number("NoRepair"), 1u);
 
@@ -803,7 +803,7 @@ TEST(UnattendedRun, EachFailureEndsWithItsCodeAndIsUndoneByAQuietRemovalWaitedFo
          [](Package& w) { w.profile.keys[{kList, "Files", "File3"}] = "2,,B.DAT,B.DAT,$(AppPath),,,1/1/95,100"; },
          "/quiet", kExitSourceMissing, 3, "answer Cancel (unattended: a missing source file or disk fails the run)"},
         {"too little space", [](Package& w) { w.toolkit.freeSpace = {{'C', 10}}; }, "/quiet", kExitNoSpace, 1,
-         "unattended: there is not enough disk space; C: needs 12 K, has 0 K, lacks 12 K"},
+         "unattended: there is not enough disk space; C: needs 16 K, has 0 K, lacks 16 K"},
         {"a copy error reported", [](Package& w) { w.versions.results = {kVifCannotCreate}; }, "/quiet",
          kExitCopyFailed, 1, "answer OK (unattended: a file that cannot be installed fails the run)"},
         {"a copy error asked", [](Package& w) { w.versions.results = {kVifWriteProt}; }, "/passive", kExitCopyFailed, 2,
@@ -886,7 +886,10 @@ TEST(InstallSequence, AnInteractiveRunWithAFileLeftOutEndsInSuccessWithItsCode) 
     w.files.files.erase("A:\\A.DLL");
     w.dialogue.answers = {kAnswerIgnore};
     EXPECT_EQ(w.Install(), kExitSuccess);
-    EXPECT_EQ(w.dialogue.shown.back(), kCompleted);
+    EXPECT_EQ(w.dialogue.shown.back(),
+              (Shown{"Tamsel Writer Setup was completed successfully.\n\nThese files were not installed:\n" + kDest +
+                         "A.DLL",
+                     kIconExclamation, "Tamsel Writer Setup"}));
     EXPECT_TRUE(w.processes.started.empty());
 }
 
