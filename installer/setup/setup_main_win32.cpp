@@ -17,6 +17,7 @@
 // shows no box of its own in an unattended run, and writes its failures and Rigwell's exit
 // code into the diagnostic log.
 #include "base/diagnostic_log_win32.h"
+#include "common/system_text_win32.h"
 #include "base/exit_codes.h"
 #include "base/installation_win32.h"
 #include "base/platform_win32.h"
@@ -56,17 +57,6 @@ enum Failure {
 };
 
 const char kTitle[] = "Setup";
-
-std::string SystemText(DWORD error) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "Error " + std::to_string(error);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-    return message;
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
     return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
@@ -178,7 +168,7 @@ public:
 
     // A failure of its own: told in a box unless the run is unattended, and in the log.
     int Refuse(int code, const std::string& text, DWORD error = ERROR_SUCCESS) const {
-        std::string message = error == ERROR_SUCCESS ? text : SystemText(error) + "\n\n" + text;
+        std::string message = error == ERROR_SUCCESS ? text : common::SystemText(error) + "\n\n" + text;
         Log("failure " + rigwell::OneLine(message));
         if (!switches_.Unattended()) MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
         Log("exit code " + std::to_string(code));

@@ -50,13 +50,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         base = "Software\\RigwellTest\\" + std::to_string(GetCurrentProcessId());
-        fs::remove(Win32World::HereDir() / "CLIREG32.REC");
     }
     void TearDown() override {
         world.library.DisableLogging();
         RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
         SetEnvironmentVariableA("RWKIT32_TEST_MARK", nullptr);
-        fs::remove(Win32World::HereDir() / "CLIREG32.REC");
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -68,6 +66,9 @@ protected:
 };
 
 TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
+    // The tool's record beside this program is this test's alone: the other tests run beside it.
+    const fs::path record = Win32World::HereDir() / "CLIREG32.REC";
+    fs::remove(record);
     rigwell::Run& run = world.real;
     const std::string dll = Path("Tamsel Server.dll");
     const std::string exe = Path("Tamsel Tool.exe");
@@ -95,7 +96,7 @@ TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
     // The program ran with the switch, minimised, and was waited for.
     EXPECT_EQ(LinesOf(dir / "CLIREG32.REC"), (Lines{"\"" + exe + "\" /REGSERVER", "show 7"}));
     EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, base + "\\Merged", "Value"), "merged");
-    EXPECT_EQ(LinesOf(Win32World::HereDir() / "CLIREG32.REC"),
+    EXPECT_EQ(LinesOf(record),
               (Lines{"CLIREG32.EXE /s \"ledger.tamsel\" /p ncacn_ip_tcp /a 2  /nologo  /t \"" + Path("Ledger.TLB") +
                          "\" \"" + vbr + "\"",
                      "show 0"}));
@@ -107,6 +108,7 @@ TEST_F(RealRegistration, EveryKindOfRegistrationInItsLoggedAction) {
                                          "COMMIT\tRemoteRegister\t\"" + vbr + "\""}));
     EXPECT_TRUE(world.dialogue.shown.empty());
     EXPECT_TRUE(list.empty());
+    fs::remove(record);
 }
 
 TEST_F(RealRegistration, ADllThatDoesNotRegisterIsLoggedInsideItsAbortedAction) {

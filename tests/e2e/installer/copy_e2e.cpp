@@ -67,12 +67,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(kit, ignored);
         fs::remove_all(dest, ignored);
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0,
-                          KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            for (const char* shared : {"SAMPLE.DLL", "DATA.DLL"}) RegDeleteValueA(key, (dest / shared).string().c_str());
-            RegCloseKey(key);
-        }
+        rigwell_kit::ForgetSharedCounts({(dest / "SAMPLE.DLL").string(), (dest / "DATA.DLL").string()});
     }
     std::string Setup(const std::string& files) const {
         return "[Setup]\r\nTitle=Sample App\r\nAppExe=SAMPLE.EXE\r\nDefaultDir=" + dest.string() + "\r\n[Files]\r\n" +

@@ -109,18 +109,7 @@ protected:
         fs::remove(kSharedLibrary, ignored);
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tamsel\\Postvane");
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\App Paths\\Notes.exe").c_str());
-        HKEY shared = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, KEY_SET_VALUE,
-                          &shared) == ERROR_SUCCESS) {
-            RegDeleteValueA(shared, (kDefaultDest + "TESTSRV.DLL").c_str());
-            RegDeleteValueA(shared, kSharedLibrary);
-            DWORD values = 1;
-            RegQueryInfoKeyA(shared, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                             nullptr, nullptr);
-            RegCloseKey(shared);
-            // A fresh prefix has no counts, and no key for them.
-            if (values == 0) RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str());
-        }
+        rigwell_kit::ForgetSharedCounts({kDefaultDest + "TESTSRV.DLL", kSharedLibrary});
     }
 
     void Set(const std::string& section, const std::string& key, const std::string& value) const {

@@ -245,6 +245,22 @@ inline std::optional<DWORD> SharedCount(const std::string& file) {
     return e2e::RegistryNumber(HKEY_LOCAL_MACHINE, std::string(kCurrentVersion) + "\\SharedDLLs", file);
 }
 
+// Takes back the counts of these files under SharedDLLs, and the key when no count is left: a
+// fresh prefix has no counts and no key for them, which the prefix snapshots of later scenarios
+// take as where they start.
+inline void ForgetSharedCounts(const std::vector<std::string>& files) {
+    const std::string path = std::string(kCurrentVersion) + "\\SharedDLLs";
+    HKEY shared = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &shared) != ERROR_SUCCESS)
+        return;
+    for (const std::string& file : files) RegDeleteValueA(shared, file.c_str());
+    DWORD values = 1;
+    RegQueryInfoKeyA(shared, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(shared);
+    if (values == 0) RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+}
+
 // The installer's dialogs, each found by its caption and a text it shows, with its elements.
 // frmWelcome: OK and Exit.
 struct WelcomeDialog {
