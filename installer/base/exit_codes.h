@@ -67,8 +67,8 @@ inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
     {kRemovalSharedKept, "removed, but shared files that no program is recorded as using any more were kept"},
     {kRemovalCancelled, "cancelled by the user; nothing was changed"},
     {kRemovalIncomplete, "removed in part: what could not be undone stays, and the log to run it again"},
-    {kRemovalRefused, "refused: a bad command line, a log that cannot be read, or Setup did not end; nothing "
-                      "was changed"},
+    {kRemovalRefused, "refused: a bad command line, a log that cannot be read or is no installation log, or Setup "
+                      "did not end; nothing was changed"},
 };
 
 // The codes as the usage lists them, one "code<tab>meaning" line each.

@@ -54,16 +54,23 @@ std::string Contents(const std::string& path) {
     return bytes;
 }
 
-// Whether the inherited handle named in the environment is the claim itself (the same object
-// as `claim`, where the system can say so).
-bool Inherited(HANDLE claim) {
+// The handle named in the environment, when this process holds one of that value: the claim,
+// if it was inherited. Read before the process opens the claim itself, whose handle may get
+// that very value in a process that inherited nothing.
+HANDLE InheritedHandle() {
     char value[32] = {};
     DWORD length = GetEnvironmentVariableA(kClaimVariable, value, sizeof value);
-    if (length == 0 || length >= sizeof value) return false;
+    if (length == 0 || length >= sizeof value) return nullptr;
     char* end = nullptr;
     auto inherited = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(value, &end, 10)));
     DWORD flags = 0;
-    if (*end || !GetHandleInformation(inherited, &flags)) return false;
+    if (*end || !GetHandleInformation(inherited, &flags)) return nullptr;
+    return inherited;
+}
+
+// Whether the inherited handle is the claim itself (the same object as `claim`, where the
+// system can say so).
+bool SameObject(HANDLE inherited, HANDLE claim) {
     using Compare = BOOL(WINAPI*)(HANDLE, HANDLE);
     auto compare = reinterpret_cast<Compare>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernelbase.dll"), "CompareObjectHandles")));
@@ -134,13 +141,14 @@ InstallationStart BeginInstallation(const StartOptions& options) {
     auto tell = [&](const char* text, UINT icon) {
         if (!options.unattended) MessageBoxA(nullptr, text, kCaption, MB_OK | icon);
     };
+    const HANDLE inherited = InheritedHandle();
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     // Kept open until the process ends: the claim lasts as long as this process does.
     HANDLE claim = CreateMutexA(&inheritable, FALSE, kClaim);
     // Another user's claim may be closed to this one; any other failure leaves nothing to claim.
     if (!claim && GetLastError() != ERROR_ACCESS_DENIED) return InstallationStart::Begun;
     if (!claim || GetLastError() == ERROR_ALREADY_EXISTS) {
-        bool joined = claim && Inherited(claim);
+        bool joined = claim && inherited && SameObject(inherited, claim);
         if (claim) CloseHandle(claim);
         if (joined) return InstallationStart::Begun;
         note("refused: another installation is running");

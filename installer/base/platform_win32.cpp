@@ -367,7 +367,8 @@ uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    // Like Start: the removal utility holds the run's claim on the machine with it.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
     KernelHandle thread(started.hThread), process(started.hProcess);
     WaitForSingleObject(process.get(), INFINITE);

@@ -102,7 +102,7 @@ public:
         }
         if (!IsInstallLog(log_)) {
             os_.dialogue.Message(NotALogText(command_.log), kIconExclamation, kTitle);
-            return 1;
+            return kRemovalRefused;
         }
         reading_ = ReadInstallLog(log_);
         // An installation that ended in success noted so in its log: one that records each

@@ -505,7 +505,7 @@ TEST_F(Removal, ProgramManagerItemsAndGroupsGoThroughItsConversation) {
 TEST_F(Removal, AFileThatIsNoInstallationLogIsRefusedAndLeftAsItIs) {
     machine.AddFile("C:\\Data\\NOTES.TXT", "Dear diary\r\n");
     Entry(1, "Tamsel", "C:\\Data\\NOTES.TXT");
-    EXPECT_EQ(Run("-n \"C:\\Data\\NOTES.TXT\""), 1);
+    EXPECT_EQ(Run("-n \"C:\\Data\\NOTES.TXT\""), kRemovalRefused);
     EXPECT_EQ(Last(), (FakeDialogue::Shown{NotALogText("C:\\Data\\NOTES.TXT"), kIconExclamation, "Application Removal"}));
     EXPECT_EQ(Last().text, "The file\n\nC:\\Data\\NOTES.TXT\n\nis not an installation log: it does not begin as one.\n\n"
                            "Nothing was removed, and the file was left as it is.");

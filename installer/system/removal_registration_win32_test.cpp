@@ -144,6 +144,8 @@ TEST_F(RealRemoval, TheLogIsCopiedToTheFirstFreeNameAndLoggingGoesOnThere) {
     EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\n" + ahead + "ACTION" + created + "COMMIT" + created + "ACTION" + key +
                                  "\r\nACTIONNOTE\tThe key is new" + key + "\r\nCOMMIT" + key + "\r\n" +
                                  valueOf("DisplayName") + valueOf("UninstallString") +
+                                 valueOf("QuietUninstallString") + valueOf("InstallLocation") +
+                                 valueOf("EstimatedSize") + valueOf("NoModify") + valueOf("NoRepair") +
                                  "NOTE\tThe installation is complete.\r\nBEGIN\t" + copy.string() +
                                  "\r\n" + ahead + "ACTION" + value + "COMMIT" + value + "END\r\n");
     // The entry names the copy by its long path.

@@ -341,7 +341,7 @@ TEST_F(Copying, APackagePast2GBGoesOntoADriveWithRoomForIt) {
 bool ActionLogged(const std::string& key, const std::string& text) {
     return e2e::WaitFor(
         [&] {
-            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+            for (const auto& r : LogRecords(rigwell_kit::FirstRunLog()))
                 if (r[0] == "ACTION" && r.size() == 3 && r[1] == key && r[2].find(text) != std::string::npos) return true;
             return false;
         },
@@ -381,7 +381,7 @@ TEST_F(Copying, TheBackdropRepaintsWhereTheCopyDialogWas) {
     e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,README.TXT,README.TXT,$(AppPath)Tamsel Software,,,1/1/95,10,1.0\r\n"));
     // What an earlier run left there must not be read as this run's.
     std::error_code ignored;
-    fs::remove(TempFolder() + "RWSETUP.LOG", ignored);
+    fs::remove(rigwell_kit::FirstRunLog(), ignored);
     // The picture button's keys are posted, not pressed: the driver would wait for the thread,
     // which looks for no events until the run's end.
     HWND begin = StartToBegin(disk);

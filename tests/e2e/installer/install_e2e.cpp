@@ -450,6 +450,14 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
                   "RegKey \"" + uninstall + "\", \"RWUNINST #1\" = COMMIT",
                   "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayName\" = COMMIT",
                   "RegValue \"" + uninstall + "\\RWUNINST #1\", \"UninstallString\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"QuietUninstallString\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"Publisher\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayVersion\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayIcon\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"InstallLocation\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"EstimatedSize\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"NoModify\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"NoRepair\" = COMMIT",
               }));
     EXPECT_EQ(SharedCount(kDefaultDest + "TESTSRV.DLL"), 1u);
 }
@@ -801,16 +809,19 @@ TEST_F(Installing, AFullDriveLosesNothingAndSaysWhichFile) {
 }
 
 // The long check beside the suite (the target stop_points_long, not a test of ctest): the
-// installation of the sample package with its shared library and registration data, stopped
-// at each record its run writes, one run each. Every stopped run is undone by the next start,
-// or removed from the list where it had completed, and the prefix compared with its snapshot.
+// installation of the sample package with its shared library and registration data, over
+// another vendor's copy of that library and beside the user's own file, stopped at each record
+// its run writes, one run each. Every stopped run is undone by the next start, or removed from
+// the list where it had completed (the library then stays as the package left it), and the
+// prefix compared with its snapshot.
 TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
     AddLibraryAndRegistrationData();
+    ThereBefore();
     const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
     int runs = 0, equal = 0;
     std::string differing;
     for (int n = 1;; ++n) {
-        if (!RunStoppedAt(std::to_string(n), {})) {
+        if (!RunStoppedAt(std::to_string(n))) {
             // Past its last record the run ends in success: that installation goes too.
             RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
             break;
@@ -818,7 +829,8 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
         ++runs;
         const Next next = StartAgainAfterTheStop();
         if (next == Next::Complete) RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
-        std::string changes = Changes(before);
+        std::string changes = Changes(before, {}, next == Next::Complete ? std::vector<std::string>{kSharedLibrary}
+                                                                          : std::vector<std::string>{});
         for (const std::string& left : LeftOfTheRuns()) changes += "+ left of the runs: " + left + "\n";
         const char* how = next == Next::Undone ? "undone" : next == Next::Complete ? "complete, removed" : "nothing to undo";
         if (changes.empty())
@@ -833,6 +845,7 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
             ForgetInstallations();
             Clear();
             ForgetRuns();
+            ThereBefore();
         }
     }
     std::printf("stop_points_long: %d of %d stopped runs left the prefix equal to its snapshot\n", equal, runs);
