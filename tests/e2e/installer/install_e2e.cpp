@@ -845,8 +845,9 @@ TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
             ForgetInstallations();
             Clear();
             ForgetRuns();
-            ThereBefore();
         }
+        // The next run finds the other vendor's library again, not the package's.
+        if (!changes.empty() || next == Next::Complete) ThereBefore();
     }
     std::printf("stop_points_long: %d of %d stopped runs left the prefix equal to its snapshot\n", equal, runs);
     EXPECT_EQ(equal, runs) << differing;
