@@ -20,7 +20,9 @@ bool DestOutsideSource(Run& run, const std::string& directory);
 
 // The longest destination directory, its trailing backslash included, that the system's
 // install call serves: it makes its temporary copy there by a name that the parse-only open
-// must take, in under 128 characters (under Wine a directory of 116 installs, of 117 fails).
+// must take, in under 128 characters. Under Wine that name is "ver", the tick count's low 16
+// bits in 1 to 4 hex digits, and ".tmp": a directory of 116 always installs, of 117 to 119
+// only when the count happens to print short, of 120 never.
 inline constexpr size_t kLongestDestination = 116;
 // The directory, ending in a backslash, is no longer than that; otherwise says so as for an
 // invalid directory (text 429) and gives false.

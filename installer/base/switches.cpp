@@ -20,14 +20,7 @@ bool Words(std::string_view text, std::vector<std::string>& words) {
         while (i < text.size() && IsBlank(text[i])) ++i;
         if (i == text.size()) return true;
         std::string word;
-        bool quoted = false;
-        for (; i < text.size() && (quoted || !IsBlank(text[i])); ++i) {
-            if (text[i] == '"')
-                quoted = !quoted;
-            else
-                word += text[i];
-        }
-        if (quoted) return false;
+        if (!TakeUnquotedWord(text, i, word)) return false;
         words.push_back(word);
     }
 }
@@ -53,6 +46,17 @@ void TakeAnyway(const std::vector<std::string>& words, RunSwitches& switches) {
 }
 
 }  // namespace
+
+bool TakeUnquotedWord(std::string_view text, size_t& i, std::string& word) {
+    bool quoted = false;
+    for (; i < text.size() && (quoted || !IsBlank(text[i])); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else
+            word += text[i];
+    }
+    return !quoted;
+}
 
 RunSwitches ParseSwitches(std::string_view text) {
     RunSwitches switches;

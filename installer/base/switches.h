@@ -26,6 +26,10 @@ struct RunSwitches {
     bool Unattended() const { return presence != Presence::Interactive; }
 };
 
+// Appends to `word` the word of a command line at text[i], up to the first blank outside
+// double quotes, the quotes removed, and moves i past it. False when a quote is not closed.
+bool TakeUnquotedWord(std::string_view text, size_t& i, std::string& word);
+
 // The text after a program's own arguments: blank-separated switches.
 RunSwitches ParseSwitches(std::string_view text);
 // Rigwell's whole argument text: its three arguments, then the switches. When the three

@@ -1,5 +1,6 @@
 #include "removal/removal_command.h"
 
+#include "base/switches.h"
 #include "base/text.h"
 
 #include <vector>
@@ -45,14 +46,7 @@ std::optional<std::vector<Word>> Words(std::string_view text) {
         if (i == text.size()) return words;
         if (text[i] == '/') {
             std::string word;
-            bool quoted = false;
-            for (; i < text.size() && (quoted || !IsBlank(text[i])); ++i) {
-                if (text[i] == '"')
-                    quoted = !quoted;
-                else
-                    word += text[i];
-            }
-            if (quoted) return std::nullopt;
+            if (!TakeUnquotedWord(text, i, word)) return std::nullopt;
             words.push_back({word, false});
         } else if (text[i] == '"') {
             size_t close = text.find('"', i + 1);

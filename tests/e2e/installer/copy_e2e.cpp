@@ -293,11 +293,12 @@ TEST_F(Copying, AFileAnotherProgramHoldsOpenIsAskedAboutAndNeverEmptied) {
 
 TEST_F(Copying, WhatWasNotInstalledGetsNoIconNoAppPathsEntryAndIsNamedAtTheEnd) {
     // The program is missing from the disk and ignored; the help file is there. A file whose
-    // folder is too deep for the install call's temporary copy is reported and skipped.
+    // folder is too deep for the install call's temporary copy, however short its name, is
+    // reported and skipped.
     fs::path disk = kit / "disk1";
     e2e::WriteFile(disk / "Sample App.hlp", "help");
     e2e::WriteFile(disk / "README.TXT", "Read me.\r\n");
-    const std::string deep(116 - dest.string().size() - 1, 'd');
+    const std::string deep(119 - dest.string().size() - 1, 'd');  // 120 with its backslash
     e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,SAMPLE.EXE,SAMPLE.EXE,$(AppPath),,,1/1/95,40960,1.0\r\n"
                                              "File2=1,,\"Sample App.hlp\",\"Sample App.hlp\",$(AppPath),,,1/1/95,4\r\n"
                                              "File3=1,,README.TXT,README.TXT,$(AppPath)" + deep + ",,,1/1/95,10,1.0\r\n"));
