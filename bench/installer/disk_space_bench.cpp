@@ -99,6 +99,7 @@ public:
         return Timed("file existence tests", [&] { return real_.HasFileEntry(path); });
     }
     bool ListsAnyName(const std::string& pattern) override { return real_.ListsAnyName(pattern); }
+    bool OpensAsDirectory(const std::string& path) override { return real_.OpensAsDirectory(path); }
     void List(const std::string& pattern) override {
         Timed("drive and directory listings", [&] {
             real_.List(pattern);

@@ -35,6 +35,8 @@ public:
     virtual bool HasFileEntry(const std::string& path) = 0;
     // A listing of the pattern, sub-directories included, returns at least one name. Never fails.
     virtual bool ListsAnyName(const std::string& pattern) = 0;
+    // The path names a directory that opens for listing its names. Never fails.
+    virtual bool OpensAsDirectory(const std::string& path) = 0;
     // Lists the pattern (a drive such as "C:" or a path ending in "\" lists all its names):
     // an error when the listing cannot be made; one that finds nothing is none.
     virtual void List(const std::string& pattern) = 0;

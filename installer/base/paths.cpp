@@ -83,9 +83,36 @@ bool FileExists(Run& run, const std::string& path) { return run.os.files.CanOpen
 
 bool FileEntryExists(Run& run, const std::string& path) { return run.os.files.HasFileEntry(FilePathOf(path)); }
 
+namespace {
+
+// A full path of a directory below a drive's root or a share, none of its levels one the
+// system would take away ("", ".", "..", blanks): such a directory always lists ".", while
+// a root lists only what it holds.
+bool IsBelowRoot(const std::string& dir) {
+    size_t from = 0;
+    if (std::optional<std::string> share = UncShareOf(dir))
+        from = share->size() + 1;
+    else if (dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\')
+        from = 3;
+    else
+        return false;
+    if (from >= dir.size() || dir.find('/') != std::string::npos) return false;
+    for (size_t at = from; at < dir.size();) {
+        size_t end = std::min(dir.find('\\', at), dir.size());
+        if (dir.substr(at, end - at).find_first_not_of(". ") == std::string::npos) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DirHasEntries(Run& run, const std::string& directory) {
     std::string dir = directory;
     WithBackslash(dir);
+    // Below a root the answer is whether the directory exists, and opening it tells that at a
+    // cost that does not grow with the directory as a listing's does.
+    if (IsBelowRoot(dir)) return run.os.files.OpensAsDirectory(dir);
     return run.os.files.ListsAnyName(dir + "*.*");
 }
 

@@ -120,6 +120,39 @@ TEST(DirHasEntries, ListsTheDirectoryWithABackslashAdded) {
     EXPECT_FALSE(DirHasEntries(w.run, "C:\\NEW"));
 }
 
+// Below a root a directory always lists ".", so it is opened, at a cost that does not grow
+// with it; a root, and a path the system would shorten to one, is listed for its names.
+TEST(DirHasEntries, OpensADirectoryBelowARootAndListsARoot) {
+    struct Case {
+        const char* dir;
+        const char* opened;  // or nullptr
+        const char* listed;  // or nullptr
+        bool has;
+    };
+    const Case cases[] = {
+        {"C:\\APP", "C:\\APP\\", nullptr, true},
+        {"C:\\APP\\DISK1\\", "C:\\APP\\DISK1\\", nullptr, false},
+        {"\\\\SERVER\\SHARE\\DISK1", "\\\\SERVER\\SHARE\\DISK1\\", nullptr, true},
+        {"A:", nullptr, "A:\\*.*", true},
+        {"B:\\", nullptr, "B:\\*.*", false},  // an empty disk
+        {"\\\\SERVER\\SHARE", nullptr, "\\\\SERVER\\SHARE\\*.*", false},
+        {"C:\\APP\\..", nullptr, "C:\\APP\\..\\*.*", false},
+        {"C:\\APP\\.\\", nullptr, "C:\\APP\\.\\*.*", false},
+        {"C:\\APP\\ \\", nullptr, "C:\\APP\\ \\*.*", false},
+        {"C:/APP/", nullptr, "C:/APP/\\*.*", false},
+        {"DISK1", nullptr, "DISK1\\*.*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        FakeWorld w;
+        w.files.existingDirs = {"C:\\", "C:\\APP\\", "\\\\SERVER\\SHARE\\DISK1\\"};
+        w.files.directories = {"A:\\"};
+        EXPECT_EQ(DirHasEntries(w.run, c.dir), c.has);
+        EXPECT_EQ(w.files.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(w.files.listedNames, c.listed ? std::vector<std::string>{c.listed} : std::vector<std::string>{});
+    }
+}
+
 TEST(LongAndShortPaths, ConvertOrRaiseFileNotFound) {
     FakeWorld w;
     w.toolkit.longPaths["C:\\PROGRA~1\\X"] = "C:\\Program Files\\X";

@@ -60,6 +60,15 @@ bool Win32Files::ListsAnyName(const std::string& pattern) {
     return bool(FileSearch(FindFirstFileA(pattern.c_str(), &found)));
 }
 
+bool Win32Files::OpensAsDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    // Ending in "\" the path opens as a directory only: for a file it is an invalid name.
+    const std::string dir = path.back() == '\\' ? path : path + "\\";
+    FileHandle opened(CreateFileA(dir.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return bool(opened);
+}
+
 void Win32Files::List(const std::string& pattern) {
     // A drive without a disk must fail here, not ask the user to insert one.
     ThreadErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -215,7 +224,32 @@ void Win32Files::Delete(const std::string& path) {
 }
 
 void Win32Files::Copy(const std::string& source, const std::string& destination) {
-    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) throw SystemError(GetLastError());
+    // The source may be open for writing elsewhere, as the installation log is in its library
+    // for the whole run; the system's own copy does not share with a writer, so it is read here.
+    FileHandle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in) throw SystemError(GetLastError());
+    FileHandle out(CreateFileA(destination.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr));
+    if (!out) throw SystemError(GetLastError());
+    DWORD error = ERROR_SUCCESS;
+    char block[65536];
+    DWORD got = 0, put = 0;
+    while (error == ERROR_SUCCESS) {
+        if (!ReadFile(in.get(), block, sizeof block, &got, nullptr))
+            error = GetLastError();
+        else if (got == 0)
+            break;
+        else if (!WriteFile(out.get(), block, got, &put, nullptr))
+            error = GetLastError();
+        else if (put != got)
+            error = ERROR_DISK_FULL;
+    }
+    if (error == ERROR_SUCCESS) return;
+    // No part of a copy is left.
+    out.Reset();
+    DeleteFileA(destination.c_str());
+    throw SystemError(error);
 }
 
 std::vector<std::string> Win32Files::ReadLines(const std::string& path) {
@@ -303,12 +337,19 @@ void RememberForItsDrive(const std::string& directory) {
 }  // namespace
 
 void Win32Files::ChangeDirectory(const std::string& path) {
-    IgnoreErrors([&] { RememberForItsDrive(CurrentDirectory()); });
+    std::string before;
+    IgnoreErrors([&] { before = CurrentDirectory(); });
     {
         ThreadErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
         if (!SetCurrentDirectoryA(path.c_str())) throw SystemError(GetLastError());
     }
-    RememberForItsDrive(CurrentDirectory());
+    // A drive's directory is recorded as the process leaves the drive, and the new drive's as
+    // it comes: a change within one drive, as each level of a directory tree is tried, leaves
+    // nothing to record.
+    std::string after = CurrentDirectory();
+    if (after.size() >= 2 && after[1] == ':' && EqualNoCase(before.substr(0, 2), after.substr(0, 2))) return;
+    RememberForItsDrive(before);
+    RememberForItsDrive(after);
 }
 
 bool Win32Files::ParsePath(const std::string& path, std::string& fullPath) {

@@ -34,6 +34,7 @@ public:
     bool CanOpenForReading(const std::string& path) override;
     bool HasFileEntry(const std::string& path) override;
     bool ListsAnyName(const std::string& pattern) override;
+    bool OpensAsDirectory(const std::string& path) override;
     void List(const std::string& pattern) override;
     int16_t OpenForOutput(const std::string& path) override;
     void CreateNew(const std::string& path) override;

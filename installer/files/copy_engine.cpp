@@ -127,10 +127,12 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     // What the user was told of the copy error that skipped the file.
     std::string cause;
 
-    while (decision == Decision::Undecided) {
+    for (bool first = true; decision == Decision::Undecided; first = false) {
+        // The first attempt knows whether the file is there; a later one looks again.
+        const bool there = first ? existedBefore : FileEntryExists(run, destPath);
         // A file another program holds so that it cannot be read cannot be kept either: it is not
         // replaced, and the attempt fails as the call's own would, with a sharing violation.
-        bool held = !recorded && FileEntryExists(run, destPath) && !FileExists(run, destPath);
+        bool held = !recorded && there && !FileExists(run, destPath);
         if (!recorded && !held) {
             std::string backup;
             if (!RecordFileBeforeChange(run, destPath, &backup)) {
@@ -149,7 +151,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
             result = kVifSharingViolation;
         } else {
             // Left there when the file is skipped later; never made over a file that is there.
-            if (!FileEntryExists(run, destPath)) IgnoreErrors([&] { files.CreateNew(destPath); });
+            if (!there) IgnoreErrors([&] { files.CreateNew(destPath); });
             if (!IsWindowsNT(run)) {
                 try {
                     callSourceDir = ShortPathOf(run, sourceDir);

@@ -79,6 +79,12 @@ TEST_F(RealFiles, AFileHeldOpenIsThereByItsEntryAndIsNeverMadeAgain) {
 TEST_F(RealFiles, DirHasEntriesForAnExistingDirectory) {
     EXPECT_TRUE(DirHasEntries(run, dir.string()));  // "." at least
     EXPECT_FALSE(DirHasEntries(run, Path("NEW")));
+    // Opened, as a directory below a root is: a file does not pass for one.
+    Write("A.DLL", "x");
+    EXPECT_FALSE(DirHasEntries(run, Path("A.DLL")));
+    EXPECT_FALSE(files.OpensAsDirectory(Path("A.DLL")));
+    EXPECT_TRUE(files.OpensAsDirectory(dir.string() + "\\"));
+    EXPECT_TRUE(DirHasEntries(run, dir.root_name().string()));  // listed
 }
 
 TEST_F(RealFiles, CanWriteDirLeavesNoProbeBehind) {
@@ -151,6 +157,7 @@ TEST_F(RealFiles, AListingFailsOnlyWhereNothingCanBeListed) {
 TEST_F(RealFiles, ADriveAloneGoesBackToItsOwnCurrentDirectory) {
     std::string start = files.CurrentDirectory();
     ASSERT_EQ(start.substr(0, 2), "Z:") << "the tests start in the build folder";
+    fs::create_directories(dir / "SUB");
     files.ChangeDirectory(dir.string());
     files.ChangeDirectory("Z:");
     EXPECT_EQ(files.CurrentDirectory(), start);
@@ -159,6 +166,11 @@ TEST_F(RealFiles, ADriveAloneGoesBackToItsOwnCurrentDirectory) {
     EXPECT_THROW(files.ChangeDirectory(Path("MISSING")), RunError);
     EXPECT_THROW(files.ChangeDirectory("Q:"), RunError);
     EXPECT_EQ(files.CurrentDirectory(), dir.string());
+    // The last directory on a drive is the one it comes back to, however it was reached.
+    files.ChangeDirectory(Path("SUB"));
+    files.ChangeDirectory("Z:");
+    files.ChangeDirectory("C:");
+    EXPECT_EQ(files.CurrentDirectory(), Path("SUB"));
     files.ChangeDirectory(start);
 }
 

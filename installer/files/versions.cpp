@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace rigwell {
@@ -57,24 +58,27 @@ bool IsNewerVersion(const VersionInfo& a, const VersionInfo& b) {
 }
 
 bool IsUpToDate(Run& run, const std::string& sourceDir, const FileLineInfo& info) {
+    std::string destination = info.DestDir + info.DestName;
+    // The date first: with nothing of that name there the file is copied whatever the versions
+    // would say, and none is read.
+    std::optional<LocalTime> changed;
+    try {
+        changed = run.os.files.ModifiedTime(destination);
+    } catch (const RunError& error) {
+        if (error.Number() == kErrFileNotFound) return false;
+    }
     // A remote registration file has no version resource: both sides are read by their "Version=" line.
     const bool remote = EqualNoCase(info.Registration, "$(REMOTE)");
     VersionInfo source = info.Version;
     bool sourceKnown =
         PartsOf(source).Major != kNoVersion || GetFileVersion(run, sourceDir + info.SourceName, source, remote);
-    std::string destination = info.DestDir + info.DestName;
     VersionInfo onDisk;
     if (GetFileVersion(run, destination, onDisk, remote))
         return sourceKnown && !IsNewerVersion(source, onDisk);
-    if (sourceKnown) return false;
+    if (sourceKnown || !changed) return false;
     // Neither has a version: by date, the line's at the start of its day.
-    try {
-        LocalTime changed = run.os.files.ModifiedTime(destination);
-        LocalTime lineDate{info.FileDate.Year, info.FileDate.Month, info.FileDate.Day, 0, 0, 0};
-        return lineDate <= changed;
-    } catch (const RunError&) {
-        return false;  // no such file
-    }
+    LocalTime lineDate{info.FileDate.Year, info.FileDate.Month, info.FileDate.Day, 0, 0, 0};
+    return lineDate <= *changed;
 }
 
 }  // namespace rigwell

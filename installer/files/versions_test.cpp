@@ -173,6 +173,19 @@ TEST(IsUpToDate, ByDateWhenNeitherHasAVersion) {
     }
 }
 
+// Nothing by the destination's name: copied, and no version is read, of either side.
+TEST(IsUpToDate, AMissingDestinationIsCopiedWithoutAVersionRead) {
+    Rule w;
+    VersionInfo v;
+    SetParts(v, {1, 0, 0, 0});
+    w.versions.resources["A:\\LIB.DLL"] = Resource(v);
+    EXPECT_FALSE(w.UpToDate());
+    EXPECT_TRUE(w.versions.asked.empty());
+    w.OnDisk(v);
+    EXPECT_TRUE(w.UpToDate());
+    EXPECT_EQ(w.versions.asked, (std::vector<std::string>{"A:\\LIB.DLL", "C:\\APP\\LIB.DLL"}));
+}
+
 TEST(IsUpToDate, ARemoteRegistrationFileIsComparedByItsVersionLine) {
     Rule w;
     w.info.Registration = "$(remote)";

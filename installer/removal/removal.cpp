@@ -49,6 +49,51 @@ std::optional<int64_t> CountOf(const RemovalSystem::Value& value) {
     return std::nullopt;
 }
 
+// The progress window, repainted at most every kRepaintMs: a report that comes sooner waits,
+// and is shown when a later one is due or when its phase ends, so that the window is right
+// whenever the removal pauses or moves on.
+class Progress {
+public:
+    static constexpr uint32_t kRepaintMs = 50;
+
+    Progress(RemovalScreen& screen, RemovalSystem& clock) : screen_(screen), clock_(clock) {}
+
+    void Report(size_t done, size_t total, std::string item) {
+        screen_.Step(done, total, item);
+        pending_ = {done, total, std::move(item)};
+        waiting_ = true;
+        uint32_t now = clock_.Milliseconds();
+        if (!painted_ || now - paintedAt_ >= kRepaintMs) Paint(now);
+    }
+    // Shown now: at the end of a phase, and before a question.
+    void Show(size_t done, size_t total, std::string item) {
+        Report(done, total, std::move(item));
+        EndPhase();
+    }
+    void EndPhase() {
+        if (waiting_) Paint(clock_.Milliseconds());
+    }
+
+private:
+    struct State {
+        size_t done = 0, total = 0;
+        std::string item;
+    };
+    void Paint(uint32_t now) {
+        screen_.SetProgress(pending_.done, pending_.total, pending_.item);
+        painted_ = true;
+        waiting_ = false;
+        paintedAt_ = now;
+    }
+
+    RemovalScreen& screen_;
+    RemovalSystem& clock_;
+    State pending_;
+    bool waiting_ = false;
+    bool painted_ = false;
+    uint32_t paintedAt_ = 0;
+};
+
 struct Entry {
     std::string key;
     std::string displayName;
@@ -72,7 +117,8 @@ struct Decision {
 
 class Removal {
 public:
-    explicit Removal(const RemovalServices& os) : os_(os), dde_(os.programManager, os.system) {}
+    explicit Removal(const RemovalServices& os)
+        : os_(os), dde_(os.programManager, os.system), progress_(os.screen, os.system) {}
 
     int Run(const std::string& arguments) {
         std::optional<RemovalCommand> command = ParseRemovalCommand(arguments);
@@ -144,15 +190,17 @@ private:
         failed_.assign(steps.size(), false);
         Decide();
         for (size_t i = 0; i < steps.size(); ++i) {
-            os_.screen.SetProgress(i, steps.size(), Showable(Describe(steps[i]), kShownAtMost));
+            progress_.Report(i, steps.size(), Showable(Describe(steps[i]), kShownAtMost));
             UndoOne(i);
         }
+        progress_.EndPhase();
         // Files in use get one more try once the rest is done.
         for (size_t i : inUse_) {
-            os_.screen.SetProgress(steps.size(), steps.size(), Showable(Describe(steps[i]), kShownAtMost));
+            progress_.Report(steps.size(), steps.size(), Showable(Describe(steps[i]), kShownAtMost));
             Result r = os_.system.RemoveFile(FileOf(steps[i]));
             FileDeleted(i, r, true);
         }
+        progress_.EndPhase();
         Sweep();
         // The log and the uninstall entry go only with the last of what they record; until then
         // the log keeps what is still to undo, so that the removal can be run again.
@@ -164,7 +212,7 @@ private:
         }
         // The counts' key goes with the last count, as it came with the first.
         if (countRemoved_) os_.system.DeleteKey(kSharedDllsKey, false);
-        os_.screen.SetProgress(steps.size(), steps.size(), "");
+        progress_.Show(steps.size(), steps.size(), "");
     }
 
     // Nothing was passed over that a second try could undo, and nothing failed.
@@ -244,7 +292,7 @@ private:
             } else if (failedInstall_ || all) {
                 d.fate = Fate::Remove;
             } else {
-                os_.screen.SetProgress(0, plan_.steps.size(), Showable(step.target, kShownAtMost));
+                progress_.Show(0, plan_.steps.size(), Showable(step.target, kShownAtMost));
                 SharedAnswer answer = os_.screen.AskSharedFile(kSharedFileTitle, SharedFileText(step.target));
                 all = answer == SharedAnswer::YesToAll;
                 none = answer == SharedAnswer::NoToAll;
@@ -465,6 +513,7 @@ private:
 
     const RemovalServices& os_;
     ProgramManagerSession dde_;
+    Progress progress_;
     RemovalCommand command_;
     bool failedInstall_ = false;
     std::string caption_;

@@ -38,9 +38,14 @@ void RemovalScreenLog::ShowProgress(const std::string& caption, const std::strin
 }
 
 void RemovalScreenLog::SetProgress(size_t done, size_t total, const std::string& item) {
+    if (shown_) shown_->SetProgress(done, total, item);
+}
+
+// Every step, whether or not the window is repainted for it.
+void RemovalScreenLog::Step(size_t done, size_t total, const std::string& item) {
     if (!item.empty() && item != lastItem_) log_.Write("undo " + OneLine(item));
     lastItem_ = item;
-    if (shown_) shown_->SetProgress(done, total, item);
+    if (shown_) shown_->Step(done, total, item);
 }
 
 void RemovalScreenLog::CloseProgress() {

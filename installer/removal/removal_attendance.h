@@ -15,13 +15,14 @@ UnattendedDialogue::Decision QuietRemovalAnswer(const std::string& text, int16_t
 
 // The removal's windows, or none when `shown` is null (/quiet): then a shared file that no
 // program uses any more is kept, the safe answer. Each shared-file question and its answer,
-// and each item the progress window names, go to the log.
+// and each step the removal comes to, go to the log.
 class RemovalScreenLog : public RemovalScreen {
 public:
     RemovalScreenLog(RemovalScreen* shown, DiagnosticLog& log) : shown_(shown), log_(log) {}
     SharedAnswer AskSharedFile(const std::string& caption, const std::string& text) override;
     void ShowProgress(const std::string& caption, const std::string& heading) override;
     void SetProgress(size_t done, size_t total, const std::string& item) override;
+    void Step(size_t done, size_t total, const std::string& item) override;
     void CloseProgress() override;
 
 private:

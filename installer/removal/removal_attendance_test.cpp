@@ -86,6 +86,31 @@ TEST_F(Installed, AWatchedRemovalLogsTheUsersAnswersAndShowsItsWindows) {
     EXPECT_EQ(log.lines[5], "answer Yes (by the user)");
 }
 
+// The window is repainted at most every 50 ms, but the log names every step: here the clock
+// stands still, so only the first and the last file are painted.
+TEST_F(Installed, EveryStepReachesTheLogThoughTheWindowSkipsSome) {
+    std::string actions;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        std::string path = "C:\\App\\" + std::string(name) + ".DAT";
+        machine.AddFile(path);
+        actions += "ACTION\tPrivateFile\t\"" + path + "\"\r\nCOMMIT\tPrivateFile\t\"" + path + "\"\r\n";
+    }
+    machine.AddFile(kLog, "BEGIN\tC:\\TEMP\\RWSETUP.LOG\r\n" + actions + "END\r\n");
+    testing::FakeDialogue shownBoxes;
+    LoggedDialogue dialogue(shownBoxes, log);
+    testing::FakeRemovalScreen shownWindows;
+    RemovalScreenLog screen(&shownWindows, log);
+    shownBoxes.answers = {kAnswerYes};
+    EXPECT_EQ(RunRemoval({machine, dde, screen, dialogue}, "-n \"" + kLog + "\""), kRemovalDone);
+
+    EXPECT_EQ(shownWindows.painted, (Strings{"0/4 C:\\App\\D.DAT", "3/4 C:\\App\\A.DAT", "4/4 "}));
+    Strings undone;
+    for (const std::string& line : log.lines)
+        if (line.starts_with("undo ")) undone.push_back(line);
+    EXPECT_EQ(undone, (Strings{"undo C:\\\\App\\\\D.DAT", "undo C:\\\\App\\\\C.DAT", "undo C:\\\\App\\\\B.DAT",
+                               "undo C:\\\\App\\\\A.DAT"}));
+}
+
 TEST(QuietRemovalAnswer, TheRemovalGoesOnAndEveryMessageIsTakenNoteOf) {
     EXPECT_EQ(QuietRemovalAnswer("Remove?", kStyleYesNo + kIconQuestion, "").answer, kAnswerYes);
     EXPECT_EQ(QuietRemovalAnswer("Cannot read.", kIconExclamation, "").answer, kAnswerOk);

@@ -74,6 +74,8 @@ public:
     // True once the process has ended (or there is none of that number), false when it still
     // runs after `milliseconds`.
     virtual bool WaitForProcess(uint32_t id, uint32_t milliseconds) = 0;
+    // The system's clock in milliseconds; it wraps round after 49 days.
+    virtual uint32_t Milliseconds() = 0;
 };
 
 enum class SharedAnswer { Yes, No, YesToAll, NoToAll };
@@ -84,8 +86,11 @@ public:
     // Whether to remove a shared file that no program is recorded as using any more.
     virtual SharedAnswer AskSharedFile(const std::string& caption, const std::string& text) = 0;
     // The progress window: its caption, a heading, and below it the bar and the current item.
+    // The window is repainted (SetProgress) at most every so often; every step the removal
+    // comes to is told (Step) as it comes, for a screen that keeps them.
     virtual void ShowProgress(const std::string& caption, const std::string& heading) = 0;
     virtual void SetProgress(size_t done, size_t total, const std::string& item) = 0;
+    virtual void Step(size_t /*done*/, size_t /*total*/, const std::string& /*item*/) {}
     virtual void CloseProgress() = 0;
 };
 

@@ -295,4 +295,6 @@ bool Win32RemovalSystem::WaitForProcess(uint32_t id, uint32_t milliseconds) {
     return !process || WaitHandlingMessages(process.get(), milliseconds);
 }
 
+uint32_t Win32RemovalSystem::Milliseconds() { return GetTickCount(); }
+
 }  // namespace rigwell::removal

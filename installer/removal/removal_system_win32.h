@@ -26,6 +26,7 @@ public:
     int UnregisterLibrary(const std::string& path) override;
     Run RunAndWait(const std::string& commandLine, uint32_t milliseconds, std::string& error) override;
     bool WaitForProcess(uint32_t id, uint32_t milliseconds) override;
+    uint32_t Milliseconds() override;
 };
 
 // Waits for a handle at most `milliseconds`, handling the thread's window messages meanwhile

@@ -361,6 +361,69 @@ TEST_F(Removal, AFileInUseIsTriedOnceMoreAfterTheRestAndThenListed) {
                            "C:\\App" + kStays);
 }
 
+// The progress window is repainted at most every 50 ms, whatever the number of steps, and
+// shows where each phase ended: the undo, the retry of files in use, the end.
+struct ProgressCase {
+    const char* name;
+    uint32_t fileMs;          // the time each file takes to delete
+    const char* inUseOnce;    // a file deleted on its retry only, or none
+    std::vector<std::string> painted;
+};
+
+class Repaints : public Removal, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Repaints, AtMostEvery50msAndAtTheEndOfEachPhase) {
+    const ProgressCase& c = GetParam();
+    std::vector<Logged> actions = {{"CreateDir", Q("C:\\App")}};
+    for (int n = 1; n <= 6; ++n) {
+        std::string path = "C:\\App\\F" + std::to_string(n) + ".DAT";
+        machine.AddFile(path);
+        actions.push_back({"PrivateFile", Q(path), {kCopied}});
+    }
+    Installed(actions);
+    if (c.inUseOnce) machine.inUseOnce = {c.inUseOnce};
+    machine.fileMs = c.fileMs;
+    dialogue.answers = {kAnswerYes};
+    EXPECT_EQ(Run("-n " + Q(kLog)), 0);
+    EXPECT_EQ(screen.painted, c.painted);
+    EXPECT_FALSE(machine.HasDir("C:\\App"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Repaints,
+    ::testing::Values(
+        ProgressCase{"TakingNoTimeTheFirstAndTheLast", 0, nullptr, {"0/7 C:\\App\\F6.DAT", "6/7 C:\\App", "7/7 "}},
+        ProgressCase{"Every20msEachThird",
+                     20,
+                     nullptr,
+                     {"0/7 C:\\App\\F6.DAT", "3/7 C:\\App\\F3.DAT", "6/7 C:\\App", "7/7 "}},
+        ProgressCase{"Every60msEach",
+                     60,
+                     nullptr,
+                     {"0/7 C:\\App\\F6.DAT", "1/7 C:\\App\\F5.DAT", "2/7 C:\\App\\F4.DAT", "3/7 C:\\App\\F3.DAT",
+                      "4/7 C:\\App\\F2.DAT", "5/7 C:\\App\\F1.DAT", "6/7 C:\\App", "7/7 "}},
+        ProgressCase{"AFileRetriedEndsAPhaseOfItsOwn",
+                     0,
+                     "C:\\App\\F3.DAT",
+                     {"0/7 C:\\App\\F6.DAT", "6/7 C:\\App", "7/7 C:\\App\\F3.DAT", "7/7 "}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Removal, EachSharedFileQuestionIsAskedWithItsFileShownAboveIt) {
+    std::vector<Logged> actions;
+    for (const char* name : {"A", "B"}) {
+        std::string path = "C:\\Common\\" + std::string(name) + ".DLL";
+        machine.AddFile(path);
+        machine.SetDword(kShared, path, 1);
+        actions.push_back({"SharedFile", Q(path), {kCopied}});
+    }
+    Installed(actions);
+    dialogue.answers = {kAnswerYes};
+    screen.answers = {SharedAnswer::Yes, SharedAnswer::Yes};
+    EXPECT_EQ(Run("-n " + Q(kLog)), 0);
+    // No time passes between the two, and each is shown all the same.
+    EXPECT_EQ(screen.showingWhenAsked, (Strings{"0/2 C:\\Common\\B.DLL", "0/2 C:\\Common\\A.DLL"}));
+}
+
 TEST_F(Removal, ADirectoryHoldingTheUsersFilesStaysWithoutCountingAsAFailure) {
     machine.AddFile("C:\\App\\A.EXE");
     machine.AddFile("C:\\App\\My Notes.txt");
@@ -527,7 +590,9 @@ TEST_F(Removal, AFieldOfAnyLengthIsShortenedInEveryMessage) {
         EXPECT_LT(box.title.size(), 120u);
     }
     EXPECT_NE(Last().text.find("\nC:\\App\\" + std::string(100, 'L') + "...: access to it was denied"), std::string::npos);
-    for (const std::string& item : screen.items) EXPECT_LE(item.size(), kShownAtMost + 3);
+    // Each repaint is "done/total item".
+    ASSERT_FALSE(screen.painted.empty());
+    for (const std::string& paint : screen.painted) EXPECT_LE(paint.size() - paint.find(' ') - 1, kShownAtMost + 3);
 }
 
 TEST_F(Removal, WhatIsLeftIsRemovedOnASecondTryOnceItCanBe) {

@@ -3,6 +3,7 @@
 #include "system/removal_registration.h"
 
 #include "base/install_log.h"
+#include "base/handles_win32.h"
 #include "rigwell_win32_world.h"
 #include "system/registry.h"
 
@@ -80,6 +81,24 @@ std::string UninstallerList() {
     return listed;
 }
 
+// The machine has one list of uninstall entries, and an entry takes the first free number:
+// two of these tests at once (ctest runs them side by side) could take the same number, or
+// one could take the number between another's two. A named mutex keeps them one at a time.
+class OneAtATime {
+public:
+    OneAtATime() : mutex_(CreateMutexA(nullptr, FALSE, "Rigwell uninstall entry tests")) {
+        if (mutex_) WaitForSingleObject(mutex_.get(), INFINITE);
+    }
+    OneAtATime(const OneAtATime&) = delete;
+    OneAtATime& operator=(const OneAtATime&) = delete;
+    ~OneAtATime() {
+        if (mutex_) ReleaseMutex(mutex_.get());
+    }
+
+private:
+    KernelHandle mutex_;
+};
+
 class RealRemoval : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +123,7 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
+    OneAtATime alone;
     Win32World world;
     std::string title;
     fs::path dir;

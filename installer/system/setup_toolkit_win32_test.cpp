@@ -76,6 +76,30 @@ TEST_F(Library, WritesEachRecordAsItIsLogged) {
                                 "END\r\n");
 }
 
+// The log is held open while logging is enabled; enabled on another file, it lets go of the
+// first (which can then go, as the installer deletes the first stage's log) and an open
+// action goes on in the second.
+TEST_F(Library, EnabledOnAnotherFileItLetsGoOfTheFirst) {
+    const std::string second = (dir / "RWUNINST.LOG").string();
+    ASSERT_EQ(library.EnableLogging(log), 0);
+    ASSERT_EQ(library.NewAction("CreateDir", "\"C:\\A\""), 0);
+    ASSERT_EQ(library.EnableLogging(second), 0);
+    EXPECT_NE(library.fWithinAction(), 0);
+    ASSERT_TRUE(DeleteFileA(log.c_str()));
+    // Gone at once, not left waiting for a handle of the library to close.
+    HANDLE again = CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
+    EXPECT_EQ(library.CommitAction(), 0);
+    EXPECT_EQ(library.DisableLogging(), 0);
+    EXPECT_EQ(ReadAll(second), "BEGIN\t" + second + "\r\nCOMMIT\tCreateDir\t\"C:\\A\"\r\nEND\r\n");
+    // Disabled, it holds no file: the log can be opened alone.
+    HANDLE alone = CreateFileA(second.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(alone, INVALID_HANDLE_VALUE);
+    if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+}
+
 TEST_F(Library, WritesNothingWhileLoggingIsNotEnabled) {
     auto everyRoutine = [&] {
         EXPECT_EQ(library.NewAction("CreateDir", "\"C:\\A\""), 0);

@@ -18,10 +18,12 @@ constexpr int32_t kNoActionOpen = 2;
 constexpr int32_t kCannotWriteLog = 3;
 constexpr int32_t kNoLogFile = 4;
 
-// The log of this process: where it goes, and the action that is open in it.
+// The log of this process: where it goes, the file held open for appending while logging is
+// enabled, and the action that is open in it.
 struct LogState {
     bool enabled = false;
     std::string path;
+    HANDLE file = INVALID_HANDLE_VALUE;
     bool inAction = false;
     std::string key;
     std::string data;
@@ -63,21 +65,29 @@ void StopIfAsked(const std::string& record) {
     if (++seen == std::atol(wanted.substr(0, colon).c_str())) TerminateProcess(GetCurrentProcess(), 99);
 }
 
-// Appends one record to `path` and closes the file again, so that every record is on disk
-// as soon as the call returns.
-int32_t Append(const std::string& path, const std::string& record) {
+// Opens the log for appending; others may read, write and delete it meanwhile.
+HANDLE OpenLog(const std::string& path) {
+    return CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Appends one record. Nothing is held back in the process: once the call returns the record
+// is the system's to keep, so a run killed at any point leaves every record written so far.
+// (Reaching the disk itself is the system's cache's business, as for any file.)
+int32_t Append(HANDLE file, const std::string& record) {
     StopIfAsked(record);
-    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return kCannotWriteLog;
     std::string line = record + "\r\n";
     DWORD written = 0;
     BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
     return ok && written == line.size() ? 0 : kCannotWriteLog;
 }
 
-int32_t Record(const std::string& record) { return g_log.enabled ? Append(g_log.path, record) : 0; }
+int32_t Record(const std::string& record) { return g_log.enabled ? Append(g_log.file, record) : 0; }
+
+void CloseLog() {
+    if (g_log.file != INVALID_HANDLE_VALUE) CloseHandle(g_log.file);
+    g_log = LogState{};
+}
 
 std::string CurrentAction() { return Field(g_log.key) + Field(g_log.data); }
 
@@ -161,19 +171,28 @@ OSVERSIONINFOA Version() {
 
 extern "C" {
 
+// The log file stays open until logging is disabled or enabled on another file.
 int32_t WINAPI EnableLogging(const char* logFile) {
     std::string path = Text(logFile);
     if (path.empty()) return kNoLogFile;
-    if (int32_t result = Append(path, "BEGIN" + Field(path))) return result;
+    HANDLE file = OpenLog(path);
+    if (file == INVALID_HANDLE_VALUE) return kCannotWriteLog;
+    if (int32_t result = Append(file, "BEGIN" + Field(path))) {
+        CloseHandle(file);
+        return result;
+    }
+    // An open action stays open on the new file.
+    if (g_log.file != INVALID_HANDLE_VALUE) CloseHandle(g_log.file);
     g_log.enabled = true;
     g_log.path = path;
+    g_log.file = file;
     return 0;
 }
 
 int32_t WINAPI DisableLogging() {
     if (!g_log.enabled) return 0;
     int32_t result = Record("END");
-    g_log = LogState{};
+    CloseLog();
     return result;
 }
 

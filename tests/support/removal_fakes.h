@@ -32,6 +32,8 @@ public:
     std::map<std::string, Run, NoCase> runResults;         // command lines that do not end normally
     bool processEnds = true;
     std::vector<std::string> journal;  // every change and every wait, in order
+    uint32_t now = 0;                  // the clock
+    uint32_t fileMs = 0;               // how far it moves while a file is deleted
 
     // A file, with the directories above it.
     void AddFile(const std::string& path, const std::string& content = "x") {
@@ -74,6 +76,7 @@ public:
         return true;
     }
     Result RemoveFile(const std::string& path) override {
+        now += fileMs;
         if (inUse.count(path) || inUseOnce.erase(path)) return {Outcome::InUse, ""};
         if (denied.count(path)) return {Outcome::Denied, ""};
         if (!files.erase(path)) return {Outcome::Missing, ""};
@@ -169,6 +172,7 @@ public:
         journal.push_back("wait " + std::to_string(id) + " (" + std::to_string(milliseconds) + " ms)");
         return processEnds;
     }
+    uint32_t Milliseconds() override { return now; }
 
 private:
     void AddParents(const std::string& path) {
@@ -243,11 +247,13 @@ public:
     std::deque<removal::SharedAnswer> answers;  // No when they run out
     std::vector<std::string> asked;             // the text of each shared-file question
     std::vector<std::string> shown;             // "caption | heading" of each progress window
-    std::vector<std::string> items;             // every item shown under the bar
+    std::vector<std::string> painted;           // "done/total item" of each repaint of the bar and item
+    std::vector<std::string> showingWhenAsked;  // the last repaint before each question
     bool open = false;
 
     removal::SharedAnswer AskSharedFile(const std::string& caption, const std::string& text) override {
         asked.push_back(caption + " | " + text);
+        showingWhenAsked.push_back(painted.empty() ? "" : painted.back());
         if (answers.empty()) return removal::SharedAnswer::No;
         auto a = answers.front();
         answers.pop_front();
@@ -257,7 +263,9 @@ public:
         shown.push_back(caption + " | " + heading);
         open = true;
     }
-    void SetProgress(size_t, size_t, const std::string& item) override { items.push_back(item); }
+    void SetProgress(size_t done, size_t total, const std::string& item) override {
+        painted.push_back(std::to_string(done) + "/" + std::to_string(total) + " " + item);
+    }
     void CloseProgress() override { open = false; }
 };
 

@@ -219,8 +219,14 @@ public:
     bool CanOpenForReading(const std::string& path) override { return files.count(path) > 0 && !held.count(path); }
     bool HasFileEntry(const std::string& path) override { return files.count(path) > 0; }
     bool ListsAnyName(const std::string& pattern) override {
+        listedNames.push_back(pattern);
         return directories.count(pattern.substr(0, pattern.size() - 3)) > 0;  // less "*.*"
     }
+    bool OpensAsDirectory(const std::string& path) override {
+        opened.push_back(path);
+        return directories.count(path) > 0 || existingDirs.count(path) > 0;
+    }
+    std::vector<std::string> listedNames, opened;  // patterns listed for names, directories opened
     void List(const std::string& pattern) override {
         listed.push_back(pattern);
         std::string where = pattern;
@@ -365,7 +371,7 @@ public:
     std::map<std::string, RunError> openErrors;
     std::map<std::string, RunError> readErrors;
     std::map<std::string, RunError> writeErrors;
-    std::map<std::string, LocalTime> times;  // of files; error 53 when absent
+    std::map<std::string, LocalTime> times;  // of files; 1980-01-01 for one not given here
     std::vector<std::pair<std::string, std::string>> renamed;
 
     int16_t OpenForInput(const std::string& path) override {
@@ -415,10 +421,11 @@ public:
         }
         renamed.push_back({from, to});
     }
+    // A file without a time of its own was last changed at the start of 1980.
     LocalTime ModifiedTime(const std::string& path) override {
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
         auto it = times.find(path);
-        if (it == times.end() || !files.count(path)) throw RunError(kErrFileNotFound);
-        return it->second;
+        return it == times.end() ? LocalTime{1980, 1, 1, 0, 0, 0} : it->second;
     }
 
 private:
@@ -830,8 +837,10 @@ public:
     std::string tempName = "\\VER3F2A.TMP";
     bool missing = false;
     FakeFiles* files = nullptr;
+    std::vector<std::string> asked;  // every file whose version resource was asked for
 
     int32_t VersionInfoSize(const std::string& path, uint32_t& handle) override {
+        asked.push_back(path);
         handle = 0;
         auto it = resources.find(path);
         return it == resources.end() || !files->CanOpenForReading(path) ? 0 : static_cast<int32_t>(it->second.size() + 16);

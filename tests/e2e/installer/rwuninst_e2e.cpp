@@ -6,6 +6,7 @@
 #include "rigwell_kit.h"
 #include "removal/removal_screen_win32.h"
 
+#include <commctrl.h>
 #include <ddeml.h>
 #include <shlobj.h>
 
@@ -348,6 +349,11 @@ TEST_F(RemovalUtility, FromWinesListOfProgramsEverythingGoesAndThePrefixIsAsBefo
     ASSERT_TRUE(progress);
     EXPECT_TRUE(e2e::Visible(progress));
     EXPECT_TRUE(e2e::ControlByText(progress, "Removing 'Tamsel Test' from your computer."));
+    // The window shows the file asked about, however soon after the last repaint it is asked.
+    EXPECT_TRUE(e2e::ControlByText(progress, (common / "SHARED.DLL").string(), "Static"));
+    HWND bar = e2e::ControlByText(progress, "", "msctls_progress32");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 0);
     ShotOf(progress, "rwuninst-shared-file");
     last.Press("Yes");
 
