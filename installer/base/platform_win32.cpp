@@ -245,9 +245,20 @@ void Win32Files::Copy(const std::string& source, const std::string& destination)
         else if (put != got)
             error = ERROR_DISK_FULL;
     }
+    // As the system's copy does, the copy keeps the source's date and attributes: a backup of a
+    // file the run replaces must give both back.
+    FILETIME written{};
+    if (error == ERROR_SUCCESS &&
+        (!GetFileTime(in.get(), nullptr, nullptr, &written) || !SetFileTime(out.get(), nullptr, nullptr, &written)))
+        error = GetLastError();
+    out.Reset();
+    const DWORD attributes = GetFileAttributesA(source.c_str());
+    if (error == ERROR_SUCCESS && (attributes == INVALID_FILE_ATTRIBUTES ||
+                                   !SetFileAttributesA(destination.c_str(), attributes)))
+        error = GetLastError();
     if (error == ERROR_SUCCESS) return;
     // No part of a copy is left.
-    out.Reset();
+    SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(destination.c_str());
     throw SystemError(error);
 }
