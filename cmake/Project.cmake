@@ -210,6 +210,7 @@ function(project_e2e_tests target)
   string(REPLACE "\\" "\\\\" build_dir "${build_dir}")
   string(REPLACE "\\" "\\\\" source_dir "${source_dir}")
   target_compile_definitions(${target} PRIVATE E2E_BUILD_DIR="${build_dir}" E2E_SOURCE_DIR="${source_dir}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # A disabled scenario is a long check run on demand, never one of ctest's.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*DISABLED_*"
     PROPERTIES TIMEOUT 120 RESOURCE_LOCK desktop RUN_SERIAL TRUE LABELS e2e ${fixtures})
 endfunction()

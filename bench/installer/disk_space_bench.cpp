@@ -121,6 +121,10 @@ public:
     std::vector<std::string> ReadLines(const std::string& path) override { return real_.ReadLines(path); }
     int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
     void MakeDirectory(const std::string& path) override { real_.MakeDirectory(path); }
+    void RemoveEmptyDir(const std::string& path) override { real_.RemoveEmptyDir(path); }
+    void ClearReadOnly(const std::string& path) override { real_.ClearReadOnly(path); }
+    std::vector<std::string> FilesMatching(const std::string& pattern) override { return real_.FilesMatching(pattern); }
+    void FlushToDisk(const std::string& path) override { real_.FlushToDisk(path); }
     std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
     void ChangeDirectory(const std::string& path) override { real_.ChangeDirectory(path); }
     bool ParsePath(const std::string& path, std::string& full) override {

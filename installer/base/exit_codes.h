@@ -49,7 +49,8 @@ inline constexpr ExitCodeMeaning kSetupExitCodes[] = {
     {kExitCopyFailed, "a file or directory could not be installed (unattended); undone"},
     {kExitRegistrationFailed, "a registration or the registry failed (unattended); undone"},
     {kExitRemoteDetailsMissing, "a remote component has no details in SETUP.LST (unattended); undone"},
-    {kExitNotUndone, "failed, and the undo did not complete (unattended)"},
+    {kExitNotUndone, "failed, and the undo did not complete, or an interrupted installation could not be undone "
+                     "(unattended)"},
     {90, "SETUP.EXE: a bad command line; nothing was changed"},
     {91, "SETUP.EXE: SETUP.LST could not be put in place"},
     {92, "SETUP.EXE: the installation log could not be made"},
@@ -57,6 +58,8 @@ inline constexpr ExitCodeMeaning kSetupExitCodes[] = {
     {94, "SETUP.EXE: the removal utility could not be put in place"},
     {95, "SETUP.EXE: the one-file setup is damaged; nothing was changed"},
     {96, "SETUP.EXE: the package could not be unpacked"},
+    {97, "SETUP.EXE: another installation is running, or an interrupted one could not be undone; nothing was "
+         "changed"},
 };
 
 inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
@@ -64,8 +67,8 @@ inline constexpr ExitCodeMeaning kRemovalExitCodes[] = {
     {kRemovalSharedKept, "removed, but shared files that no program is recorded as using any more were kept"},
     {kRemovalCancelled, "cancelled by the user; nothing was changed"},
     {kRemovalIncomplete, "removed in part: what could not be undone stays, and the log to run it again"},
-    {kRemovalRefused, "refused: a bad command line, a log that cannot be read, or Setup did not end; nothing "
-                      "was changed"},
+    {kRemovalRefused, "refused: a bad command line, a log that cannot be read or is no installation log, or Setup "
+                      "did not end; nothing was changed"},
 };
 
 // The codes as the usage lists them, one "code<tab>meaning" line each.

@@ -70,6 +70,14 @@ public:
     virtual std::vector<std::string> ReadLines(const std::string& path) = 0;
     virtual int64_t FileLength(const std::string& path) = 0;
     virtual void MakeDirectory(const std::string& path) = 0;
+    // An empty directory.
+    virtual void RemoveEmptyDir(const std::string& path) = 0;
+    virtual void ClearReadOnly(const std::string& path) = 0;
+    // The names of the files (not directories) that match a pattern such as "C:\A\VER*.TMP";
+    // none when the directory cannot be listed. Never fails.
+    virtual std::vector<std::string> FilesMatching(const std::string& pattern) = 0;
+    // What the system still holds of the file in its cache goes to the disk.
+    virtual void FlushToDisk(const std::string& path) = 0;
     virtual std::string CurrentDirectory() = 0;
     // A drive alone ("D:") goes to that drive's own current directory.
     virtual void ChangeDirectory(const std::string& path) = 0;

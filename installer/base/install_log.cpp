@@ -4,11 +4,14 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/text.h"
+#include "base/undo_notes.h"
 
 namespace rigwell {
 
 void OpenInstallLog(Run& run, const std::string& logFile) {
     CheckLogResult(run, run.os.toolkit.EnableLogging(logFile), kLogMustEnd);
+    // The removal relies on it: in this stretch an action without its notes changed nothing yet.
+    LogNoteLine(run, kWriteAheadNote);
 }
 
 void CloseInstallLog(Run& run) { CheckLogResult(run, run.os.toolkit.DisableLogging(), kLogMustEnd); }
@@ -39,6 +42,15 @@ void LogNoteLine(Run& run, const std::string& message) {
 
 void AddLogActionNote(Run& run, const std::string& note) {
     CheckLogResult(run, run.os.toolkit.AddActionNote(note), kLogMayGoOn);
+}
+
+void AddLogUndoNote(Run& run, const UndoNote& note) {
+    // A change whose undoing is not recorded must not be made lightly: the run is asked to end.
+    CheckLogResult(run, run.os.toolkit.AddActionNote(UndoNoteText(note)), kLogMustEnd);
+}
+
+void FlushInstallLog(Run& run) {
+    IgnoreErrors([&] { run.os.files.FlushToDisk(run.g.RemovalLogFile); });
 }
 
 bool InLogAction(Run& run) { return run.os.toolkit.fWithinAction() != 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/run.h"
+#include "base/undo_notes.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,11 @@ void LogErrorLine(Run& run, const std::string& message);
 void LogWarningLine(Run& run, const std::string& message);
 void LogNoteLine(Run& run, const std::string& message);
 void AddLogActionNote(Run& run, const std::string& note);
+// What undoing the open action needs, written before the change it is about.
+void AddLogUndoNote(Run& run, const UndoNote& note);
+// What the system holds of the log in its cache goes to the disk: at the end of each phase of
+// the run. A failure is no run-time error; a record is on the file before each change anyway.
+void FlushInstallLog(Run& run);
 // True while a logged action is open; reports nothing.
 bool InLogAction(Run& run);
 

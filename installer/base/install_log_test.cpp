@@ -64,6 +64,7 @@ TEST(LogWrappers, HandTheirTextsToTheLibrary) {
     CloseInstallLog(w.run);
     EXPECT_EQ(w.toolkit.calls, (std::vector<std::string>{
                                    "EnableLogging(C:\\T\\SETUP.LOG)",
+                                   "LogNote(Each change is recorded before it is made.)",
                                    "NewAction(CreateDir|\"C:\\APP\")",
                                    "AddActionNote(a note)",
                                    "LogError(ERROR:|DURING THIS ACTION:|bad)",

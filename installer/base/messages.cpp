@@ -1,5 +1,6 @@
 #include "base/messages.h"
 
+#include "base/backups.h"
 #include "base/run_error.h"
 #include "base/text.h"
 #include "base/install_log.h"
@@ -213,6 +214,8 @@ void QuitSetup(Run& run, Form form, int16_t code) {
     if (run.endingError) attendance.Write("failure " + OneLine(run.endingError->Described()));
     ShowFinalMessage(run, code);
     IgnoreErrors([&] { CloseInstallLog(run); });
+    // A run that ended in success needs its backups no more; any other one is undone with them.
+    if (code == kExitSuccess) DropBackups(run);
     bool undoIncomplete = false;
     if (code != kExitSuccess && !g.RemovalProgram.empty()) undoIncomplete = StartRemovalUtility(run, code);
 

@@ -5,6 +5,8 @@
 #include "base/kept_failure_win32.h"
 #include "base/text.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <utility>
 
@@ -247,9 +249,20 @@ void Win32Files::Copy(const std::string& source, const std::string& destination)
         else if (put != got)
             error = ERROR_DISK_FULL;
     }
+    // As the system's copy does, the copy keeps the source's date and attributes: a backup of a
+    // file the run replaces must give both back.
+    FILETIME written{};
+    if (error == ERROR_SUCCESS &&
+        (!GetFileTime(in.get(), nullptr, nullptr, &written) || !SetFileTime(out.get(), nullptr, nullptr, &written)))
+        error = GetLastError();
+    out.Reset();
+    const DWORD attributes = GetFileAttributesA(source.c_str());
+    if (error == ERROR_SUCCESS && (attributes == INVALID_FILE_ATTRIBUTES ||
+                                   !SetFileAttributesA(destination.c_str(), attributes)))
+        error = GetLastError();
     if (error == ERROR_SUCCESS) return;
     // No part of a copy is left.
-    out.Reset();
+    SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(destination.c_str());
     throw SystemError(error);
 }
@@ -283,6 +296,40 @@ int64_t Win32Files::FileLength(const std::string& path) {
 
 void Win32Files::MakeDirectory(const std::string& path) {
     if (!CreateDirectoryA(path.c_str(), nullptr)) throw SystemError(GetLastError());
+}
+
+void Win32Files::RemoveEmptyDir(const std::string& path) {
+    if (!RemoveDirectoryA(path.c_str())) throw FileError(GetLastError());
+}
+
+std::vector<std::string> Win32Files::FilesMatching(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void Win32Files::FlushToDisk(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw FileError(GetLastError());
+    BOOL flushed = FlushFileBuffers(file);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!flushed) throw SystemError(error);
+}
+
+void Win32Files::ClearReadOnly(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw FileError(GetLastError());
+    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+        throw SystemError(GetLastError());
 }
 
 std::string Win32Files::CurrentDirectory() {
@@ -360,7 +407,9 @@ void Win32Processes::Start(const std::string& commandLine) {
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    // The removal utility it starts holds the run's claim on the machine (installation_win32.h)
+    // with it, until it has undone the run.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
     // Not waited for: its handles go at once.
     KernelHandle thread(started.hThread), process(started.hProcess);
@@ -374,7 +423,8 @@ uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    // Like Start: the removal utility holds the run's claim on the machine with it.
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
     KernelHandle thread(started.hThread), process(started.hProcess);
     WaitForSingleObject(process.get(), INFINITE);
@@ -414,6 +464,12 @@ std::string Win32System::Environment(const std::string& name) {
     DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), size);
     value.resize(length < size ? length : 0);
     return value;
+}
+
+std::string Win32System::ProgramsFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    return path;
 }
 
 }  // namespace rigwell

@@ -51,6 +51,10 @@ public:
     std::vector<std::string> ReadLines(const std::string& path) override;
     int64_t FileLength(const std::string& path) override;
     void MakeDirectory(const std::string& path) override;
+    void RemoveEmptyDir(const std::string& path) override;
+    void ClearReadOnly(const std::string& path) override;
+    std::vector<std::string> FilesMatching(const std::string& pattern) override;
+    void FlushToDisk(const std::string& path) override;
     std::string CurrentDirectory() override;
     void ChangeDirectory(const std::string& path) override;
     bool ParsePath(const std::string& path, std::string& fullPath) override;
@@ -85,6 +89,7 @@ public:
     long ShortPathName(const std::string& path, std::string& buffer) override;
     int16_t DriveType(const std::string& root) override;
     std::string Environment(const std::string& name) override;
+    std::string ProgramsFolder() override;
     int64_t FreeBytes(const std::string& root) override;
 };
 

@@ -129,6 +129,12 @@ struct ProgramGroupState {
     bool GroupCreated = false;
 };
 
+// The copies a run keeps of what it changes (base/backups.h).
+struct RunBackups {
+    std::string folder;              // ending in "\", "" until the first copy
+    std::vector<std::string> made;  // in the order they were made
+};
+
 struct Run {
     explicit Run(const Services& services) : os(services) {}
     Services os;
@@ -138,6 +144,7 @@ struct Run {
     ProgramGroupState group;
     // The path of every key handle opened or created; a handle handed out again takes the new path.
     std::map<RegKey, std::string> keyPaths;
+    RunBackups backups;
     // Outstanding hourglass requests of SetBusyPointer; never below 0.
     int16_t busyCount = 0;
     // True while a failed logging call is being reported.

@@ -18,6 +18,8 @@ public:
     virtual int16_t DriveType(const std::string& root) = 0;
     // The environment variable's value, "" when it is not set.
     virtual std::string Environment(const std::string& name) = 0;
+    // The user's Start-menu programs folder, without a trailing "\"; "" when unknown.
+    virtual std::string ProgramsFolder() = 0;
     // The bytes free for this user on the drive of a root such as "C:\", however many; -1 when
     // they cannot be read.
     virtual int64_t FreeBytes(const std::string& root) = 0;

@@ -7,12 +7,14 @@
 #include "files/setup_list.h"
 #include "files/shared_files.h"
 #include "files/versions.h"
+#include "base/backups.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace rigwell {
@@ -82,6 +84,15 @@ std::string TempCopyPath(const std::string& destDir, const std::string& buffer) 
     return dir + name.substr(start);
 }
 
+// Deletes the install call's temporary copies in the directory that were not there before.
+void DropNewTempCopies(Run& run, const std::string& dir, const std::vector<std::string>& before) {
+    for (const std::string& name : run.os.files.FilesMatching(dir + kInstallCallTemps)) {
+        bool old =
+            std::any_of(before.begin(), before.end(), [&](const std::string& b) { return EqualNoCase(b, name); });
+        if (!old) IgnoreErrors([&] { run.os.files.Delete(dir + name); });
+    }
+}
+
 }  // namespace
 
 FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destDir, const std::string& sourceName,
@@ -104,6 +115,11 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     run.leftovers.TempCopy.clear();
     uint32_t flags = 0;
     bool existedBefore = FileEntryExists(run, destPath);
+    const std::vector<std::string> copiesBefore = files.FilesMatching(destDir + kInstallCallTemps);
+    // What undoing the file needs is recorded before anything of it changes: a copy of the file
+    // the call may replace, or that the file is new; and which of the install call's temporary
+    // copies are in the directory already, so that those it leaves can be told from them.
+    bool recorded = false;
     Decision decision = Decision::Undecided;
     uint32_t result = 0;
     // The message of an earlier attempt's copy error.
@@ -112,36 +128,60 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     std::string cause;
 
     for (bool first = true; decision == Decision::Undecided; first = false) {
+        // The first attempt knows whether the file is there; a later one looks again.
+        const bool there = first ? existedBefore : FileEntryExists(run, destPath);
+        // A file another program holds so that it cannot be read cannot be kept either: it is not
+        // replaced, and the attempt fails as the call's own would, with a sharing violation.
+        bool held = !recorded && there && !FileExists(run, destPath);
+        if (!recorded && !held) {
+            std::string backup;
+            if (!RecordFileBeforeChange(run, destPath, &backup)) {
+                std::string failed = destPath + g.LF2 + LoadResText(run, kTextCannotWriteFile) + g.LF + backup + g.LF2 +
+                                     LoadResText(run, kTextVerifyEnoughSpace);
+                const std::string shown = failed + LoadResText(run, kTextNotInstalled);
+                IgnoreErrors([&] { SetupMessage(run, shown, kIconExclamation, g.AppTitle); });
+                return givenUp(failed);
+            }
+            AddLogUndoNote(run, {UndoNote::Kind::InstallCall, destDir, "", std::nullopt, copiesBefore});
+            recorded = true;
+        }
         std::string callSourceDir = sourceDir, callSourceName = sourceName;
         std::string callDestDir = destDir, callDestName = destName;
-        // Left there when the file is skipped later; never made over a file that is there.
-        if (!(first ? existedBefore : FileEntryExists(run, destPath))) IgnoreErrors([&] { files.CreateNew(destPath); });
-        if (!IsWindowsNT(run)) {
-            try {
-                callSourceDir = ShortPathOf(run, sourceDir);
-                callSourceName = FileNamePart(ShortPathOf(run, sourceDir + sourceName));
-                callDestDir = ShortPathOf(run, destDir);
-                callDestName = FileNamePart(ShortPathOf(run, destPath));
-            } catch (const RunError& error) {
-                IgnoreErrors([&] {
-                    SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextUnexpectedError), kIconExclamation,
-                                 g.AppTitle);
-                });
-                QuitSetup(run, Form::frmCopy, kExitFailure);
-                return {destPath, FileOutcome::GivenUp, error.what()};
+        if (held) {
+            result = kVifSharingViolation;
+        } else {
+            // Left there when the file is skipped later; never made over a file that is there.
+            if (!there) IgnoreErrors([&] { files.CreateNew(destPath); });
+            if (!IsWindowsNT(run)) {
+                try {
+                    callSourceDir = ShortPathOf(run, sourceDir);
+                    callSourceName = FileNamePart(ShortPathOf(run, sourceDir + sourceName));
+                    callDestDir = ShortPathOf(run, destDir);
+                    callDestName = FileNamePart(ShortPathOf(run, destPath));
+                } catch (const RunError& error) {
+                    IgnoreErrors([&] {
+                        SetupMessage(run, error.what() + g.LF2 + LoadResText(run, kTextUnexpectedError),
+                                     kIconExclamation, g.AppTitle);
+                    });
+                    QuitSetup(run, Form::frmCopy, kExitFailure);
+                    return {destPath, FileOutcome::GivenUp, error.what()};
+                }
             }
+            try {
+                result = run.os.versions.InstallFile(flags, callSourceName, callDestName, callSourceDir, callDestDir,
+                                                        tempBuffer, tempLength);
+            } catch (RunError& error) {
+                // No message says why the run ends here: the failure is kept with what was being done.
+                error.Within(InstallingText(destName, destDir));
+                run.endingError = error;
+                QuitSetup(run, Form::frmCopy, kExitFailure);
+                return {destPath, FileOutcome::GivenUp, error.Described()};
+            }
+            if (result & kVifTempFile) run.leftovers.TempCopy = TempCopyPath(callDestDir, tempBuffer);
+            // A call that failed takes back the copies it left, named or not: a partial one on a full
+            // drive would keep every later file from it.
+            if (result != 0) DropNewTempCopies(run, destDir, copiesBefore);
         }
-        try {
-            result = run.os.versions.InstallFile(flags, callSourceName, callDestName, callSourceDir, callDestDir,
-                                                    tempBuffer, tempLength);
-        } catch (RunError& error) {
-            // No message says why the run ends here: the failure is kept with what was being done.
-            error.Within(InstallingText(destName, destDir));
-            run.endingError = error;
-            QuitSetup(run, Form::frmCopy, kExitFailure);
-            return {destPath, FileOutcome::GivenUp, error.Described()};
-        }
-        if (result & kVifTempFile) run.leftovers.TempCopy = TempCopyPath(callDestDir, tempBuffer);
 
         if (result == 0) {
             // Installed under the name of the call: on the old platform that is the short one.
@@ -396,7 +436,10 @@ private:
         });
         IgnoreErrors([&] {
             const std::string path = SplitFilePath(pass_.tempDir);
-            if (settled_ || !file_.IsSplit() || assembly_.Open(path)) return;
+            if (settled_ || !file_.IsSplit()) return;
+            // Assembled outside the destination, and recorded so that a rollback finds it there.
+            AddLogUndoNote(run_, {UndoNote::Kind::TempFile, path, "", std::nullopt, {}});
+            if (assembly_.Open(path)) return;
             Settle(FileOutcome::GivenUp, LoadResText(run_, kTextCannotCreateFile) + g.LF2 + path);
             AbortLogAction(run_);
         });

@@ -3,6 +3,7 @@
 #include "files/copy_progress.h"
 #include "files/setup_list.h"
 #include "base/messages.h"
+#include "base/undo_notes.h"
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,24 @@ struct Package : FakeWorld {
     std::optional<int16_t> Pass() { return Ends([&] { copied = CopyFileSection(run, "Files", space); }); }
     CopyPlan Plan() { return PlanCopy(ReadFileLines(run, "Files"), space); }
     // The calls that make the removal log's records.
+    // What undoing each change needs has tests of its own (ChangesOfTheCopyPass).
     std::vector<std::string> Log() const {
         std::vector<std::string> out;
         for (const auto& c : toolkit.calls)
             for (const char* routine : {"NewAction(", "CommitAction(", "AbortAction(", "AddActionNote(", "LogNote("})
-                if (c.rfind(routine, 0) == 0) out.push_back(c);
+                if (c.rfind(routine, 0) == 0 && !IsUndoNote(c)) out.push_back(c);
         return out;
+    }
+    // The notes of what undoing the changes needs, as far as they are written.
+    std::vector<std::string> UndoNotes() const {
+        std::vector<std::string> out;
+        for (const auto& c : toolkit.calls)
+            if (IsUndoNote(c)) out.push_back(c.substr(14, c.size() - 15));
+        return out;
+    }
+    static bool IsUndoNote(const std::string& call) {
+        const std::string note = "AddActionNote(";
+        return call.rfind(note, 0) == 0 && ParseUndoNote(call.substr(note.size(), call.size() - note.size() - 1));
     }
     std::string SharedCount(const std::string& path) {
         auto& values = registry.keys[kSharedDlls];
@@ -93,6 +106,7 @@ std::vector<uint8_t> Resource(const VersionInfo& v) {
 
 const std::string kCopied = "AddActionNote(File was not found or was an older version -- new file copied)";
 const std::string kUpToDate = "AddActionNote(File currently on disk was already up to date)";
+
 
 TEST(CopyFileSection, InstallsEachFileInItsOwnLoggedAction) {
     Package w;
@@ -265,6 +279,66 @@ TEST(CopyOneFile, TheTemporaryCopyIsDeletedFromTheDestinationDirectory) {
     EXPECT_EQ(ending.files.deleted, std::vector<std::string>{"C:\\APP\\VER3F2A.TMP"});
 }
 
+// Before the copy pass changes a file, its action holds what undoing the change needs: when the
+// empty file is made before the install call, and when the call is made, the notes are written.
+TEST(ChangesOfTheCopyPass, AreRecordedBeforeTheyAreMade) {
+    const std::string call = "Install call in \"C:\\APP\\\" besides \"VER0001.TMP\"";
+    const std::string backup = "C:\\TEMP\\RUN1.BAK\\1.BAK";
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "a file there" : "a new file");
+        OneFile w;
+        w.run.g.RemovalLogFile = "C:\\TEMP\\RUN1.LOG";
+        w.OnDisk("C:\\APP\\VER0001.TMP", "another call's");
+        if (there) w.OnDisk("C:\\APP\\tamsel.dll", "the user's");
+        std::vector<std::string> atCreate, atCall;
+        w.files.onCreate = [&](const std::string& path) {
+            if (path == "C:\\APP\\tamsel.dll") atCreate = w.UndoNotes();
+        };
+        w.versions.onInstall = [&](const Install&) {
+            atCall = w.UndoNotes();
+            if (there) {
+                EXPECT_EQ(w.files.contents[backup], "the user's");
+            }
+        };
+        EXPECT_EQ(w.Copy(), kInstalled);
+        const std::vector<std::string> expected =
+            there ? std::vector<std::string>{"Backing up \"C:\\APP\\tamsel.dll\" as \"" + backup + "\"",
+                                             "Kept \"C:\\APP\\tamsel.dll\" as \"" + backup + "\"", call}
+                  : std::vector<std::string>{"New file \"C:\\APP\\tamsel.dll\"", call};
+        EXPECT_EQ(atCall, expected);
+        EXPECT_EQ(atCreate, there ? std::vector<std::string>{} : expected);
+    }
+}
+
+TEST(ChangesOfTheCopyPass, AFileThatCannotBeKeptIsNotReplaced) {
+    OneFile w;
+    w.run.g.RemovalLogFile = "C:\\TEMP\\RUN1.LOG";
+    w.OnDisk("C:\\APP\\tamsel.dll", "the user's");
+    w.files.uncopyable = {"C:\\TEMP\\RUN1.BAK\\1.BAK"};
+    EXPECT_EQ(w.Copy(), kGivenUp);
+    EXPECT_TRUE(w.versions.installs.empty());
+    EXPECT_EQ(w.files.contents["C:\\APP\\tamsel.dll"], "the user's");
+    EXPECT_EQ(w.dialogue.shown, (std::vector<Shown>{{kPath + "Could not write to the file named:\nC:\\TEMP\\RUN1.BAK\\1.BAK\n\n"
+                                                             "Please verify that the destination drive has enough disk space." +
+                                                             kNotInstalled,
+                                                     48, kTitle}}));
+    EXPECT_EQ(w.Log(), std::vector<std::string>{"AbortAction()"});
+}
+
+// A full drive: the install call leaves a partial copy it does not name, each time it is made.
+TEST(ChangesOfTheCopyPass, AFailedCallTakesBackTheCopiesItLeftNamedOrNot) {
+    OneFile w;
+    w.OnDisk("C:\\APP\\VER0001.TMP", "another call's");
+    w.versions.results = {kVifOutOfSpace, kVifOutOfSpace};
+    w.versions.onInstall = [&](const Install&) { w.OnDisk("C:\\APP\\VER9E90.TMP", "part of it"); };
+    w.dialogue.answers = {kAnswerRetry, kAnswerIgnore, kAnswerYes};
+    EXPECT_EQ(w.Copy(), kGivenUp);
+    EXPECT_EQ(w.files.deleted, (std::vector<std::string>{"C:\\APP\\VER9E90.TMP", "C:\\APP\\VER9E90.TMP"}));
+    EXPECT_TRUE(w.files.files.count("C:\\APP\\VER0001.TMP"));
+    // The user is told which file it was.
+    EXPECT_EQ(w.dialogue.shown.front(), (Shown{kPath + "Out of space on destination drive C:", kAsk, kTitle}));
+}
+
 TEST(CopyOneFile, IgnoreIsExplainedOnceARun) {
     OneFile w;
     // The first Ignore asks; No tries again; the next Ignore skips; so does the next file's.
@@ -402,7 +476,9 @@ TEST(CopyFileSection, TheReplaceWarningIsAskedOnceARun) {
 
 TEST(CopyFileSection, AFileAnotherProgramHoldsOpenIsThereAndKeepsWhatItHolds) {
     // The user's file of 5000 bytes, which another program holds open: it is asked about
-    // before it is replaced, counts as there before, and is never emptied.
+    // before it is replaced, counts as there before, and is never emptied. Held so that it
+    // cannot be read, it cannot be kept for a rollback either: the install call is made only
+    // once the program lets go, and fails as the call would until then.
     const std::string users(5000, 'u');
     const std::string sharing = "C:\\APP\\DATA.DLL\n\nA sharing violation occurred while copying the file.";
     struct Case {
@@ -422,7 +498,6 @@ TEST(CopyFileSection, AFileAnotherProgramHoldsOpenIsThereAndKeepsWhatItHolds) {
         w.Source("DATA.DLL");
         w.OnDisk("C:\\APP\\DATA.DLL", users);
         w.files.held = {"C:\\APP\\DATA.DLL"};
-        w.versions.results = {kVifSharingViolation | kVifCannotDelete, 0};
         w.dialogue.answers = {kAnswerNo, kAnswerYes};
         w.dialogue.answers.insert(w.dialogue.answers.end(), c.answers.begin(), c.answers.end());
         std::string contentsAtFirstBox;
@@ -439,6 +514,7 @@ TEST(CopyFileSection, AFileAnotherProgramHoldsOpenIsThereAndKeepsWhatItHolds) {
         EXPECT_EQ(w.copied.Results[0].Outcome, c.outcome) << c.what;
         EXPECT_EQ(w.files.contents["C:\\APP\\DATA.DLL"], c.contents) << c.what;
         EXPECT_EQ(w.SharedCount("C:\\APP\\DATA.DLL"), c.count) << c.what;
+        EXPECT_EQ(w.versions.installs.size(), c.outcome == kInstalled ? 1u : 0u) << c.what;
     }
 }
 
@@ -484,6 +560,8 @@ TEST(CopyFileSection, ASplitFileOverThreeDisksIsAssembledAndInstalledOnce) {
                                                  "NewAction(PrivateFile|\"C:\\APP\\AFTER.DLL\")", kCopied,
                                                  "CommitAction()"}));
     EXPECT_EQ(w.SharedCount("C:\\APP\\BIG.DAT"), "1");
+    // The assembly file is a temporary file of the run's, recorded before it is made.
+    EXPECT_EQ(w.UndoNotes().front(), "Temporary file \"C:\\TEMP\\RWSPLIT.TMP\"");
     EXPECT_EQ(w.BarTexts(), (std::vector<std::string>{"96%", "99%"})) << "advanced once for the split file";
 }
 

@@ -3,6 +3,7 @@
 #include "files/shared_files.h"
 #include "files/version_library_win32.h"
 #include "files/versions.h"
+#include "base/backups.h"
 #include "base/drive_checks.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
@@ -119,18 +120,31 @@ TEST_F(RealCopy, AnOlderRemoteRegistrationFileLeavesTheNewerOneInPlace) {
 TEST_F(RealCopy, InstallsANewFileAndKeepsANewerOneWithoutLeavingATemporaryCopy) {
     Fixture(1, dir / "Source Disk" / "LIB1.DLL");
     Fixture(2, dir / "Source Disk" / "LIB2.DLL");
+    run.g.RemovalLogFile = (dir / "RUN1.LOG").string();
     EXPECT_EQ(Copy("LIB2.DLL", "LIB.DLL"), FileOutcome::Installed);
     EXPECT_EQ(Read(dir / "Dest Dir" / "LIB.DLL"), Read(dir / "Source Disk" / "LIB2.DLL"));
 
     // The older one over it: the system keeps the file on disk and leaves its copy, which goes.
+    // Before the call, the file there was kept, with its bytes, date and attributes.
+    SetFileAttributesA((dest + "LIB.DLL").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const fs::file_time_type dated = fs::last_write_time(dir / "Dest Dir" / "LIB.DLL");
     EXPECT_EQ(Copy("LIB1.DLL", "LIB.DLL"), FileOutcome::UpToDate);
     EXPECT_EQ(Read(dir / "Dest Dir" / "LIB.DLL"), Read(dir / "Source Disk" / "LIB2.DLL"));
     EXPECT_TRUE(Leftovers("LIB.DLL").empty()) << Leftovers("LIB.DLL")[0];
     EXPECT_TRUE(run.leftovers.TempCopy.empty());
-    EXPECT_EQ(world.toolkit.CallsOf("AddActionNote"),
-              (std::vector<std::string>{"AddActionNote(File was not found or was an older version -- new file copied)",
-                                        "AddActionNote(File currently on disk was already up to date)"}));
+    const fs::path backup = dir / "RUN1.BAK" / "1.BAK";
+    EXPECT_EQ(run.backups.made, std::vector<std::string>{backup.string()});
+    EXPECT_EQ(Read(backup), Read(dir / "Source Disk" / "LIB2.DLL"));
+    EXPECT_EQ(fs::last_write_time(backup), dated);
+    EXPECT_EQ(GetFileAttributesA(backup.string().c_str()) & FILE_ATTRIBUTE_HIDDEN, static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    std::vector<std::string> copyNotes;
+    for (const std::string& note : world.toolkit.CallsOf("AddActionNote"))
+        if (note.rfind("AddActionNote(File ", 0) == 0) copyNotes.push_back(note);
+    EXPECT_EQ(copyNotes, (std::vector<std::string>{"AddActionNote(File was not found or was an older version -- new file copied)",
+                                                   "AddActionNote(File currently on disk was already up to date)"}));
     EXPECT_TRUE(world.dialogue.shown.empty());
+    DropBackups(run);
+    EXPECT_FALSE(fs::exists(dir / "RUN1.BAK"));
 }
 
 TEST_F(RealCopy, TheInstallCallServesDestinationsUpToTheLongestAndNoLonger) {

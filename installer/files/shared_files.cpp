@@ -1,6 +1,7 @@
 #include "files/shared_files.h"
 
 #include "files/copy_engine.h"
+#include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
 #include "base/run_error.h"
@@ -14,6 +15,14 @@ namespace rigwell {
 
 void AddSharedFileCount(Run& run, const std::string& path, bool existedBefore) {
     std::string name = LongPathOf(run, path);
+    // What the count was, written into the file's action before the counts' key is made or the
+    // count changes: a rollback gives it back exactly as it was.
+    std::optional<StoredValue> old;
+    {
+        OwnedRegKey existing(run);
+        if (OpenRegKey(run, kHkeyLocalMachine, kSharedDllsKey, existing.Out())) old = StoredValueOf(run, existing.get(), name);
+    }
+    AddLogUndoNote(run, {UndoNote::Kind::OldValue, RootKeyName(kHkeyLocalMachine) + "\\" + kSharedDllsKey, name, old});
     // Closed whether or not the value could be written, and after an overflow too.
     OwnedRegKey key(run);
     if (!CreateRegKey(run, kHkeyLocalMachine, kSharedDllsKey, "", key.Out())) return;

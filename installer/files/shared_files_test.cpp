@@ -1,5 +1,7 @@
 #include "files/shared_files.h"
 
+#include "base/undo_notes.h"
+
 #include "rigwell_fakes.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +64,17 @@ TEST(AddSharedFileCount, CountsUnderTheLongPath) {
         w.StartedUp();
         w.toolkit.longPaths["C:\\PROGRA~1\\COMMON\\SHARED.DLL"] = "C:\\Program Files\\Common\\Shared.dll";
         if (c.stored) w.registry.keys[kSharedDlls]["C:\\Program Files\\Common\\Shared.dll"] = *c.stored;
+        // What the count was is recorded before it changes, byte for byte.
+        std::string recorded;
+        w.registry.onChange = [&](const std::string& call) {
+            if (call.rfind("SetValue(", 0) == 0) recorded = w.toolkit.calls.back();
+        };
         AddSharedFileCount(w.run, "C:\\PROGRA~1\\COMMON\\SHARED.DLL", c.existedBefore);
+        EXPECT_EQ(recorded, "AddActionNote(" +
+                                UndoNoteText({UndoNote::Kind::OldValue, kSharedDlls, "C:\\Program Files\\Common\\Shared.dll",
+                                              c.stored ? std::optional<StoredValue>({c.stored->type, c.stored->data})
+                                                       : std::nullopt}) +
+                                ")");
         const FakeRegistry::Value& v = w.registry.keys[kSharedDlls]["C:\\Program Files\\Common\\Shared.dll"];
         EXPECT_EQ(v.type, kRegDword);
         EXPECT_EQ(v.data, dword(static_cast<uint32_t>(c.count))) << c.count;

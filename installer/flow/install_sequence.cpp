@@ -277,6 +277,7 @@ const std::vector<SequenceStep> kSteps = {
          TellCopiedFiles(i.run, i.copied);
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"UpdateStatusBar",
      [](Install& i) {
          UpdateStatusBar(i.run, 1, true);
@@ -291,6 +292,7 @@ const std::vector<SequenceStep> kSteps = {
          RegisterInstalledFiles(i.run, i.copied.RegistrationList);
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"ShowStatusMessage", StatusMessage<kTextCreatingIcons>},
     {"CreateRemoteToolsGroup", CreateRemoteToolsGroup},
     {"CreateConnectionManagerIcon", kConnectionManagerIcon},
@@ -330,6 +332,7 @@ const std::vector<SequenceStep> kSteps = {
              RegisterAppPath(i.run, g.AppExeName, i.copied.Installed.AppDir, SetupKey(i.run, "AppPath"));
          return kNextStep;
      }},
+    {"FlushInstallLog", Call<FlushInstallLog>},
     {"HideStatusMessage", Call<HideStatusMessage>},
     {"ActivateProgramManager", Call<ActivateProgramManager>},
     {"CheckLogActions",

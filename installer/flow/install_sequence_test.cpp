@@ -178,11 +178,12 @@ struct Package : Prepared {
         const std::string& data = k->second[name].data;
         return data.substr(0, data.find('\0'));
     }
-    // The logged actions after the last file's.
+    // The logged actions after the package's last file's.
     std::vector<std::string> ActionsAfterCopying() const {
         std::vector<std::string> actions = toolkit.Actions();
-        auto last = std::find_if(actions.rbegin(), actions.rend(),
-                                 [](const std::string& a) { return a.rfind("NewAction(PrivateFile", 0) == 0; });
+        auto last = std::find_if(actions.rbegin(), actions.rend(), [](const std::string& a) {
+            return a.rfind("NewAction(PrivateFile", 0) == 0 && a.find("RWUNINST.") == std::string::npos;
+        });
         return std::vector<std::string>(last.base() + 1, actions.end());
     }
 };
@@ -229,17 +230,26 @@ TEST(InstallSequence, AWholeRunRegistersMakesTheIconsAndEndsInSuccess) {
 
     // After the files: the library registered, the group, the program's icon and the help
     // icon, the App Paths entry; each a committed action.
-    EXPECT_EQ(w.ActionsAfterCopying(),
-              (std::vector<std::string>{"NewAction(DllSelfRegister|\"" + kDest + "A.DLL\")", "CommitAction()",
-                                        "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()",
-                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
-                                        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer Help\")",
-                                        "CommitAction()",
-                                        "NewAction(RegKey|\"" + kCurrentVersion + "\", \"App Paths\\TAMSEL.EXE\")",
-                                        "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
-                                        "CommitAction()",
-                                        "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
-                                        "CommitAction()"}));
+    std::vector<std::string> afterCopying{
+        "NewAction(DllSelfRegister|\"" + kDest + "A.DLL\")", "CommitAction()",
+        "NewAction(ShellFolder|\"Tamsel Software\")", "CommitAction()",
+        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
+        "NewAction(ShellLink|\"Tamsel Software\", \"Tamsel Writer Help\")",
+        "CommitAction()",
+        "NewAction(RegKey|\"" + kCurrentVersion + "\", \"App Paths\\TAMSEL.EXE\")",
+        "CommitAction()", "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"\")",
+        "CommitAction()",
+        "NewAction(RegValue|\"" + kAppPaths + "\\TAMSEL.EXE\", \"Path\")",
+        "CommitAction()",
+        // The log's copy and the uninstall entry, made last.
+        "NewAction(PrivateFile|\"" + kDest + "RWUNINST.LOG\")", "CommitAction()",
+        "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()"
+    };
+    for (const char* value : {"DisplayName", "UninstallString", "QuietUninstallString", "DisplayIcon", "InstallLocation",
+                              "EstimatedSize", "NoModify", "NoRepair"})
+        afterCopying.insert(afterCopying.end(),
+                            {"NewAction(RegValue|\"" + kUninstall + "\\RWUNINST #1\", \"" + value + "\")", "CommitAction()"});
+    EXPECT_EQ(w.ActionsAfterCopying(), afterCopying);
     EXPECT_EQ(w.toolkit.CallsOf("fCreateShellLink"),
               (std::vector<std::string>{
                   "fCreateShellLink(Tamsel Software|Tamsel Writer|" + kDest + "TAMSEL.EXE|)",
@@ -283,6 +293,7 @@ TEST(InstallSequence, OnTheOldShellTheIconsGoThroughProgramManager) {
                                         "NewAction(ProgManGroup|\"Tamsel Software\")", "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer\")", "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Tamsel Writer Help\")",
+                                        "CommitAction()", "NewAction(PrivateFile|\"" + dest + "RWUNINST.LOG\")",
                                         "CommitAction()",
                                         "NewAction(ProgManItem|\"Tamsel Software\", \"Remove Tamsel Writer\")",
                                         "CommitAction()"}));

@@ -5,6 +5,8 @@
 #include "flow/attended_run.h"
 #include "flow/install_sequence.h"
 #include "base/diagnostic_log_win32.h"
+#include "base/exit_codes.h"
+#include "base/installation_win32.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
 #include "ui/screen_win32.h"
@@ -37,6 +39,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
     }
     DiagnosticLog& log = file ? static_cast<DiagnosticLog&>(*file) : noLog;
+    log.Write("start " + OneLine(arguments));
+
+    // Nothing is touched while another installation runs or an interrupted one is left.
+    const bool unattended = switches.Unattended();
+    const InstallationStart start =
+        BeginInstallation({unattended, [&](const std::string& line) { log.Write(line); }, file ? switches.log : ""});
+    if (start != InstallationStart::Begun) {
+        const int16_t code = !unattended                          ? kExitFailure
+                             : start == InstallationStart::Busy ? kExitRefused
+                                                                : kExitNotUndone;
+        log.Write("exit code " + std::to_string(code) + " (" + std::string(MeaningOf(kSetupExitCodes, code)) + ")");
+        return code;
+    }
 
     Win32Dialogue shownBoxes;
     Win32Screen windows(instance);
@@ -56,7 +71,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     windows.Attach(run);
     ports.Attach(run, file ? switches.log : "");
     run.attendance.fault = logFault;
-    log.Write("start " + OneLine(arguments));
     InstallSequence(run);
     return kExitFailure;  // not reached: every run ends through QuitSetup
 }

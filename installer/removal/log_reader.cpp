@@ -1,5 +1,7 @@
 #include "removal/log_reader.h"
 
+#include "base/undo_notes.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -69,6 +71,7 @@ public:
             start = end + 2;
         }
         if (open_) NotCompleted();
+        reading_.lines = number;
         std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
                          [](const LogProblem& a, const LogProblem& b) { return a.line < b.line; });
         return std::move(reading_);
@@ -111,6 +114,7 @@ private:
         if (r.tag == "BEGIN") {
             if (open_) NotCompleted();
             inStretch_ = true;
+            writeAhead_ = false;
             return;
         }
         if (!inStretch_) {
@@ -122,7 +126,8 @@ private:
             inStretch_ = false;
         } else if (r.tag == "ACTION") {
             if (open_) NotCompleted();
-            open_ = LoggedAction{number, r.fields[0], r.fields[1], {}};
+            open_ = LoggedAction{number, r.fields[0], r.fields[1], {}, ActionEnd::Open, writeAhead_};
+            lines_ = {number};
             tainted_ = false;
         } else if (r.tag == "ACTIONNOTE" || r.tag == "COMMIT" || r.tag == "ABORT") {
             const bool note = r.tag == "ACTIONNOTE";
@@ -134,17 +139,33 @@ private:
                 Damaged(number, Damage::OtherAction, line);
             } else if (note) {
                 open_->notes.push_back(r.fields[0]);
+                lines_.push_back(number);
             } else {
-                if (r.tag == "COMMIT") {
-                    if (tainted_)
-                        Problem(open_->line, Damage::DamagedInside, open_->key + " " + open_->data);
-                    else
-                        reading_.committed.push_back(std::move(*open_));
-                }
+                lines_.push_back(number);
+                // An aborted action did not happen; where its stretch records each change before
+                // it is made, its notes say what it had changed before it gave up.
+                if (r.tag == "COMMIT" || open_->writeAhead) End(r.tag == "COMMIT" ? ActionEnd::Committed : ActionEnd::Aborted);
                 open_.reset();
             }
+        } else if (r.tag == "NOTE" && r.fields[0] == kWriteAheadNote) {
+            writeAhead_ = reading_.writeAhead = true;
+        } else if (r.tag == "NOTE" && r.fields[0] == kRunCompleteNote) {
+            reading_.complete = true;
+        } else if (open_ && r.tag != "NOTE") {
+            lines_.push_back(number);
         }
         // NOTE, ERROR and WARNING change nothing on the machine.
+    }
+
+    // Lists the open action as ended so, unless a damaged line inside it keeps it from being undone.
+    void End(ActionEnd end) {
+        if (tainted_) {
+            Problem(open_->line, Damage::DamagedInside, open_->key + " " + open_->data);
+            return;
+        }
+        open_->end = end;
+        reading_.recordLines[open_->line] = lines_;
+        reading_.actions.push_back(*open_);
     }
 
     void Damaged(size_t number, Damage damage, std::string_view line) {
@@ -153,8 +174,13 @@ private:
         tainted_ = true;
     }
 
+    // An action that neither COMMIT nor ABORT ended: its notes say how far it got, where its
+    // stretch records each change before it is made.
     void NotCompleted() {
-        Problem(open_->line, Damage::NotCompleted, open_->key + " " + open_->data);
+        if (open_->writeAhead)
+            End(ActionEnd::Open);
+        else
+            Problem(open_->line, Damage::NotCompleted, open_->key + " " + open_->data);
         open_.reset();
     }
 
@@ -164,13 +190,21 @@ private:
 
     LogReading reading_;
     bool inStretch_ = false;
+    bool writeAhead_ = false;
     std::optional<LoggedAction> open_;
+    std::vector<size_t> lines_;  // of the open action's records
     bool tainted_ = false;
 };
 
 }  // namespace
 
 LogReading ReadInstallLog(std::string_view log) { return Reader().Read(log); }
+
+bool IsInstallLog(std::string_view text) {
+    constexpr std::string_view kBegin = "BEGIN\t";
+    size_t n = std::min(text.size(), kBegin.size());
+    return text.substr(0, n) == kBegin.substr(0, n);
+}
 
 std::string Showable(std::string_view text, size_t limit) {
     std::string out;

@@ -7,7 +7,7 @@ namespace rigwell::removal {
 void PrintTo(const LoggedAction& a, std::ostream* out) {
     *out << "{" << a.line << ", " << a.key << ", " << a.data;
     for (const std::string& n : a.notes) *out << ", note \"" << n << "\"";
-    *out << "}";
+    *out << ", end " << static_cast<int>(a.end) << (a.writeAhead ? ", write-ahead" : "") << "}";
 }
 
 namespace {
@@ -17,7 +17,7 @@ using D = Damage;
 struct Case {
     const char* name;
     std::string log;
-    std::vector<LoggedAction> committed;
+    std::vector<LoggedAction> actions;
     std::vector<std::pair<size_t, Damage>> problems;
 };
 
@@ -31,15 +31,22 @@ std::string Lines(std::initializer_list<const char*> lines) {
 const char kDir[] = "\"C:\\Program Files\\Tamsel\"";
 
 LoggedAction Dir(size_t line, std::vector<std::string> notes = {}) { return {line, "CreateDir", kDir, notes}; }
+// An action of a stretch that records each change before it is made.
+LoggedAction Ahead(LoggedAction a, ActionEnd end) {
+    a.end = end;
+    a.writeAhead = true;
+    return a;
+}
+const char kAheadNote[] = "NOTE\tEach change is recorded before it is made.";
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class LogReaderTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LogReaderTest, ReadsTheCommittedActionsAndListsWhatItPassesOver) {
+TEST_P(LogReaderTest, ReadsTheActionsToUndoAndListsWhatItPassesOver) {
     const Case& c = GetParam();
     LogReading r = ReadInstallLog(c.log);
-    EXPECT_EQ(r.committed, c.committed);
+    EXPECT_EQ(r.actions, c.actions);
     std::vector<std::pair<size_t, Damage>> problems;
     for (const LogProblem& p : r.problems) problems.emplace_back(p.line, p.damage);
     EXPECT_EQ(problems, c.problems);
@@ -138,8 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
              "BEGIN\tL\nACTION\tCreateDir\t\"C:\\X\"\nCOMMIT\tCreateDir\t\"C:\\X\"\nEND\n",
              {},
              {{1, D::TruncatedLine}}},
-        Case{"Empty", "", {}, {}}),
+        Case{"Empty", "", {}, {}},
+        // Where each change is recorded before it is made, a begun action is undone as far as it
+        // got: open or aborted, with its notes.
+        Case{"BegunActionsOfAWriteAheadStretch",
+             Lines({"BEGIN\tL", kAheadNote, "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"",
+                    "ACTIONNOTE\tThe key is new\tCreateDir\t\"C:\\Program Files\\Tamsel\"",
+                    "ABORT\tCreateDir\t\"C:\\Program Files\\Tamsel\"", "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"",
+                    "COMMIT\tCreateDir\t\"C:\\Program Files\\Tamsel\"", "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\""}),
+             {Ahead(Dir(3, {"The key is new"}), ActionEnd::Aborted), Ahead(Dir(6), ActionEnd::Committed),
+              Ahead(Dir(8), ActionEnd::Open)},
+             {}},
+        Case{"TheNoteHoldsForItsStretchOnly",
+             Lines({"BEGIN\tA", kAheadNote, "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"", "BEGIN\tB",
+                    "ACTION\tCreateDir\t\"C:\\Program Files\\Tamsel\"", "END"}),
+             {Ahead(Dir(3), ActionEnd::Open)},
+             {{5, D::NotCompleted}}},
+        Case{"ABegunActionWithADamagedLineIsNotUndone",
+             Lines({"BEGIN\tL", kAheadNote, "ACTION\tPrivateFile\t\"C:\\A.DLL\"", "ACTIONNOTE\tNew file %0"}),
+             {},
+             {{3, D::DamagedInside}, {4, D::BadEscape}}}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST(LogReaderTest, KnowsTheLinesOfEachActionsRecords) {
+    LogReading r = ReadInstallLog(Lines({"BEGIN\tL", kAheadNote, "ACTION\tCreateDir\t\"C:\\X\"", "NOTE\tbetween",
+                                         "ACTIONNOTE\tn\tCreateDir\t\"C:\\X\"",
+                                         "ERROR\tERROR:\tm\tDURING THIS ACTION:\tCreateDir\t\"C:\\X\"",
+                                         "COMMIT\tCreateDir\t\"C:\\X\"", "ACTION\tCreateDir\t\"C:\\Y\"", "END"}));
+    EXPECT_EQ(r.recordLines, (std::map<size_t, std::vector<size_t>>{{3, {3, 5, 6, 7}}, {8, {8}}}));
+}
+
+TEST(LogReaderTest, AnInstallationLogIsEmptyOrBeginsAsOne) {
+    for (const char* log : {"", "B", "BEGIN", "BEGIN\t", "BEGIN\tC:\\L\r\nEND\r\n"}) EXPECT_TRUE(IsInstallLog(log)) << log;
+    for (const char* log : {"MZ\x90", " BEGIN\tL", "BEGINNING", "begin\tL", "[Setup]\r\n"}) EXPECT_FALSE(IsInstallLog(log)) << log;
+}
 
 TEST(LogReaderTest, ShowsALineWithoutItsControlCharactersAndShortened) {
     LogReading r = ReadInstallLog(Lines({"BEGIN\tL", "FROB\tone\ttwo", "END"}) + "NOTE\t" + std::string(300, 'x'));

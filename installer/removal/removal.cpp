@@ -12,7 +12,9 @@
 #include "removal/removal_texts.h"
 #include "removal/undo_plan.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace rigwell::removal {
 
@@ -139,15 +141,26 @@ public:
                 return kRemovalRefused;
             }
         }
-        std::string log, error;
-        if (!os_.system.ReadFile(command_.log, log, error)) {
+        std::string error;
+        if (!os_.system.ReadFile(command_.log, log_, error)) {
             os_.dialogue.Message(LogUnreadableText(command_.log, error), kIconExclamation, kTitle);
             return kRemovalRefused;
         }
-        plan_ = PlanUndo(ReadInstallLog(log));
+        if (!IsInstallLog(log_)) {
+            os_.dialogue.Message(NotALogText(command_.log), kIconExclamation, kTitle);
+            return kRemovalRefused;
+        }
+        reading_ = ReadInstallLog(log_);
+        // An installation that ended in success noted so in its log: one that records each
+        // change before it is made, and has no such note, has lost its last lines.
+        if (!failedInstall_ && reading_.writeAhead && !reading_.complete)
+            reading_.problems.push_back({reading_.lines, Damage::EndsEarly, ""});
+        plan_ = PlanUndo(reading_, failedInstall_ ? UndoMode::Rollback : UndoMode::Removal);
         FindEntries();
-        std::string product = entries_.empty() || entries_.front().displayName.empty() ? FileNamePart(command_.log)
-                                                                                      : entries_.front().displayName;
+        std::string product = Showable(entries_.empty() || entries_.front().displayName.empty()
+                                           ? FileNamePart(command_.log)
+                                           : entries_.front().displayName,
+                                       kProductAtMost);
         caption_ = failedInstall_ ? std::string(kTitle) : RemoveCaption(product);
         if (!failedInstall_ &&
             os_.dialogue.Message(ConfirmText(product), kStyleYesNo + kIconQuestion, caption_) != kAnswerYes)
@@ -163,6 +176,7 @@ public:
         summary.failures.insert(summary.failures.end(), failures_.begin(), failures_.end());
         summary.kept = Kept();
         if (!logDeleted_) summary.keptLog = command_.log;
+        summary.keptEntry = !failedInstall_ && !recordsRemoved_ && !entries_.empty();
         bool complete = summary.failures.empty();
         os_.dialogue.Message(SummaryText(summary), complete ? kIconInformation : kIconExclamation, caption_);
         if (!complete) return kRemovalIncomplete;
@@ -173,35 +187,71 @@ private:
     void Undo() {
         const std::vector<UndoStep>& steps = plan_.steps;
         results_.assign(steps.size(), {});
+        failed_.assign(steps.size(), false);
         Decide();
         for (size_t i = 0; i < steps.size(); ++i) {
-            progress_.Report(i, steps.size(), Describe(steps[i]));
+            progress_.Report(i, steps.size(), Showable(Describe(steps[i]), kShownAtMost));
             UndoOne(i);
         }
         progress_.EndPhase();
         // Files in use get one more try once the rest is done.
         for (size_t i : inUse_) {
-            progress_.Report(steps.size(), steps.size(), Describe(steps[i]));
+            progress_.Report(steps.size(), steps.size(), Showable(Describe(steps[i]), kShownAtMost));
             Result r = os_.system.RemoveFile(FileOf(steps[i]));
             FileDeleted(i, r, true);
         }
         progress_.EndPhase();
-        if (!failedInstall_ || (plan_.passedOver.empty() && failures_.empty())) RemoveRecords();
         Sweep();
+        // The log and the uninstall entry go only with the last of what they record; until then
+        // the log keeps what is still to undo, so that the removal can be run again.
+        if (Complete()) {
+            RemoveRecords();
+            Sweep();
+        } else {
+            KeepWhatIsLeft();
+        }
         // The counts' key goes with the last count, as it came with the first.
         if (countRemoved_) os_.system.DeleteKey(kSharedDllsKey, false);
         progress_.Show(steps.size(), steps.size(), "");
     }
 
+    // Nothing was passed over that a second try could undo, and nothing failed.
+    bool Complete() const {
+        return failures_.empty() && std::all_of(plan_.passedOver.begin(), plan_.passedOver.end(), [](const LogProblem& p) {
+                   return p.damage == Damage::NotUndoable;
+               });
+    }
+
     // The uninstall entries that name the log, and the log itself.
     void RemoveRecords() {
+        recordsRemoved_ = true;
         for (const Entry& entry : entries_) {
             Result r = os_.system.DeleteKey(entry.key, true);
-            if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(entry.key, r);
+            if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(kNoStep, entry.key, r);
         }
         Result r = os_.system.RemoveFile(command_.log);
         logDeleted_ = r.outcome == Outcome::Done || r.outcome == Outcome::Missing;
-        if (!logDeleted_) Fail(command_.log, r);
+        if (!logDeleted_) Fail(kNoStep, command_.log, r);
+    }
+
+    // The log without the records of the actions that are undone now: what is left to undo,
+    // and every line that could not be read, as it was, to be mended.
+    void KeepWhatIsLeft() {
+        std::set<size_t> open;  // actions with a step that is not done, or passed over
+        for (const LogProblem& p : plan_.passedOver) open.insert(p.line);
+        for (size_t i = 0; i < plan_.steps.size(); ++i)
+            if (failed_[i] || results_[i].outcome == Outcome::NotEmpty) open.insert(plan_.steps[i].line);
+        std::set<size_t> undone;
+        for (const auto& [action, lines] : reading_.recordLines)
+            if (!open.count(action)) undone.insert(lines.begin(), lines.end());
+        if (undone.empty()) return;
+        std::string kept;
+        size_t number = 0, start = 0;
+        for (size_t end; (end = log_.find("\r\n", start)) != std::string::npos; start = end + 2)
+            if (!undone.count(++number)) kept.append(log_, start, end + 2 - start);
+        kept.append(log_, start);
+        Result r = os_.system.RewriteFile(command_.log, kept);
+        if (r.outcome != Outcome::Done) Fail(kNoStep, command_.log, r);
     }
 
     // Shared files, in the order of removal: which go, with the user's answer where asked.
@@ -242,7 +292,7 @@ private:
             } else if (failedInstall_ || all) {
                 d.fate = Fate::Remove;
             } else {
-                progress_.Show(0, plan_.steps.size(), step.target);
+                progress_.Show(0, plan_.steps.size(), Showable(step.target, kShownAtMost));
                 SharedAnswer answer = os_.screen.AskSharedFile(kSharedFileTitle, SharedFileText(step.target));
                 all = answer == SharedAnswer::YesToAll;
                 none = answer == SharedAnswer::NoToAll;
@@ -270,7 +320,7 @@ private:
         case UndoKind::UnregisterLibrary:
             if (step.file && FileGoes(*step.file)) {
                 int result = sys.UnregisterLibrary(step.target);
-                if (result != 0) failures_.push_back(step.target + ": " + UnregisterLibraryReason(result));
+                if (result != 0) Fail(i, step.target, {Outcome::Failed, UnregisterLibraryReason(result)});
             }
             break;
         case UndoKind::UnregisterProgram:
@@ -279,10 +329,10 @@ private:
                 switch (sys.RunAndWait(QuoteIfNeeded(step.target) + " /UNREGSERVER", kUnregisterWaitMs, error)) {
                 case RemovalSystem::Run::Ended: break;
                 case RemovalSystem::Run::NotStarted:
-                    failures_.push_back(step.target + ": " + UnregisterProgramNotStarted(error));
+                    Fail(i, step.target, {Outcome::Failed, UnregisterProgramNotStarted(error)});
                     break;
                 case RemovalSystem::Run::StillRunning:
-                    failures_.push_back(step.target + ": " + kReasonUnregisterNotEnded);
+                    Fail(i, step.target, {Outcome::Failed, kReasonUnregisterNotEnded});
                     break;
                 }
             }
@@ -304,6 +354,38 @@ private:
         case UndoKind::DeleteItem: Check(i, dde_.DeleteItem(step.target, step.name)); break;
         case UndoKind::DeleteGroup: Check(i, dde_.DeleteGroup(step.target)); break;
         case UndoKind::RemoveDir: Check(i, sys.RemoveEmptyDirectory(step.target)); break;
+        case UndoKind::RestoreFile: {
+            Result r = sys.RestoreFile(step.name, step.target);
+            if (r.outcome == Outcome::Missing) r = {Outcome::Failed, kReasonBackupMissing};
+            Check(i, r);
+            break;
+        }
+        case UndoKind::DropRunFile: Check(i, sys.RemoveFile(step.target)); break;
+        case UndoKind::DropTempCopies: {
+            std::vector<std::string> names;
+            Result listed = sys.ListDirectory(step.target.substr(0, step.target.size() - 1), names);
+            if (listed.outcome != Outcome::Done) {
+                Check(i, listed);
+                break;
+            }
+            for (const std::string& name : names) {
+                bool before = std::any_of(step.names.begin(), step.names.end(),
+                                          [&](const std::string& b) { return EqualNoCase(b, name); });
+                if (IsInstallCallTemp(name) && !before) Check(i, sys.RemoveFile(step.target + name));
+            }
+            break;
+        }
+        case UndoKind::RestoreValue: {
+            Result r = step.old ? sys.SetValue(step.target, step.name, {step.old->type, step.old->data})
+                                : sys.DeleteValue(step.target, step.name);
+            // A count that was not there goes, and the counts' key with the last of them (a run
+            // ended before its count was written may have made the key alone).
+            if (!step.old && Folded(step.target) == Folded(kSharedDllsKey) &&
+                (r.outcome == Outcome::Done || r.outcome == Outcome::Missing))
+                countRemoved_ = true;
+            Check(i, r);
+            break;
+        }
         }
     }
 
@@ -311,25 +393,25 @@ private:
         const UndoStep& step = plan_.steps[i];
         const Decision& d = decisions_[i];
         switch (d.fate) {
-        case Fate::Unknown: failures_.push_back(step.target + ": " + kReasonCountMissing); break;
+        case Fate::Unknown: Fail(i, step.target, {Outcome::Failed, kReasonCountMissing}); break;
         case Fate::Lower:
-            CountResult(d, os_.system.SetNumber(kSharedDllsKey, d.valueName, static_cast<uint32_t>(d.count)));
+            CountResult(i, d, os_.system.SetNumber(kSharedDllsKey, d.valueName, static_cast<uint32_t>(d.count)));
             break;
-        case Fate::DropCount: DropCount(d); break;
+        case Fate::DropCount: DropCount(i, d); break;
         case Fate::Remove: FileDeleted(i, os_.system.RemoveFile(step.target), false); break;
         case Fate::None:
         case Fate::Handled: break;
         }
     }
 
-    void DropCount(const Decision& d) {
+    void DropCount(size_t i, const Decision& d) {
         Result r = os_.system.DeleteValue(kSharedDllsKey, d.valueName);
         countRemoved_ = countRemoved_ || r.outcome == Outcome::Done;
-        CountResult(d, r);
+        CountResult(i, d, r);
     }
 
-    void CountResult(const Decision& d, const Result& r) {
-        if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(ValueName(kSharedDllsKey, d.valueName), r);
+    void CountResult(size_t i, const Decision& d, const Result& r) {
+        if (r.outcome != Outcome::Done && r.outcome != Outcome::Missing) Fail(i, ValueName(kSharedDllsKey, d.valueName), r);
     }
 
     // A file, link or shared file deleted (or not): a file in use waits for its retry.
@@ -341,19 +423,19 @@ private:
             return;
         }
         if (r.outcome == Outcome::Done || r.outcome == Outcome::Missing) {
-            if (shared) DropCount(decisions_[i]);
+            if (shared) DropCount(i, decisions_[i]);
             return;
         }
-        Fail(FileOf(step), r);
+        Fail(i, FileOf(step), r);
         // The file stays, unused by any program.
-        if (shared) CountResult(decisions_[i], os_.system.SetNumber(kSharedDllsKey, decisions_[i].valueName, 0));
+        if (shared) CountResult(i, decisions_[i], os_.system.SetNumber(kSharedDllsKey, decisions_[i].valueName, 0));
     }
 
     // Directories, folders, groups and keys that still hold something are tried again at the end.
     void Check(size_t i, const Result& r) {
         results_[i] = r;
         if (r.outcome == Outcome::NotEmpty || r.outcome == Outcome::Done || r.outcome == Outcome::Missing) return;
-        Fail(Describe(plan_.steps[i]), r);
+        Fail(i, Describe(plan_.steps[i]), r);
     }
 
     void Sweep() {
@@ -383,11 +465,13 @@ private:
         return kept;
     }
 
-    void Fail(const std::string& what, const Result& r) {
+    // What could not be undone (step i, or kNoStep for the log's own records) and why.
+    void Fail(size_t i, const std::string& what, const Result& r) {
         std::string why = r.outcome == Outcome::InUse    ? std::string(kReasonInUse)
                           : r.outcome == Outcome::Denied ? std::string(kReasonDenied)
                                                          : r.text;
-        failures_.push_back(what + ": " + why);
+        if (i != kNoStep) failed_[i] = true;
+        failures_.push_back(Showable(what, kShownAtMost) + ": " + why);
     }
 
     // The full path of a step's file or folder.
@@ -425,19 +509,25 @@ private:
         return EqualNoCase(a, b) || EqualNoCase(os_.system.LongPath(a), os_.system.LongPath(b));
     }
 
+    static constexpr size_t kNoStep = static_cast<size_t>(-1);
+
     const RemovalServices& os_;
     ProgramManagerSession dde_;
     Progress progress_;
     RemovalCommand command_;
     bool failedInstall_ = false;
     std::string caption_;
+    std::string log_;
+    LogReading reading_;
     UndoPlan plan_;
     std::vector<Entry> entries_;
     std::vector<Decision> decisions_;
     std::vector<Result> results_;
+    std::vector<bool> failed_;
     std::vector<size_t> inUse_;
     std::vector<std::string> failures_;
     bool logDeleted_ = false;
+    bool recordsRemoved_ = false;
     bool countRemoved_ = false;
     // A shared file that no program uses any more was kept, as the user (or /quiet) chose.
     bool sharedKept_ = false;

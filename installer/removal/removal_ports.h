@@ -38,6 +38,11 @@ public:
     virtual bool ReadFile(const std::string& path, std::string& bytes, std::string& error) = 0;
     // A read-only file is deleted too.
     virtual Result RemoveFile(const std::string& path) = 0;
+    // Moves the backup over the file, whatever the file is now (read-only too); Missing when
+    // there is no backup.
+    virtual Result RestoreFile(const std::string& backup, const std::string& path) = 0;
+    // Writes the whole file anew in one step: the old one stays until the new one is complete.
+    virtual Result RewriteFile(const std::string& path, const std::string& bytes) = 0;
     virtual Result RemoveEmptyDirectory(const std::string& path) = 0;
     // The names in a directory ("." and ".." left out); Missing when there is none.
     virtual Result ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
@@ -54,6 +59,8 @@ public:
     virtual std::optional<Value> QueryValue(const std::string& key, const std::string& name) = 0;
     virtual std::vector<std::string> Subkeys(const std::string& key) = 0;
     virtual Result SetNumber(const std::string& key, const std::string& name, uint32_t value) = 0;
+    // A value of any type, as the system stores it; the key is made when it is missing.
+    virtual Result SetValue(const std::string& key, const std::string& name, const Value& value) = 0;
     virtual Result DeleteValue(const std::string& key, const std::string& name) = 0;
     // NotEmpty while the key holds a subkey, or a value unless `withValues`.
     virtual Result DeleteKey(const std::string& key, bool withValues) = 0;

@@ -125,6 +125,36 @@ Result Win32RemovalSystem::RemoveFile(const std::string& path) {
     return Failure(code);
 }
 
+Result Win32RemovalSystem::RestoreFile(const std::string& backup, const std::string& path) {
+    if (GetFileAttributesA(backup.c_str()) == INVALID_FILE_ATTRIBUTES) return {Outcome::Missing, ""};
+    // Whatever stands there now goes, a read-only file too; the backup keeps its own date and
+    // attributes as it moves.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    if (MoveFileExA(backup.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return {};
+    DWORD code = GetLastError();
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(path.c_str(), attributes);
+    // The backup is there: a file that cannot be reached is no file that is missing.
+    Result r = Failure(code);
+    return r.outcome == Outcome::Missing ? Result{Outcome::Failed, SystemText(code)} : r;
+}
+
+Result Win32RemovalSystem::RewriteFile(const std::string& path, const std::string& bytes) {
+    const std::string fresh = path + ".NEW";
+    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    DWORD written = 0;
+    BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                 written == bytes.size() && FlushFileBuffers(file);
+    DWORD code = wrote ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(file);
+    if (wrote && MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+    if (wrote) code = GetLastError();
+    DeleteFileA(fresh.c_str());
+    return Failure(code);
+}
+
 Result Win32RemovalSystem::RemoveEmptyDirectory(const std::string& path) {
     if (RemoveDirectoryA(path.c_str())) return {};
     return Failure(GetLastError());
@@ -193,6 +223,19 @@ Result Win32RemovalSystem::SetNumber(const std::string& key, const std::string& 
     Key k(key, KEY_SET_VALUE);
     if (k.Opened() != ERROR_SUCCESS) return Failure(static_cast<DWORD>(k.Opened()));
     LONG r = RegSetValueExA(k.Handle(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    return r == ERROR_SUCCESS ? Result{} : Failure(static_cast<DWORD>(r));
+}
+
+Result Win32RemovalSystem::SetValue(const std::string& key, const std::string& name, const Value& value) {
+    HKEY root;
+    std::string rest;
+    if (!SplitKey(key, root, rest)) return Failure(ERROR_INVALID_PARAMETER);
+    HKEY made = nullptr;
+    LONG r = RegCreateKeyExA(root, rest.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &made, nullptr);
+    if (r != ERROR_SUCCESS) return Failure(static_cast<DWORD>(r));
+    r = RegSetValueExA(made, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+                       static_cast<DWORD>(value.data.size()));
+    RegCloseKey(made);
     return r == ERROR_SUCCESS ? Result{} : Failure(static_cast<DWORD>(r));
 }
 

@@ -21,6 +21,8 @@ class Win32RemovalSystem : public RemovalSystem {
 public:
     bool ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
     Result RemoveFile(const std::string& path) override;
+    Result RestoreFile(const std::string& backup, const std::string& path) override;
+    Result RewriteFile(const std::string& path, const std::string& bytes) override;
     Result RemoveEmptyDirectory(const std::string& path) override;
     Result ListDirectory(const std::string& path, std::vector<std::string>& names) override;
     std::string LongPath(const std::string& path) override;
@@ -28,6 +30,7 @@ public:
     std::optional<Value> QueryValue(const std::string& key, const std::string& name) override;
     std::vector<std::string> Subkeys(const std::string& key) override;
     Result SetNumber(const std::string& key, const std::string& name, uint32_t value) override;
+    Result SetValue(const std::string& key, const std::string& name, const Value& value) override;
     Result DeleteValue(const std::string& key, const std::string& name) override;
     Result DeleteKey(const std::string& key, bool withValues) override;
     int UnregisterLibrary(const std::string& path) override;

@@ -180,11 +180,11 @@ TEST_F(RealMachine, ReadsALogWrittenByTheLibrary) {
     library.DisableLogging();
 
     LogReading reading = ReadInstallLog(ReadAll(log));
-    ASSERT_EQ(reading.committed.size(), 3u);
-    EXPECT_EQ(reading.committed[0], (LoggedAction{2, "CreateDir", "\"C:\\Program Files\\A, B 100%\"", {}}));
-    EXPECT_EQ(reading.committed[1], (LoggedAction{4, "PrivateFile", "\"C:\\Program Files\\A, B 100%\\T.EXE\"",
+    ASSERT_EQ(reading.actions.size(), 3u);
+    EXPECT_EQ(reading.actions[0], (LoggedAction{2, "CreateDir", "\"C:\\Program Files\\A, B 100%\"", {}}));
+    EXPECT_EQ(reading.actions[1], (LoggedAction{4, "PrivateFile", "\"C:\\Program Files\\A, B 100%\\T.EXE\"",
                                                   {"File currently on disk was already up to date"}}));
-    EXPECT_EQ(reading.committed[2].data, "\"Tamsel\", \"Read \"me\"\"");
+    EXPECT_EQ(reading.actions[2].data, "\"Tamsel\", \"Read \"me\"\"");
     ASSERT_EQ(reading.problems.size(), 1u);
     EXPECT_EQ(reading.problems[0].damage, Damage::NotCompleted);
     UndoPlan plan = PlanUndo(reading);

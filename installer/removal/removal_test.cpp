@@ -78,6 +78,8 @@ protected:
 };
 
 const std::string kRemoved = "'Tamsel' was removed: every change recorded in its installation log was taken back.";
+const std::string kStays = "\n\nIt stays in the list of installed programs, and its log keeps what is still to undo, so that "
+                           "the removal can be run again once these are dealt with:\n" + kLog;
 
 TEST_F(Removal, FromTheListOfProgramsItAsksThenUndoesEverythingAndRemovesItsOwnRecords) {
     machine.AddFile("C:\\Program Files\\Tamsel\\T.EXE");
@@ -305,11 +307,10 @@ TEST_F(Removal, ARegistrationIsUndoneBeforeItsFileGoesAndOnlyThen) {
                                    "delete C:\\Common\\GONE.DLL",
                                    "delete value " + kShared + " [C:\\Common\\GONE.DLL]",
                                    "set " + kShared + " [C:\\Common\\KEPT.DLL] 1",
-                                   "delete key " + kEntries + "\\RWUNINST #1",
-                                   "delete " + kLog,
+                                   "rewrite " + kLog,
                                }));
     EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\nC:\\App\\Q.EXE: it could not be started with "
-                           "/UNREGSERVER: File not found");
+                           "/UNREGSERVER: File not found" + kStays);
 }
 
 TEST_F(Removal, AFailedUnregistrationIsListedAndTheFileStillGoes) {
@@ -320,7 +321,7 @@ TEST_F(Removal, AFailedUnregistrationIsListedAndTheFileStillGoes) {
     EXPECT_EQ(Run("-n " + Q(kLog)), 1);
     EXPECT_FALSE(machine.HasFile("C:\\App\\S.DLL"));
     EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\n"
-                           "C:\\App\\S.DLL: its registration could not be undone: it has no DllUnregisterServer");
+                           "C:\\App\\S.DLL: its registration could not be undone: it has no DllUnregisterServer" + kStays);
     EXPECT_EQ(Last().style, kIconExclamation);
 }
 
@@ -350,15 +351,14 @@ TEST_F(Removal, AFileInUseIsTriedOnceMoreAfterTheRestAndThenListed) {
                                    // A shared file that stays, unused.
                                    "set " + kShared + " [C:\\Common\\S.DLL] 0",
                                    "delete C:\\App\\FREED.DLL",
-                                   "delete key " + kEntries + "\\RWUNINST #1",
-                                   "delete " + kLog,
+                                   "rewrite " + kLog,
                                }));
     EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\n"
                            "C:\\App\\LOCKED.DLL: access to it was denied\n"
                            "C:\\Common\\S.DLL: it is in use by another program\n"
                            "C:\\App\\BUSY.DLL: it is in use by another program\n\n"
                            "These stay because they are not empty:\n"
-                           "C:\\App");
+                           "C:\\App" + kStays);
 }
 
 // The progress window is repainted at most every 50 ms, whatever the number of steps, and
@@ -530,7 +530,15 @@ TEST_F(Removal, WhatTheLogDoesNotSayPlainlyIsListedAndTheRestUndone) {
               "Line 10 of the log (the action's record holds a damaged line, so it was left as it is): "
               "PrivateFile \"C:\\App\\B.DLL\"\n"
               "Line 11 of the log (unknown record): FROB\n"
-              "Line 13 of the log (the line is cut off): END");
+              "Line 13 of the log (the line is cut off): END" + kStays);
+    // What is left to undo, and the lines that could not be read, as they were.
+    EXPECT_EQ(machine.files[kLog], "BEGIN\tC:\\WINDOWS\\TEMP\\RWSETUP.LOG\r\n"
+                                   "ACTION\tRemoteRegister\t\"C:\\App\\R.EXE\"\r\nCOMMIT\tRemoteRegister\t\"C:\\App\\R.EXE\"\r\n"
+                                   "ACTION\tPrivateFile\t\"C:\\WINDOWS\\..\\X.DLL\"\r\n"
+                                   "ACTIONNOTE\t" + std::string(kCopied) + "\tPrivateFile\t\"C:\\WINDOWS\\..\\X.DLL\"\r\n"
+                                   "COMMIT\tPrivateFile\t\"C:\\WINDOWS\\..\\X.DLL\"\r\n"
+                                   "ACTION\tPrivateFile\t\"C:\\App\\B.DLL\"\r\nFROB\r\nCOMMIT\tPrivateFile\t\"C:\\App\\B.DLL\"\r\nEND");
+    EXPECT_TRUE(machine.keys.count(kEntries + "\\RWUNINST #1"));
 }
 
 TEST_F(Removal, ShellLinksWithoutAProgramsFolderAreListed) {
@@ -555,6 +563,135 @@ TEST_F(Removal, ProgramManagerItemsAndGroupsGoThroughItsConversation) {
                                      "[DeleteItem(Tamsel)]", "[ShowGroup(Tamsel, 1)]", "[DeleteItem(Tamsel)]",
                                      "[DeleteGroup(Tamsel)]"}));
     EXPECT_EQ(Last().text, kRemoved + "\n\nThese stay because they are not empty:\nProgram Manager group 'Shared'");
+}
+
+TEST_F(Removal, AFileThatIsNoInstallationLogIsRefusedAndLeftAsItIs) {
+    machine.AddFile("C:\\Data\\NOTES.TXT", "Dear diary\r\n");
+    Entry(1, "Tamsel", "C:\\Data\\NOTES.TXT");
+    EXPECT_EQ(Run("-n \"C:\\Data\\NOTES.TXT\""), kRemovalRefused);
+    EXPECT_EQ(Last(), (FakeDialogue::Shown{NotALogText("C:\\Data\\NOTES.TXT"), kIconExclamation, "Application Removal"}));
+    EXPECT_EQ(Last().text, "The file\n\nC:\\Data\\NOTES.TXT\n\nis not an installation log: it does not begin as one.\n\n"
+                           "Nothing was removed, and the file was left as it is.");
+    EXPECT_TRUE(machine.journal.empty());
+    EXPECT_EQ(machine.files["C:\\Data\\NOTES.TXT"], "Dear diary\r\n");
+    EXPECT_TRUE(machine.keys.count(kEntries + "\\RWUNINST #1"));
+}
+
+TEST_F(Removal, AFieldOfAnyLengthIsShortenedInEveryMessage) {
+    const std::string path = "C:\\App\\" + std::string(100000, 'L') + ".DLL";
+    machine.AddFile(path);
+    machine.denied = {path};
+    Installed({{"PrivateFile", Q(path), {kCopied}}});
+    machine.SetString(kEntries + "\\RWUNINST #1", "DisplayName", std::string(100000, 'T'));
+    dialogue.answers = {kAnswerYes};
+    EXPECT_EQ(Run("-n " + Q(kLog)), 1);
+    for (const auto& box : dialogue.shown) {
+        EXPECT_LT(box.text.size(), 1500u);
+        EXPECT_LT(box.title.size(), 120u);
+    }
+    EXPECT_NE(Last().text.find("\nC:\\App\\" + std::string(100, 'L') + "...: access to it was denied"), std::string::npos);
+    // Each repaint is "done/total item".
+    ASSERT_FALSE(screen.painted.empty());
+    for (const std::string& paint : screen.painted) EXPECT_LE(paint.size() - paint.find(' ') - 1, kShownAtMost + 3);
+}
+
+TEST_F(Removal, WhatIsLeftIsRemovedOnASecondTryOnceItCanBe) {
+    machine.AddFile("C:\\App\\BUSY.DLL");
+    machine.AddFile("C:\\App\\FREE.DLL");
+    machine.inUse = {"C:\\App\\BUSY.DLL"};
+    Installed({{"CreateDir", Q("C:\\App")},
+               {"PrivateFile", Q("C:\\App\\BUSY.DLL"), {kCopied}},
+               {"PrivateFile", Q("C:\\App\\FREE.DLL"), {kCopied}}});
+    dialogue.answers = {kAnswerYes};
+    EXPECT_EQ(Run("-n " + Q(kLog)), 1);
+    EXPECT_EQ(machine.files[kLog], LogOf({{"CreateDir", Q("C:\\App")}, {"PrivateFile", Q("C:\\App\\BUSY.DLL"), {kCopied}}}));
+
+    machine.inUse.clear();
+    machine.journal.clear();
+    dialogue.answers = {kAnswerYes};
+    EXPECT_EQ(Run("-n " + Q(kLog)), 0);
+    EXPECT_EQ(machine.journal, (Strings{"delete C:\\App\\BUSY.DLL", "rmdir C:\\App", "delete key " + kEntries + "\\RWUNINST #1",
+                                        "delete " + kLog}));
+    EXPECT_EQ(Last().text, kRemoved);
+}
+
+TEST_F(Removal, ALogThatRecordsEachChangeAheadMustSayItsRunWasComplete) {
+    const std::string ahead = "BEGIN\tC:\\WINDOWS\\TEMP\\RWSETUP.LOG\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\n";
+    const std::string file = "ACTION\tPrivateFile\t\"C:\\App\\A.DLL\"\r\nCOMMIT\tPrivateFile\t\"C:\\App\\A.DLL\"\r\n";
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "cut off at the end of a line");
+        machine = FakeMachine();
+        dialogue = FakeDialogue();
+        machine.AddFile("C:\\App\\A.DLL");
+        machine.AddFile(kLog, ahead + file + (complete ? "NOTE\t" + std::string(kRunCompleteNote) + "\r\n" : ""));
+        Entry(1, "Tamsel", kLog);
+        dialogue.answers = {kAnswerYes};
+        EXPECT_EQ(Run("-n " + Q(kLog)), complete ? 0 : 1);
+        EXPECT_FALSE(machine.HasFile("C:\\App\\A.DLL"));
+        EXPECT_EQ(machine.keys.count(kEntries + "\\RWUNINST #1"), complete ? 0u : 1u);
+        if (!complete) {
+            EXPECT_EQ(Last().text, "'Tamsel' was removed, except for these:\nThe log ends after line 4, before the "
+                                   "installation was complete: what it recorded after that is not known" + kStays);
+        }
+    }
+}
+
+TEST_F(Removal, ARollbackPutsBackWhatItsLogKept) {
+    const std::string file = "C:\\App\\F.TXT", backup = "C:\\TEMP\\RUN1.BAK\\1.BAK";
+    const std::string count = "C:\\Common\\S.DLL";
+    machine.AddFile(file, "the package's");
+    machine.AddFile(backup, "the user's");
+    machine.AddFile(count);
+    machine.SetDword(kShared, count, 7);
+    machine.SetString("HKEY_CURRENT_USER\\Software\\Tamsel", "Mode", "new");
+    auto note = [](UndoNote::Kind kind, std::string path, std::string second = "", std::optional<StoredValue> v = {}) {
+        return UndoNoteText({kind, std::move(path), std::move(second), std::move(v)});
+    };
+    machine.AddFile(kStageLog,
+                    LogOf({{"PrivateFile", Q(file), {note(UndoNote::Kind::BackingUp, file, backup), note(UndoNote::Kind::Kept, file, backup), kCopied}},
+                           {"SharedFile", Q(count), {kUpToDate, note(UndoNote::Kind::OldValue, kShared, count, StoredValue{1, std::string("6\0", 2)})}},
+                           {"RegValue", Q2("HKEY_CURRENT_USER\\Software\\Tamsel", "Mode"),
+                            {note(UndoNote::Kind::OldValue, "HKEY_CURRENT_USER\\Software\\Tamsel", "Mode")}}},
+                          "")
+                        .insert(std::string("BEGIN\tC:\\WINDOWS\\TEMP\\RWSETUP.LOG\r\n").size(), "NOTE\t" + std::string(kWriteAheadNote) + "\r\n"));
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 1 -f"), 0);
+    EXPECT_EQ(machine.journal, (Strings{
+                                   "delete value HKEY_CURRENT_USER\\Software\\Tamsel [Mode]",
+                                   "set " + kShared + " [C:\\Common\\S.DLL] type 1",
+                                   "restore C:\\App\\F.TXT from " + backup,
+                                   "rmdir C:\\TEMP\\RUN1.BAK",
+                                   "delete " + kStageLog,
+                               }));
+    EXPECT_EQ(machine.files[file], "the user's");
+    EXPECT_EQ(machine.keys[kShared][count].data, std::string("6\0", 2));
+    EXPECT_TRUE(machine.HasFile(count));
+}
+
+TEST_F(Removal, ARollbackTakesTheCountsKeyThatTheRunMadeBeforeItsCount) {
+    machine.keys[kShared];  // made, and the run ended before the count was written
+    const std::string action = "\tSharedFile\t" + Q("C:\\Common\\S.DLL");
+    machine.AddFile(kStageLog, "BEGIN\tL\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\nACTION" + action + "\r\nACTIONNOTE\t" +
+                                   UndoNoteText({UndoNote::Kind::OldValue, kShared, "C:\\Common\\S.DLL"}) + action + "\r\n");
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 1 -f"), 0);
+    EXPECT_FALSE(machine.keys.count(kShared));
+}
+
+TEST_F(Removal, ARollbackTakesBackTheInstallCallsCopiesButThoseThereBefore) {
+    const std::string dir = "C:\\Program Files\\Tamsel";
+    machine.AddFile(dir + "\\T.EXE");
+    machine.AddFile(dir + "\\VER9E90.TMP", "part of T.EXE");
+    machine.AddFile(dir + "\\VER0001.TMP", "another's");
+    machine.AddFile(dir + "\\VERSION.TXT");
+    const std::string ahead = "BEGIN\tL\r\nNOTE\t" + std::string(kWriteAheadNote) + "\r\n";
+    const std::string action = "\tPrivateFile\t" + Q(dir + "\\T.EXE");
+    auto note = [&](const UndoNote& n) { return "ACTIONNOTE\t" + UndoNoteText(n) + action + "\r\n"; };
+    machine.AddFile(kStageLog, ahead + "ACTION" + action + "\r\n" + note({UndoNote::Kind::NewFile, dir + "\\T.EXE"}) +
+                                   note({UndoNote::Kind::InstallCall, dir + "\\", "", std::nullopt, {"VER0001.TMP"}}));
+    EXPECT_EQ(Run("-n " + Q(kStageLog) + " -e 1 -f"), 0);
+    EXPECT_FALSE(machine.HasFile(dir + "\\VER9E90.TMP"));
+    EXPECT_FALSE(machine.HasFile(dir + "\\T.EXE"));
+    EXPECT_TRUE(machine.HasFile(dir + "\\VER0001.TMP"));
+    EXPECT_TRUE(machine.HasFile(dir + "\\VERSION.TXT"));
 }
 
 TEST(RemovalTexts, TheFinalMessageListsTwentyItemsAtMost) {

@@ -8,23 +8,51 @@ namespace {
 
 constexpr size_t kListedAtMost = 20;
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+// The text fit for a message box: shortened, and no run of characters without a blank or a
+// backslash or colon longer than a box can wrap, so that the box stays within the screen.
+std::string Fit(const std::string& text, size_t limit) {
+    std::string shown = Showable(text, limit), out;
+    size_t run = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        char ch = shown[i];
+        run = ch == ' ' || ch == '\\' || ch == ':' ? 0 : run + 1;
+        if (run <= kWordAtMost) {
+            out += ch;
+        } else if (run == kWordAtMost + 1) {
+            out += "...";
+        }
+    }
+    return out;
+}
+std::string Shown(const std::string& text) { return Fit(text, kShownAtMost); }
+std::string Quote(const std::string& text) {
+    std::string quoted = Fit(text, kProductAtMost);
+    return "'" + quoted + "'";
+}
 
 void List(std::string& text, const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) text += "\n" + lines[i];
+    // A line names an item and says why; both are shortened where they were put together.
+    for (size_t i = 0; i < lines.size() && i < kListedAtMost; ++i) {
+        text += '\n';
+        text += Fit(lines[i], 2 * kShownAtMost);
+    }
     if (lines.size() > kListedAtMost) text += "\n... and " + std::to_string(lines.size() - kListedAtMost) + " more.";
 }
 
 }  // namespace
 
-std::string RemoveCaption(const std::string& product) { return "Remove " + product; }
+std::string RemoveCaption(const std::string& product) {
+    std::string shown = Fit(product, kProductAtMost);
+    return "Remove " + shown;
+}
 
 std::string ConfirmText(const std::string& product) {
     return "Are you sure you want to remove " + Quote(product) + " and all of its components from your computer?";
 }
 
 std::string SharedFileText(const std::string& path) {
-    return "No program on this computer is recorded as using this shared file any more:\n\n" + path +
+    const std::string shown = Shown(path);
+    return "No program on this computer is recorded as using this shared file any more:\n\n" + shown +
            "\n\nA program that uses it without having recorded so may stop working when it is gone.  Remove the file?";
 }
 
@@ -40,7 +68,8 @@ std::string WaitTimeoutText(uint32_t process) {
 }
 
 std::string BadCommandLineText(const std::string& arguments) {
-    return "The removal utility cannot run with this command line:\n\n" + arguments +
+    const std::string shown = Shown(arguments);
+    return "The removal utility cannot run with this command line:\n\n" + shown +
            "\n\nIt is started as:\nRWUNINST -n \"installation log\" [-e 1|2|3 -f] [-w process] [/quiet] [/log=FILE]"
            "\n\nNothing was removed.";
 }
@@ -61,11 +90,19 @@ std::string RemovalUsageText() {
 }
 
 std::string DiagnosticLogText(const std::string& log, const std::string& error) {
-    return "The diagnostic log\n\n" + log + "\n\ncannot be opened: " + error + "\n\nNothing was removed.";
+    const std::string shown = Shown(log);
+    return "The diagnostic log\n\n" + shown + "\n\ncannot be opened: " + error + "\n\nNothing was removed.";
 }
 
 std::string LogUnreadableText(const std::string& log, const std::string& error) {
-    return "The installation log\n\n" + log + "\n\ncannot be read: " + error + "\n\nNothing was removed.";
+    const std::string shown = Shown(log);
+    return "The installation log\n\n" + shown + "\n\ncannot be read: " + error + "\n\nNothing was removed.";
+}
+
+std::string NotALogText(const std::string& file) {
+    const std::string shown = Shown(file);
+    return "The file\n\n" + shown +
+           "\n\nis not an installation log: it does not begin as one.\n\nNothing was removed, and the file was left as it is.";
 }
 
 std::string UnregisterLibraryReason(int result) {
@@ -98,6 +135,9 @@ std::string ProblemText(const LogProblem& p) {
     case Damage::UnknownKey: why = "unknown action, left as it is"; break;
     case Damage::BadData: why = "its data cannot be read, so it was left as it is"; break;
     case Damage::NotUndoable: why = "a remote registration, which this program cannot undo"; break;
+    case Damage::EndsEarly:
+        return "The log ends after line " + std::to_string(p.line) +
+               ", before the installation was complete: what it recorded after that is not known";
     }
     return "Line " + std::to_string(p.line) + " of the log (" + why + "): " + p.text;
 }
@@ -127,7 +167,12 @@ std::string SummaryText(const Summary& s) {
         text += "\n\nThese stay because they are not empty:";
         List(text, s.kept);
     }
-    if (!s.keptLog.empty()) text += "\n\nThe log stays, so that the removal can be run on it again:\n" + s.keptLog;
+    if (!s.keptLog.empty()) {
+        text += s.keptEntry ? "\n\nIt stays in the list of installed programs, and its log keeps what is still to undo, "
+                              "so that the removal can be run again once these are dealt with:\n"
+                            : "\n\nThe log stays, so that the removal can be run on it again:\n";
+        text += Shown(s.keptLog);
+    }
     return text;
 }
 

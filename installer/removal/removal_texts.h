@@ -27,6 +27,13 @@ inline constexpr char kReasonProgramManagerRefused[] = "Program Manager did not 
 inline constexpr char kReasonGroupNotListed[] =
     "Program Manager cannot say whether the group is empty, so it was kept";
 inline constexpr char kReasonUnregisterNotEnded[] = "it was started with /UNREGSERVER and did not end within a minute";
+inline constexpr char kReasonBackupMissing[] = "its copy from before the installation is missing, so it could not be put back";
+
+// How much of a text from the log, the registry or the system a message quotes: a path whole,
+// a field of any length shortened (the rest as "..."), so that no message box can be broken.
+inline constexpr size_t kShownAtMost = 260;
+inline constexpr size_t kProductAtMost = 100;
+inline constexpr size_t kWordAtMost = 100;
 
 std::string RemoveCaption(const std::string& product);
 std::string ConfirmText(const std::string& product);
@@ -38,6 +45,7 @@ std::string BadCommandLineText(const std::string& arguments);
 // What RWUNINST /? shows: the command line, the switches and the exit codes.
 std::string RemovalUsageText();
 std::string LogUnreadableText(const std::string& log, const std::string& error);
+std::string NotALogText(const std::string& file);
 std::string DiagnosticLogText(const std::string& log, const std::string& error);
 
 // Why a registration could not be undone: the result of DllUnregisterServer's call.
@@ -55,7 +63,8 @@ struct Summary {
     std::string product;          // empty after a failed installation
     std::vector<std::string> failures;  // "item: reason", and the log's problems
     std::vector<std::string> kept;      // containers still holding what others put there
-    std::string keptLog;               // the log, when it stays after a failed installation
+    std::string keptLog;               // the log, when it stays
+    bool keptEntry = false;            // the uninstall entry stays with it
 };
 // The final message.
 std::string SummaryText(const Summary& summary);

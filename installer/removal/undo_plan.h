@@ -1,8 +1,14 @@
-// Turns the committed actions of an installation log into the steps that undo them, the
-// last action first and every directory, folder or group after what it held. An action
-// whose data does not name what its key needs is passed over and listed, never guessed at.
+// Turns the actions of an installation log into the steps that undo them, the last action
+// first and every directory, folder or group after what it held. An action whose data does
+// not name what its key needs is passed over and listed, never guessed at.
+//
+// A removal from the list of installed programs takes the product away: what the installation
+// made or replaced goes. A rollback (after a failed or interrupted run) puts the machine back
+// as it was: what the notes of an action say was there before comes back, and an action that
+// was begun but not committed is undone as far as its notes say it got.
 #pragma once
 
+#include "base/undo_notes.h"
 #include "removal/log_reader.h"
 
 #include <cstddef>
@@ -30,8 +36,14 @@ enum class UndoKind {
     RemoveFolder,       // ShellFolder: the folder target of the programs folder, when empty
     DeleteItem,         // ProgManItem: the item `name` of the Program Manager group target
     DeleteGroup,        // ProgManGroup: the group target, when empty
-    RemoveDir,          // CreateDir: the directory target, when empty
+    RemoveDir,          // CreateDir: the directory target, when empty; also the folder of backups
+    RestoreFile,        // the file target back from its backup `name`, moved over it
+    DropRunFile,        // a backup or temporary file of the run, target, that is not needed
+    DropTempCopies,     // the install call's temporary copies in the directory target, but for `names`
+    RestoreValue,       // the value `name` of the key target back to `old`, or deleted when it had none
 };
+
+enum class UndoMode { Removal, Rollback };
 
 struct UndoStep {
     UndoKind kind = UndoKind::RemoveFile;
@@ -44,6 +56,10 @@ struct UndoStep {
     // A registration: the step of its file. It is undone only when that file goes; without a
     // step the file stays, and so does its registration.
     std::optional<size_t> file;
+    // RestoreValue: what the value held before.
+    std::optional<StoredValue> old;
+    // DropTempCopies: the copies that were there before.
+    std::vector<std::string> names;
     bool operator==(const UndoStep&) const = default;
 };
 
@@ -53,7 +69,7 @@ struct UndoPlan {
     std::vector<LogProblem> passedOver;
 };
 
-UndoPlan PlanUndo(const LogReading& reading);
+UndoPlan PlanUndo(const LogReading& reading, UndoMode mode = UndoMode::Removal);
 
 // Directories, folders and groups: removed only when empty, after their contents.
 bool IsContainer(UndoKind kind);

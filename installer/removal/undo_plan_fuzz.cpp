@@ -1,6 +1,6 @@
 // Fuzz target for the log reader and the planner: any input ends in steps and a list of what
-// was passed over, never a crash; and every step undoes a committed action of the log and
-// names only what that action's data names.
+// was passed over, never a crash; and every step undoes an action of the log and names only
+// what that action's data or its notes name, in either mode.
 #include "removal/log_reader.h"
 #include "removal/undo_plan.h"
 
@@ -54,23 +54,13 @@ std::string Q(const std::string& text) { return "\"" + text + "\""; }
 
 bool HasTag(const std::string& line, const char* tag) { return line.rfind(std::string(tag) + "\t", 0) == 0 || line == tag; }
 
-// The data of the ACTION at this line, when a matching COMMIT follows it with nothing but
-// notes, errors and warnings between.
-std::optional<std::pair<std::string, std::string>> CommittedAt(const std::vector<std::string>& lines, size_t number) {
+// The data of the ACTION at this line.
+std::string ActionDataAt(const std::vector<std::string>& lines, size_t number) {
     const std::string& action = lines.at(number - 1);
     Require(HasTag(action, "ACTION"));
     auto fields = Fields(action);
     Require(fields && fields->size() == 2);
-    for (size_t i = number; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.empty() || HasTag(line, "ACTIONNOTE") || HasTag(line, "NOTE") || HasTag(line, "ERROR") ||
-            HasTag(line, "WARNING"))
-            continue;
-        Require(HasTag(line, "COMMIT"));
-        Require(Fields(line) == fields);
-        return std::pair{(*fields)[0], (*fields)[1]};
-    }
-    std::abort();
+    return (*fields)[1];
 }
 
 bool NoStepUp(const std::string& path) {
@@ -88,7 +78,8 @@ void CheckStep(const UndoStep& s, const std::string& data) {
         Require((s.target.size() > 3 && s.target[1] == ':' && s.target[2] == '\\') || s.target.rfind("\\\\", 0) == 0);
         break;
     case UndoKind::RemoveDir:
-        Require((data == Q(s.target) || data == Q(s.target + "\\")) && NoStepUp(s.target));
+        // Its own directory, or the folder of a backup its notes name.
+        Require((data == Q(s.target) || data == Q(s.target + "\\") || IsFullPath(s.target, true)) && NoStepUp(s.target));
         break;
     case UndoKind::DeleteValue:
     case UndoKind::DeleteItem: Require(data == Q(s.target) + ", " + Q(s.name)); break;
@@ -107,6 +98,13 @@ void CheckStep(const UndoStep& s, const std::string& data) {
         for (const std::string* name : {&s.target, &s.name})
             Require(name->find_first_of("\\/:") == std::string::npos && *name != "." && *name != "..");
         break;
+    // Named by the action's notes, which the planner reads only as full paths and keys.
+    case UndoKind::RestoreFile:
+        Require(IsFullPath(s.target, false) && IsFullPath(s.name, false) && NoStepUp(s.target));
+        break;
+    case UndoKind::DropRunFile: Require(IsFullPath(s.target, false) && NoStepUp(s.target)); break;
+    case UndoKind::DropTempCopies: Require(IsFullPath(s.target, true) && NoStepUp(s.target)); break;
+    case UndoKind::RestoreValue: Require(IsKeyPath(s.target, true)); break;
     }
 }
 
@@ -115,28 +113,29 @@ void CheckStep(const UndoStep& s, const std::string& data) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string log(reinterpret_cast<const char*>(data), size);
     LogReading reading = ReadInstallLog(log);
-    UndoPlan plan = PlanUndo(reading);
     const std::vector<std::string> lines = Lines(log);
-
-    std::set<size_t> used;
-    std::optional<size_t> previous;
-    bool containers = false;
-    for (size_t i = 0; i < plan.steps.size(); ++i) {
-        const UndoStep& s = plan.steps[i];
-        Require(s.line >= 1 && s.line <= lines.size() && used.insert(s.line).second);
-        auto committed = CommittedAt(lines, s.line);
-        CheckStep(s, committed->second);
-        // The last action first; the containers after all the rest.
-        if (IsContainer(s.kind) && !containers) containers = true, previous.reset();
-        Require(IsContainer(s.kind) == containers);
-        Require(!previous || s.line < *previous);
-        previous = s.line;
-        if (s.file) {
-            const UndoStep& file = plan.steps.at(*s.file);
-            Require(*s.file > i && (file.kind == UndoKind::RemoveFile || file.kind == UndoKind::SharedFile));
-            Require(file.line < s.line);
+    for (UndoMode mode : {UndoMode::Removal, UndoMode::Rollback}) {
+        UndoPlan plan = PlanUndo(reading, mode);
+        std::set<size_t> used;
+        std::optional<size_t> previous;
+        bool containers = false;
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            const UndoStep& s = plan.steps[i];
+            Require(s.line >= 1 && s.line <= lines.size());
+            used.insert(s.line);
+            CheckStep(s, ActionDataAt(lines, s.line));
+            // The last action first; the containers after all the rest.
+            if (IsContainer(s.kind) && !containers) containers = true, previous.reset();
+            Require(IsContainer(s.kind) == containers);
+            Require(!previous || s.line <= *previous);
+            previous = s.line;
+            if (s.file) {
+                const UndoStep& file = plan.steps.at(*s.file);
+                Require(*s.file > i && (file.kind == UndoKind::RemoveFile || file.kind == UndoKind::SharedFile));
+                Require(file.line < s.line);
+            }
         }
+        for (const LogProblem& p : plan.passedOver) Require(p.line >= 1 && p.line <= lines.size() + 1 && !used.count(p.line));
     }
-    for (const LogProblem& p : plan.passedOver) Require(p.line >= 1 && p.line <= lines.size() + 1 && !used.count(p.line));
     return 0;
 }

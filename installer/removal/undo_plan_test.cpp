@@ -8,6 +8,7 @@ void PrintTo(const UndoStep& s, std::ostream* out) {
     *out << "{" << static_cast<int>(s.kind) << ", " << s.line << ", \"" << s.target << "\", \"" << s.name << "\"";
     if (s.wasThere) *out << ", was there";
     if (s.file) *out << ", file " << *s.file;
+    if (s.old) *out << ", old " << s.old->type << ":" << s.old->data.size() << " bytes";
     *out << "}";
 }
 void PrintTo(const LogProblem& p, std::ostream* out) {
@@ -21,7 +22,7 @@ using K = UndoKind;
 const char kUpToDate[] = "File currently on disk was already up to date";
 const char kCopied[] = "File was not found or was an older version -- new file copied";
 
-LogReading Committed(std::vector<LoggedAction> actions) { return {std::move(actions), {}}; }
+LogReading Committed(std::vector<LoggedAction> actions) { return {std::move(actions), {}, {}}; }
 
 UndoStep Step(K kind, size_t line, std::string target, std::string name = "") {
     UndoStep s;
@@ -206,6 +207,159 @@ TEST(UndoPlanTest, ListsTheReadersProblemsWithItsOwnInTheOrderOfTheLog) {
                                                         {3, Damage::UnknownKey, "Frob \"x\""},
                                                         {5, Damage::NotCompleted, "CreateDir \"C:\\Y\""},
                                                         {9, Damage::NotUndoable, "RemoteRegister \"C:\\R.EXE\""}}));
+}
+
+// What a run recorded before its changes, undone from the list of installed programs or rolled
+// back: each row one action as the log ended it.
+struct ModeCase {
+    const char* name;
+    LoggedAction action;
+    UndoMode mode;
+    std::vector<UndoStep> steps;
+    std::optional<Damage> damage = std::nullopt;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
+class BeforeTheChange : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(BeforeTheChange, IsPutBackByARollbackAndTakenAwayByARemoval) {
+    const ModeCase& c = GetParam();
+    UndoPlan plan = PlanUndo(Committed({c.action}), c.mode);
+    EXPECT_EQ(plan.steps, c.steps);
+    EXPECT_EQ(plan.passedOver.empty() ? std::nullopt : std::optional(plan.passedOver[0].damage), c.damage);
+}
+
+const std::string kFile = "C:\\Program Files\\Tamsel\\F0005.TXT";
+const std::string kBackups = "C:\\Temp\\RWSETUP\\RUN1.BAK";
+const std::string kBackup = kBackups + "\\1.BAK";
+const std::string kSharedDll = "C:\\Common\\TESTSRV.DLL";
+const std::string kAppPath = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\P.EXE";
+
+std::string Note(UndoNote::Kind kind, std::string path = "", std::string second = "",
+                 std::optional<StoredValue> value = std::nullopt) {
+    return UndoNoteText({kind, std::move(path), std::move(second), std::move(value)});
+}
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+LoggedAction Begun(LoggedAction a, ActionEnd end = ActionEnd::Committed) {
+    a.end = end;
+    a.writeAhead = true;
+    return a;
+}
+UndoStep Restore(size_t line, std::string key, std::string name, std::optional<StoredValue> old) {
+    UndoStep s = Step(K::RestoreValue, line, std::move(key), std::move(name));
+    s.old = std::move(old);
+    return s;
+}
+
+using N = UndoNote::Kind;
+const StoredValue kTwo{4, std::string("\2\0\0\0", 4)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, BeforeTheChange,
+    ::testing::Values(
+        ModeCase{"AReplacedFileComesBack",
+                 Begun({4, "PrivateFile", Quote(kFile),
+                        {Note(N::BackingUp, kFile, kBackup), Note(N::Kept, kFile, kBackup), kCopied}}),
+                 UndoMode::Rollback,
+                 {Step(K::RestoreFile, 4, kFile, kBackup), Step(K::RemoveDir, 4, kBackups)}},
+        ModeCase{"AReplacedFileGoesWithTheProduct",
+                 Begun({4, "PrivateFile", Quote(kFile), {Note(N::BackingUp, kFile, kBackup), Note(N::Kept, kFile, kBackup), kCopied}}),
+                 UndoMode::Removal,
+                 {Step(K::RemoveFile, 4, kFile), Step(K::DropRunFile, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
+        ModeCase{"ABackupCutShortIsDroppedAndTheFileWasNotTouched",
+                 Begun({4, "PrivateFile", Quote(kFile), {Note(N::BackingUp, kFile, kBackup)}}, ActionEnd::Open),
+                 UndoMode::Rollback,
+                 {Step(K::DropRunFile, 4, kBackup), Step(K::RemoveDir, 4, kBackups)}},
+        ModeCase{"ANewSystemFileGoesInARollback",
+                 Begun({4, "SystemFile", Quote(kFile), {Note(N::NewFile, kFile), kCopied}}), UndoMode::Rollback,
+                 {Step(K::RemoveFile, 4, kFile)}},
+        ModeCase{"AnUnfinishedFileWithoutNotesWasNotTouched", Begun({4, "PrivateFile", Quote(kFile), {}}, ActionEnd::Open),
+                 UndoMode::Removal, {}},
+        ModeCase{"ASharedFilesCountGoesBackToWhatItWas",
+                 Begun({4, "SharedFile", Quote(kSharedDll),
+                        {Note(N::NewFile, kSharedDll), kCopied, Note(N::OldValue, kSharedDllsKey, kSharedDll, kTwo)}}),
+                 UndoMode::Rollback,
+                 {Step(K::RemoveFile, 4, kSharedDll), Restore(4, kSharedDllsKey, kSharedDll, kTwo)}},
+        ModeCase{"ASharedFileFoundUpToDateKeepsItsFile",
+                 Begun({4, "SharedFile", Quote(kSharedDll), {kUpToDate, Note(N::OldValue, kSharedDllsKey, kSharedDll)}}),
+                 UndoMode::Rollback, {Restore(4, kSharedDllsKey, kSharedDll, std::nullopt)}},
+        ModeCase{"ASharedFileIsCountedDownByARemoval",
+                 Begun({4, "SharedFile", Quote(kSharedDll), {kCopied, Note(N::OldValue, kSharedDllsKey, kSharedDll)}}),
+                 UndoMode::Removal, {Step(K::SharedFile, 4, kSharedDll)}},
+        ModeCase{"AValueGetsItsOldData",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "", StoredValue{1, "X"})}}),
+                 UndoMode::Rollback, {Restore(4, kAppPath, "", StoredValue{1, "X"})}},
+        ModeCase{"AValueGoesWithTheProduct",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "", StoredValue{1, "X"})}}),
+                 UndoMode::Removal, {Step(K::DeleteValue, 4, kAppPath)}},
+        ModeCase{"AnUnfinishedValueIsPutBackEvenByARemoval",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "")}}, ActionEnd::Open),
+                 UndoMode::Removal, {Restore(4, kAppPath, "", std::nullopt)}},
+        ModeCase{"AnAbortedValueIsPutBackByARollback",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "")}}, ActionEnd::Aborted),
+                 UndoMode::Rollback, {Restore(4, kAppPath, "", std::nullopt)}},
+        ModeCase{"AnAbortedActionIsNothingToARemoval",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "")}}, ActionEnd::Aborted),
+                 UndoMode::Removal, {}},
+        ModeCase{"TheOldValueOfAnotherValue",
+                 Begun({4, "RegValue", Quote(kAppPath) + ", \"\"", {Note(N::OldValue, kAppPath, "Path")}}),
+                 UndoMode::Rollback, {}, Damage::BadData},
+        ModeCase{"AKeyThatWasThereStays",
+                 Begun({4, "RegKey", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\", \"Tamsel\"", {Note(N::KeyExisted)}}),
+                 UndoMode::Rollback, {}},
+        ModeCase{"AnUnfinishedNewKeyGoes",
+                 Begun({4, "RegKey", "\"HKEY_LOCAL_MACHINE\\SOFTWARE\", \"Tamsel\"", {Note(N::NewKey)}}, ActionEnd::Open),
+                 UndoMode::Removal, {Step(K::DeleteKey, 4, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel")}},
+        ModeCase{"AFolderThatWasThereStays", Begun({4, "ShellFolder", "\"Tamsel\"", {Note(N::FolderExisted)}}),
+                 UndoMode::Rollback, {}},
+        ModeCase{"ALinkThatWasThereComesBack",
+                 Begun({4, "ShellLink", "\"Tamsel\", \"T\"",
+                        {Note(N::BackingUp, "C:\\P\\Tamsel\\T.lnk", kBackup), Note(N::Kept, "C:\\P\\Tamsel\\T.lnk", kBackup)}}),
+                 UndoMode::Rollback,
+                 {Step(K::RestoreFile, 4, "C:\\P\\Tamsel\\T.lnk", kBackup), Step(K::RemoveDir, 4, kBackups)}},
+        ModeCase{"ANewLinkGoes", Begun({4, "ShellLink", "\"Tamsel\", \"T\"", {Note(N::NewFile, "C:\\P\\Tamsel\\T.lnk")}}, ActionEnd::Open),
+                 UndoMode::Rollback, {Step(K::DeleteLink, 4, "Tamsel", "T.lnk")}},
+        // Actions that need no notes: begun, they are undone as if committed; aborted, they did nothing.
+        ModeCase{"AnUnfinishedDirectory", Begun({4, "CreateDir", "\"C:\\Tamsel\"", {}}, ActionEnd::Open),
+                 UndoMode::Removal, {Step(K::RemoveDir, 4, "C:\\Tamsel")}},
+        ModeCase{"AnAbortedDirectory", Begun({4, "CreateDir", "\"C:\\Tamsel\"", {}}, ActionEnd::Aborted),
+                 UndoMode::Rollback, {}},
+        ModeCase{"AnUnfinishedRegistration", Begun({4, "DllSelfRegister", Quote(kSharedDll), {}}, ActionEnd::Open),
+                 UndoMode::Rollback, {Step(K::UnregisterLibrary, 4, kSharedDll)}},
+        ModeCase{"TheInstallCallsCopiesAndTheAssemblyFileGo",
+                 Begun({4, "PrivateFile", Quote(kFile),
+                        {Note(N::TempFile, "C:\\TEMP\\RWSPLIT.TMP"), Note(N::NewFile, kFile),
+                         UndoNoteText({N::InstallCall, "C:\\Program Files\\Tamsel\\", "", std::nullopt, {"VER0001.TMP"}})}},
+                       ActionEnd::Open),
+                 UndoMode::Removal,
+                 {Step(K::RemoveFile, 4, kFile), Step(K::DropRunFile, 4, "C:\\TEMP\\RWSPLIT.TMP"),
+                  [] {
+                      UndoStep s = Step(K::DropTempCopies, 4, "C:\\Program Files\\Tamsel\\");
+                      s.names = {"VER0001.TMP"};
+                      return s;
+                  }()}},
+        ModeCase{"ANoteOfAnotherFile",
+                 Begun({4, "PrivateFile", Quote(kFile), {Note(N::NewFile, "C:\\Other.TXT")}}), UndoMode::Rollback, {},
+                 Damage::BadData},
+        ModeCase{"ABackupWithoutAFullPath",
+                 Begun({4, "PrivateFile", Quote(kFile), {Note(N::Kept, kFile, "1.BAK")}}), UndoMode::Rollback, {},
+                 Damage::BadData}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(UndoPlanTest, TheFolderOfBackupsGoesOnceAfterEverythingElse) {
+    UndoPlan plan = PlanUndo(Committed({
+                                 Begun({2, "PrivateFile", "\"C:\\A\\1.TXT\"", {Note(N::Kept, "C:\\A\\1.TXT", kBackups + "\\1.BAK")}}),
+                                 Begun({3, "CreateDir", "\"C:\\A\\B\"", {}}),
+                                 Begun({4, "PrivateFile", "\"C:\\A\\2.TXT\"", {Note(N::Kept, "C:\\A\\2.TXT", kBackups + "\\2.BAK")}}),
+                             }),
+                             UndoMode::Rollback);
+    EXPECT_EQ(plan.steps, (std::vector<UndoStep>{
+                              Step(K::RestoreFile, 4, "C:\\A\\2.TXT", kBackups + "\\2.BAK"),
+                              Step(K::RestoreFile, 2, "C:\\A\\1.TXT", kBackups + "\\1.BAK"),
+                              Step(K::RemoveDir, 3, "C:\\A\\B"),
+                              Step(K::RemoveDir, 2, kBackups),
+                          }));
 }
 
 }  // namespace

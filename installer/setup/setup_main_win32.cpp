@@ -1,13 +1,15 @@
 // SETUP.EXE, the first stage:  SETUP.EXE [package folder] [switches]
-// Prepares a package's run and starts Rigwell on it. The package is the folder given, else
+// Claims the machine for the installation before it changes anything (refused while another one
+// runs; an interrupted one is undone first), prepares a package's run and starts Rigwell on
+// it, which holds the claim with it. The package is the folder given, else
 // the one SETUP.EXE lies in, or, in a one-file setup, the package SETUP.EXE carries: its
 // checksums are checked before anything is written, and it is unpacked into a private
 // temporary folder. Rigwell runs from that folder too when the package lies on a disk that
 // the user will change (the program on it would go with the disk), else from SETUP.EXE's own.
 // SETUP.EXE puts the package's SETUP.LST into the Windows directory (or removes one left
 // there when the package has none) and the removal utility RWUNINST.EXE beside it, where it
-// stays for the installations that name it; makes an empty installation log RWSETUP.LOG in
-// the temporary folder; starts Rigwell with the source directory, the log and the Windows
+// stays for the installations that name it; makes the run's own empty installation log in
+// the runs folder; starts Rigwell with the source directory, the log and the Windows
 // directory's RWUNINST.EXE, and switches of its own command line after them; and ends with
 // Rigwell's exit code once it has removed SETUP.LST and its private folder again. Each of its
 // own failures is told in a message box and ends it with a code from 90 up. Its switches are
@@ -17,6 +19,7 @@
 #include "base/diagnostic_log_win32.h"
 #include "common/system_text_win32.h"
 #include "base/exit_codes.h"
+#include "base/installation_win32.h"
 #include "base/platform_win32.h"
 #include "base/switches.h"
 #include "base/text.h"
@@ -50,6 +53,7 @@ enum Failure {
     kRemovalNotPlaced = 94,
     kDamaged = 95,
     kNotUnpacked = 96,
+    kNotBegun = 97,  // another installation runs, or an interrupted one is left
 };
 
 const char kTitle[] = "Setup";
@@ -152,6 +156,7 @@ public:
     }
 
     int Run(const StageCommand& command) {
+        if (int refused = Begin()) return refused;
         if (int failed = FindPackage(command)) return failed;
         if (int failed = PlaceList()) return failed;
         if (int failed = PlaceRemovalUtility()) return failed;
@@ -171,6 +176,20 @@ public:
     }
     void Log(const std::string& record) const {
         if (diagnostics_) diagnostics_->Write(record);
+    }
+
+    // Nothing is touched while another installation runs or an interrupted one is left.
+    int Begin() const {
+        using rigwell::InstallationStart;
+        const bool unattended = switches_.Unattended();
+        InstallationStart start =
+            rigwell::BeginInstallation({unattended, [this](const std::string& line) { Log(line); }, switches_.log});
+        if (start == InstallationStart::Begun) return 0;
+        int code = !unattended ? int{kNotBegun}
+                   : start == InstallationStart::Busy ? int{rigwell::kExitRefused}
+                                                      : int{rigwell::kExitNotUndone};
+        Log("exit code " + std::to_string(code));
+        return code;
     }
 
     // A command line it cannot use: nothing has been changed.
@@ -289,14 +308,10 @@ private:
     }
 
     int MakeLog() {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        log_ = Join(temp, "RWSETUP.LOG");
-        HANDLE file = CreateFileA(log_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return Refuse(kLogNotMade, "Setup could not create the installation log '" + log_ + "'.", GetLastError());
-        CloseHandle(file);
+        log_ = rigwell::NewRunLog();
+        if (log_.empty())
+            return Refuse(kLogNotMade, "Setup could not create the installation log in '" + rigwell::RunsFolder() + "'.",
+                          GetLastError());
         return 0;
     }
 
@@ -307,7 +322,7 @@ private:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, workFolder_.c_str(), &startup,
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, workFolder_.c_str(), &startup,
                             &started))
             return Refuse(kNotStarted, "Setup could not start '" + rigwell + "'.", GetLastError());
         CloseHandle(started.hThread);

@@ -1,5 +1,6 @@
 #include "system/program_group.h"
 
+#include "base/backups.h"
 #include "base/install_log.h"
 #include "base/messages.h"
 #include "base/paths.h"
@@ -26,6 +27,14 @@ std::string CommandPathOf(Run& run, const std::string& program) {
     std::string inWindows = run.g.WindowsDir + program;
     if (FileExists(run, inWindows)) return ShortPathOf(run, inWindows);
     return program;
+}
+
+// The file the setup-toolkit library makes for a link, or "" where the programs folder is not
+// known.
+std::string LinkFileOf(Run& run, const std::string& folder, const std::string& caption) {
+    std::string programs = run.os.system.ProgramsFolder();
+    if (programs.empty()) return "";
+    return programs + "\\" + (folder.empty() ? "" : ShellEntryName(folder) + "\\") + ShellEntryName(caption) + ".lnk";
 }
 
 }  // namespace
@@ -95,7 +104,15 @@ void CreateShellFolder(Run& run, std::string folder, bool log) {
     QuotesToApostrophes(folder);
     run.group.CurrentGroupName = folder;
     if (folder.empty()) return;
-    if (log) NewLogAction(run, "ShellFolder", Quoted(folder));
+    if (log) {
+        NewLogAction(run, "ShellFolder", Quoted(folder));
+        // A folder that was there before stays when the run is undone.
+        std::string programs = run.os.system.ProgramsFolder();
+        if (!programs.empty()) {
+            bool there = DirHasEntries(run, programs + "\\" + ShellEntryName(folder));
+            AddLogUndoNote(run, {there ? UndoNote::Kind::FolderExisted : UndoNote::Kind::NewFolder, "", "", std::nullopt});
+        }
+    }
     while (run.os.toolkit.fCreateShellFolder(folder) == 0) {
         int16_t answer = SetupMessage(run, LoadResText(run, kTextGroupError, {"|1", folder}),
                                       kIconExclamation + kStyleRetryCancel, run.g.AppTitle);
@@ -110,6 +127,11 @@ void CreateShellLink(Run& run, const std::string& programPath, const std::string
     Globals& g = run.g;
     if (log) NewLogAction(run, "ShellLink", Quoted(run.group.CurrentGroupName) + ", " + Quoted(caption));
     QuotesToApostrophes(caption);
+    // A link of the same name (another product's) is kept, and comes back when the run is undone.
+    if (log) {
+        std::string link = LinkFileOf(run, run.group.CurrentGroupName, caption);
+        if (!link.empty()) RecordFileBeforeChange(run, link);
+    }
     for (;;) {
         if (run.os.toolkit.fCreateShellLink(run.group.CurrentGroupName, caption, programPath, arguments) != 0) {
             if (log) CommitLogAction(run);

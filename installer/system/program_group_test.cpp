@@ -106,6 +106,38 @@ TEST(ShellLink, AbortRetryAndIgnoreKeepOneAction) {
               kExitAbort);
 }
 
+// What stood in the programs folder before is recorded in the action before the library is
+// called: a folder that was there, a link of the same name kept as a copy, or a new link.
+TEST(ShellFolderAndLink, RecordWhatWasThereBeforeTheLibraryMakesThem) {
+    const std::string programs = "C:\\USERS\\U\\START MENU\\PROGRAMS";
+    const std::string link = programs + "\\Tamsel Software\\Tamsel 'Writer'.lnk";
+    const std::string backup = "C:\\TEMP\\RWSETUP\\RUN1.BAK\\1.BAK";
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "there before" : "new");
+        Groups w;
+        w.run.g.RemovalLogFile = "C:\\TEMP\\RWSETUP\\RUN1.LOG";
+        w.files.existingDirs.insert("C:\\TEMP\\RWSETUP\\");
+        if (there) {
+            w.files.directories.insert(programs + "\\Tamsel Software\\");
+            w.files.files.insert(link);
+            w.files.contents[link] = "another product's link";
+        }
+        CreateShellFolder(w.run, "Tamsel Software");
+        CreateShellLink(w.run, "C:\\APP\\T.EXE", "", "Tamsel \"Writer\"");
+        Lines before;  // the last record when the library is called
+        for (size_t i = 1; i < w.toolkit.calls.size(); ++i)
+            if (w.toolkit.calls[i].rfind("fCreateShell", 0) == 0) before.push_back(w.toolkit.calls[i - 1]);
+        const std::string kept = "AddActionNote(Kept \"" + link + "\" as \"" + backup + "\")";
+        EXPECT_EQ(before, (Lines{there ? "AddActionNote(The folder was there before)" : "AddActionNote(The folder is new)",
+                                 there ? kept : "AddActionNote(New file \"" + link + "\")"}));
+        if (there) {
+            EXPECT_EQ(w.toolkit.CallsOf("AddActionNote")[1], "AddActionNote(Backing up \"" + link + "\" as \"" + backup + "\")");
+            EXPECT_EQ(w.files.contents[backup], "another product's link");
+            EXPECT_EQ(w.run.backups.made, Lines{backup});
+        }
+    }
+}
+
 TEST(ShellLink, WithoutTheLogFlagNothingIsLogged) {
     Groups w;
     w.run.group.CurrentGroupName = "Remote Automation Management";

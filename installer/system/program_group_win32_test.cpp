@@ -53,14 +53,21 @@ TEST(RealShellGroup, TheFolderAndItsShortcutsWithTheirTargetsAndArguments) {
     EXPECT_EQ(e2e::ReadShortcut(folder / "Tamsel 'Notes'.lnk"), (Link{notepad, ""}));
     EXPECT_EQ(e2e::ReadShortcut(folder / "Tamsel Writer Help.lnk"),
               (Link{help, "C:\\Program Files\\Tamsel\\Tamsel Writer.hlp"}));
-    const std::string shellFolder = "\tShellFolder\t\"" + group + "\"\r\n";
-    EXPECT_EQ(ReadAll(log), "BEGIN\t" + log.string() + "\r\nACTION" + shellFolder + "COMMIT" + shellFolder +
-                                "ACTION\tShellLink\t\"" + group + "\", \"Tamsel \"Notes\"\"\r\n"
-                                "COMMIT\tShellLink\t\"" + group + "\", \"Tamsel \"Notes\"\"\r\n"
-                                "ACTION" + shellFolder + "COMMIT" + shellFolder +
-                                "ACTION\tShellLink\t\"" + group + "\", \"Tamsel Writer Help\"\r\n"
-                                "COMMIT\tShellLink\t\"" + group + "\", \"Tamsel Writer Help\"\r\n"
-                                "END\r\n");
+    // Before the library was called, each action noted what stood there: the folder new, then
+    // there for the second product, and each link new at the path where the library saved it.
+    const std::string shellFolder = "\tShellFolder\t\"" + group + "\"";
+    auto link = [&](const std::string& caption, const std::string& file) {
+        const std::string action = "\tShellLink\t\"" + group + "\", \"" + caption + "\"";
+        return "ACTION" + action + "\r\nACTIONNOTE\tNew file \"" + (folder / file).string() + "\"" + action +
+               "\r\nCOMMIT" + action + "\r\n";
+    };
+    auto made = [&](const char* note) {
+        return "ACTION" + shellFolder + "\r\nACTIONNOTE\t" + note + shellFolder + "\r\nCOMMIT" + shellFolder + "\r\n";
+    };
+    EXPECT_EQ(ReadAll(log), "BEGIN\t" + log.string() + "\r\nNOTE\tEach change is recorded before it is made.\r\n" +
+                                made("The folder is new") + link("Tamsel \"Notes\"", "Tamsel 'Notes'.lnk") +
+                                made("The folder was there before") +
+                                link("Tamsel Writer Help", "Tamsel Writer Help.lnk") + "END\r\n");
     fs::remove_all(folder);
     fs::remove(log);
 }

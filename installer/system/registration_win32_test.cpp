@@ -123,7 +123,7 @@ TEST_F(RealRegistration, ADllThatDoesNotRegisterIsLoggedInsideItsAbortedAction) 
     CloseInstallLog(run);
     const std::string action = "\tDllSelfRegister\t\"" + dll + "\"";
     const std::string during = "\tDURING THIS ACTION:" + action;
-    EXPECT_EQ(LinesOf(log), (Lines{"BEGIN\t" + log.string(), "ACTION" + action,
+    EXPECT_EQ(LinesOf(log), (Lines{"BEGIN\t" + log.string(), "NOTE\tEach change is recorded before it is made.", "ACTION" + action,
                                    "ERROR\tERROR:\tNo entrypoint for DllRegisterServer() was found in '" + dll + "'" +
                                        during,
                                    "ERROR\tERROR:\tAn error occurred while registering the file '" + dll +
@@ -154,7 +154,7 @@ TEST_F(RealRegistration, TheRpcRunTimeSaysWhichProtocolsThereAre) {
     OpenInstallLog(run, log.string());
     EXPECT_EQ(FillProtocolList(run), (std::vector<ProtocolEntry>{{"ncacn_ip_tcp", "TCP/IP"}}));
     CloseInstallLog(run);
-    EXPECT_EQ(LinesOf(log)[1], "WARNING\tWARNING:\tThe protocol sequence 'ncacn_tamsel' ('Tamsel Net') is invalid");
+    EXPECT_EQ(LinesOf(log)[2], "WARNING\tWARNING:\tThe protocol sequence 'ncacn_tamsel' ('Tamsel Net') is invalid");
 }
 
 }  // namespace

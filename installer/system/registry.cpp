@@ -16,9 +16,14 @@ void ReportRegistryFailure(Run& run) {
     SetupMessage(run, LoadResText(run, kTextRegistryError), kIconExclamation, run.g.AppTitle);
 }
 
-// Writes the value inside its logged action; `data` is what the system stores.
+// Writes the value inside its logged action, with what the value held before; `data` is what
+// the system stores.
 bool WriteValue(Run& run, RegKey key, const std::string& name, uint32_t type, const std::string& data, bool log) {
-    if (log) NewLogAction(run, "RegValue", Quoted(KeyPathOf(run, key)) + ", " + Quoted(name));
+    if (log) {
+        const std::string path = KeyPathOf(run, key);
+        NewLogAction(run, "RegValue", Quoted(path) + ", " + Quoted(name));
+        AddLogUndoNote(run, {UndoNote::Kind::OldValue, path, name, StoredValueOf(run, key, name)});
+    }
     if (run.os.registry.SetValue(key, name, type, data) == 0) {
         if (log) CommitLogAction(run);
         return true;
@@ -30,13 +35,29 @@ bool WriteValue(Run& run, RegKey key, const std::string& name, uint32_t type, co
 
 }  // namespace
 
+std::optional<StoredValue> StoredValueOf(Run& run, RegKey key, const std::string& name) {
+    StoredValue value;
+    uint32_t size = 0;
+    if (run.os.registry.QueryValue(key, name, value.type, nullptr, size) != 0) return std::nullopt;
+    std::string data(size, '\0');
+    if (run.os.registry.QueryValue(key, name, value.type, &data, size) != 0) return std::nullopt;
+    value.data = data.substr(0, size);
+    return value;
+}
+
 bool CreateRegKey(Run& run, RegKey parent, const std::string& keyPath, std::string subkey, RegKey& newKey) {
     if (keyPath.empty()) return false;
     if (!subkey.empty() && subkey[0] == '\\') subkey.erase(0, 1);
     std::string fullPath = subkey.empty() ? keyPath : keyPath + "\\" + subkey;
     std::string parentName = KeyPathOf(run, parent);
     bool logged = !subkey.empty();
-    if (logged) NewLogAction(run, "RegKey", Quoted(parentName + "\\" + keyPath) + ", " + Quoted(subkey));
+    if (logged) {
+        NewLogAction(run, "RegKey", Quoted(parentName + "\\" + keyPath) + ", " + Quoted(subkey));
+        RegKey existing = 0;
+        bool existed = run.os.registry.OpenKey(parent, fullPath, existing) == 0;
+        if (existed) run.os.registry.CloseKey(existing);
+        AddLogUndoNote(run, {existed ? UndoNote::Kind::KeyExisted : UndoNote::Kind::NewKey, "", "", std::nullopt});
+    }
     if (run.os.registry.CreateKey(parent, fullPath, newKey) == 0) {
         if (logged) CommitLogAction(run);
         RememberKeyPath(run, newKey, parentName + "\\" + fullPath);

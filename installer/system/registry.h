@@ -3,8 +3,10 @@
 #pragma once
 
 #include "base/run.h"
+#include "base/undo_notes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rigwell {
@@ -18,6 +20,8 @@ bool CreateRegKey(Run& run, RegKey parent, const std::string& keyPath, std::stri
 // unless `log` is false. A failure is reported with text 462.
 bool SetRegValue(Run& run, RegKey key, const std::string& name, const std::string& value, bool log = true);
 bool SetRegValue(Run& run, RegKey key, const std::string& name, int32_t value, bool log = true);
+// What the value holds now, as the system stores it; nothing when there is no such value.
+std::optional<StoredValue> StoredValueOf(Run& run, RegKey key, const std::string& name);
 // A REG_SZ value; false for any other type.
 bool QueryRegValue(Run& run, RegKey key, const std::string& name, std::string& value);
 bool OpenRegKey(Run& run, RegKey parent, const std::string& subkey, RegKey& newKey);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace rigwell {
 namespace {
 
@@ -78,6 +80,7 @@ TEST(CreateRegKey, AFailureIsReportedLoggedAndItsActionAborted) {
     // The box's answer is an error line inside the action, which is then dropped.
     EXPECT_EQ(w.toolkit.calls,
               (std::vector<std::string>{"NewAction(RegKey|\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Locked\", \"Sub\")",
+                                        "AddActionNote(The key is new)",
                                         "LogError(ERROR:|DURING THIS ACTION:|" + kRegistryFailed.text +
                                             "\n(User Responded with 'OK'))",
                                         "AbortAction()"}));
@@ -102,6 +105,42 @@ TEST(SetRegValue, WritesTextAndNumbersAsTheSystemStoresThem) {
                                "NewAction(RegValue|\"HKEY_CURRENT_USER\\Software\\Tamsel\", \"Count\")",
                                "CommitAction()",
                            }));
+}
+
+// Before a logged key or value is written, its action notes what was there: the last record
+// the library has when the registry is changed.
+TEST(RegistryChanges, RecordWhatWasThereBeforeTheyAreMade) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Tamsel";
+    struct Case {
+        const char* name;
+        bool keyThere;
+        std::optional<FakeRegistry::Value> before;
+        bool log;
+        std::vector<std::string> lastRecords;  // at each change
+    } cases[] = {
+        {"NewKeyAndValue", false, std::nullopt, true,
+         {"AddActionNote(The key is new)", "AddActionNote(Old value none of \"" + key + "\\Writer\", \"Mode\")"}},
+        {"KeyAndValueThere", true, FakeRegistry::Text("old"), true,
+         {"AddActionNote(The key was there before)",
+          "AddActionNote(Old value 1:6F6C6400 of \"" + key + "\\Writer\", \"Mode\")"}},
+        {"ANumberThere", true, FakeRegistry::Value{kRegDword, std::string("\x07\0\0\0", 4)}, true,
+         {"AddActionNote(The key was there before)",
+          "AddActionNote(Old value 4:07000000 of \"" + key + "\\Writer\", \"Mode\")"}},
+        {"AValueNotLogged", true, FakeRegistry::Text("old"), false, {"AddActionNote(The key was there before)", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registry w;
+        if (c.keyThere) w.registry.keys[key + "\\Writer"];
+        if (c.before) w.registry.keys[key + "\\Writer"]["Mode"] = *c.before;
+        std::vector<std::string> seen;
+        w.registry.onChange = [&](const std::string&) { seen.push_back(w.toolkit.calls.empty() ? "" : w.toolkit.calls.back()); };
+        RegKey made = 0;
+        ASSERT_TRUE(CreateRegKey(w.run, kHkeyCurrentUser, "Software\\Tamsel", "Writer", made));
+        w.toolkit.calls.push_back("");  // what follows the key's action is the value's own
+        ASSERT_TRUE(SetRegValue(w.run, made, "Mode", std::string("new"), c.log));
+        EXPECT_EQ(seen, c.lastRecords);
+    }
 }
 
 TEST(SetRegValue, KeyZeroAndFailures) {

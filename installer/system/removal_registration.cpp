@@ -5,6 +5,8 @@
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/setup_key.h"
+#include "base/text.h"
+#include "base/undo_notes.h"
 #include "system/program_group.h"
 #include "system/registry.h"
 
@@ -55,16 +57,40 @@ std::string FreeDisplayName(Run& run, RegKey uninstallKey) {
     }
 }
 
-// Steps that fail on the way are run-time errors; a copy made before one is deleted again.
-bool CopyLogTo(Run& run, const std::string& newLog) {
-    bool made = false;
-    bool done = IgnoreErrors([&] {
-        run.os.files.Copy(run.g.RemovalLogFile, newLog);
-        made = true;
-        OpenInstallLog(run, newLog);
-    });
-    if (!done && made) IgnoreErrors([&] { run.os.files.Delete(newLog); });
-    return done;
+// The log's copy in the application directory, recorded in the log as a file of the run before
+// it is made: an empty file first, so that the uninstall entry can name its long path.
+void ReserveLogCopy(Run& run, const std::string& newLog) {
+    NewLogAction(run, "PrivateFile", Quoted(newLog));
+    AddLogUndoNote(run, {UndoNote::Kind::NewFile, newLog, "", std::nullopt});
+    bool made = IgnoreErrors([&] { run.os.files.Close(run.os.files.OpenForOutput(newLog)); });
+    made ? CommitLogAction(run) : AbortLogAction(run);
+    if (!made) throw RunError(kErrFileNotFound);
+}
+
+// The log as it stands into its copy, less the records of the copy itself (lines `from` to
+// `to`, from 0), and closed by the note that the installation is complete: the removal reads
+// the copy, deletes it once the rest is undone, and knows by the note that nothing is missing.
+void CopyLogTo(Run& run, const std::string& newLog, size_t from, size_t to) {
+    FileSystem& files = run.os.files;
+    std::vector<std::string> lines = files.ReadLines(run.g.RemovalLogFile);
+    std::string kept;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i < from || i >= to) kept += lines[i] + "\r\n";
+    kept += std::string("NOTE\t") + kRunCompleteNote + "\r\n";
+    int16_t copy = files.OpenForOutput(newLog);
+    try {
+        files.Write(copy, kept);
+    } catch (const RunError&) {
+        IgnoreErrors([&] { files.Close(copy); });
+        throw;
+    }
+    files.Close(copy);
+}
+
+size_t LinesOf(Run& run, const std::string& file) {
+    size_t count = 0;
+    IgnoreErrors([&] { count = run.os.files.ReadLines(file).size(); });
+    return count;
 }
 
 // The "Remove" icon of the old shell, in the application's group.
@@ -80,23 +106,24 @@ bool AddRemoveIcon(Run& run, const std::string& program, const std::string& comm
 }
 
 // The uninstall entry "RWUNINST #n" with its values, below the uninstall key; the keys are
-// left to their owners as far as they were made.
+// left to their owners as far as they were made. The entry's key and values are logged, so
+// that a run that ends before its last step takes them back with the rest.
 bool WriteUninstallEntry(Run& run, const std::string& command, const InstalledProduct& product,
                          OwnedRegKey& uninstall, OwnedRegKey& entry, std::string& entryName) {
-    if (!CreateRegKey(run, kHkeyLocalMachine, std::string(kCurrentVersionKey) + "\\Uninstall", "", uninstall.Out()))
-        return false;
+    const std::string uninstallPath = std::string(kCurrentVersionKey) + "\\Uninstall";
+    if (!CreateRegKey(run, kHkeyLocalMachine, uninstallPath, "", uninstall.Out())) return false;
     entryName = FreeEntryName(run, uninstall.get());
     const std::string displayName = FreeDisplayName(run, uninstall.get());
-    if (!CreateRegKey(run, uninstall.get(), entryName, "", entry.Out()) ||
-        !SetRegValue(run, entry.get(), "DisplayName", displayName, false) ||
-        !SetRegValue(run, entry.get(), "UninstallString", command, false))
+    if (!CreateRegKey(run, kHkeyLocalMachine, uninstallPath, entryName, entry.Out()) ||
+        !SetRegValue(run, entry.get(), "DisplayName", displayName) ||
+        !SetRegValue(run, entry.get(), "UninstallString", command))
         return false;
     const RegKey key = entry.get();
     auto text = [&](const char* name, const std::string& value) {
-        return value.empty() || SetRegValue(run, key, name, value, false);
+        return value.empty() || SetRegValue(run, key, name, value);
     };
     auto number = [&](const char* name, int64_t value) {
-        return SetRegValue(run, key, name, static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)), false);
+        return SetRegValue(run, key, name, static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)));
     };
     // The command ends in a blank already.
     return text("QuietUninstallString", command + "/quiet") &&
@@ -110,22 +137,30 @@ bool WriteUninstallEntry(Run& run, const std::string& command, const InstalledPr
 
 void RegisterRemovalUtility(Run& run, const InstalledProduct& product) {
     Globals& g = run.g;
-    const std::string newLog = FreeLogName(run, g.DestinationDir);
-    if (newLog.empty() || !CopyLogTo(run, newLog)) {
+    auto copyFailed = [&] {
         IgnoreErrors([&] {
             SetupMessage(run, LoadResText(run, kTextCopyToAppDirError, {"|1", g.RemovalLogFile}), kIconExclamation,
                          g.AppTitle);
         });
         QuitSetup(run, Form::frmRigwell, kExitFailure);
-        return;
-    }
+    };
+    // Every step is recorded in the first log before it is made, and the run is complete only
+    // once that log records so: a run that ends before takes the entry and the copy back.
+    const std::string newLog = FreeLogName(run, g.DestinationDir);
+    const size_t before = LinesOf(run, g.RemovalLogFile);
+    if (newLog.empty() || !IgnoreErrors([&] { ReserveLogCopy(run, newLog); })) return copyFailed();
+    const size_t after = LinesOf(run, g.RemovalLogFile);
     if (!RegisterUninstallEntry(run, g.RemovalProgram, newLog, product)) {
         int16_t text = HasNewShell(run) ? kTextRemovalRegistrationError : kTextRemovalIconError;
         SetupMessage(run, LoadResText(run, text), kIconExclamation, g.AppTitle);
         QuitSetup(run, Form::frmRigwell, kExitFailure);
         return;
     }
-    IgnoreErrors([&] { run.os.files.Delete(g.RemovalLogFile); });
+    if (!IgnoreErrors([&] { CopyLogTo(run, newLog, before, after); })) return copyFailed();
+    LogNoteLine(run, kRunCompleteNote);
+    const std::string firstLog = g.RemovalLogFile;
+    if (!IgnoreErrors([&] { OpenInstallLog(run, newLog); })) return copyFailed();
+    IgnoreErrors([&] { run.os.files.Delete(firstLog); });
     g.RemovalLogFile = newLog;
 }
 

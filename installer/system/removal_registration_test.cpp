@@ -28,7 +28,21 @@ struct Removal : FakeWorld {
         g.RemovalLogFile = kStageLog;
         g.RemovalProgram = kRemover;
         files.files.insert(kStageLog);
+        files.writableDirs.insert(kDest);
     }
+    // Writes each record into the log that logging is enabled on, one line a call, as the
+    // library does.
+    void Logging() {
+        files.contents[kStageLog] = "BEGIN\r\n";
+        toolkit.onCall = [this](const std::string& call) {
+            if (call.rfind("EnableLogging(", 0) == 0) logging = call.substr(14, call.size() - 15);
+            if (logging.empty() || call.rfind("f", 0) == 0 || call.rfind("Get", 0) == 0) return;
+            files.contents[logging] += call + "\r\n";
+            if (logging == kStageLog) lastOfTheFirstLog = call;
+        };
+    }
+    std::string logging = kStageLog;
+    std::string lastOfTheFirstLog;
     std::string Value(const std::string& entry, const std::string& name) {
         const auto& data = registry.keys[kUninstall + "\\" + entry][name].data;
         return data.substr(0, data.find('\0'));
@@ -48,17 +62,31 @@ TEST(RegisterRemovalUtility, TheLogMovesToTheFirstFreeNameAndTheUtilityIsRegiste
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Removal w;
+        w.Logging();
         for (const auto& name : c.present) w.files.files.insert(kDest + name);
         RegisterRemovalUtility(w.run);
         const std::string log = kDest + c.log;
-        EXPECT_EQ(w.files.copies, (std::vector<std::pair<std::string, std::string>>{{kStageLog, log}}));
         EXPECT_EQ(w.toolkit.CallsOf("EnableLogging"), Lines{"EnableLogging(" + log + ")"});
         EXPECT_EQ(w.files.deleted, Lines{kStageLog});
         EXPECT_EQ(w.run.g.RemovalLogFile, log);
         EXPECT_EQ(w.Value("RWUNINST #1", "DisplayName"), "Tamsel Writer");
         EXPECT_EQ(w.Value("RWUNINST #1", "UninstallString"), kRemover + " -n \"" + log + "\" ");
-        // Neither the key nor its values are logged.
-        EXPECT_TRUE(w.toolkit.Actions().empty());
+        // Recorded in the first log before each is made: the copy, then the entry's key and values.
+        const std::string entry = kUninstall + "\\RWUNINST #1";
+        Lines recorded{"NewAction(PrivateFile|\"" + log + "\")", "CommitAction()",
+                       "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")", "CommitAction()"};
+        for (const char* value : {"DisplayName", "UninstallString", "QuietUninstallString", "InstallLocation",
+                                  "EstimatedSize", "NoModify", "NoRepair"})
+            recorded.insert(recorded.end(), {"NewAction(RegValue|\"" + entry + "\", \"" + value + "\")", "CommitAction()"});
+        EXPECT_EQ(w.toolkit.Actions(), recorded);
+        // The copy holds the entry's records and not its own, and says the run is complete, as
+        // the first log's last record does; logging goes on in the copy.
+        const std::string copied = w.files.contents[log];
+        EXPECT_EQ(copied.find("PrivateFile"), std::string::npos);
+        EXPECT_NE(copied.find("NewAction(RegValue|\"" + entry + "\", \"UninstallString\")\r\nAddActionNote"), std::string::npos);
+        EXPECT_EQ(copied.substr(copied.find("NOTE\t")), "NOTE\tThe installation is complete.\r\nEnableLogging(" + log +
+                                                          ")\r\nLogNote(" + kWriteAheadNote + ")\r\n");
+        EXPECT_EQ(w.lastOfTheFirstLog, "LogNote(The installation is complete.)");
         EXPECT_TRUE(w.registry.handles.empty());
         EXPECT_TRUE(w.dialogue.shown.empty());
     }
@@ -76,20 +104,26 @@ TEST(RegisterRemovalUtility, NoFreeNameOrAFailedCopyEndsTheRun) {
     }
     EXPECT_EQ(full.Ends([&] { RegisterRemovalUtility(full.run); }), kExitFailure);
     EXPECT_EQ(full.dialogue.shown.front(), failed);
-    EXPECT_TRUE(full.files.copies.empty());
+    EXPECT_TRUE(full.toolkit.Actions().empty());
 
+    // The copy cannot be made: its action is dropped, and nothing is registered.
     Removal uncopied;
-    uncopied.files.uncopyable = {kDest + "RWUNINST.LOG"};
+    uncopied.files.openErrors.emplace(kDest + "RWUNINST.LOG", RunError(75, "Path/File access error"));
     EXPECT_EQ(uncopied.Ends([&] { RegisterRemovalUtility(uncopied.run); }), kExitFailure);
     EXPECT_EQ(uncopied.dialogue.shown.front(), failed);
+    EXPECT_EQ(uncopied.toolkit.Actions(), (Lines{"NewAction(PrivateFile|\"" + kDest + "RWUNINST.LOG\")", "AbortAction()"}));
+    EXPECT_FALSE(uncopied.registry.keys.count(kUninstall + "\\RWUNINST #1"));
 
-    // The copy is made but logging cannot move to it: the copy goes again.
+    // Logging cannot move to the copy: the first log stays what the removal utility undoes,
+    // and it records the copy and the entry.
     Removal unlogged;
     unlogged.toolkit.raising = {"EnableLogging"};
     EXPECT_EQ(unlogged.Ends([&] { RegisterRemovalUtility(unlogged.run); }), kExitFailure);
     EXPECT_EQ(unlogged.dialogue.shown.front(), failed);
-    EXPECT_EQ(unlogged.files.deleted, Lines{kDest + "RWUNINST.LOG"});
+    EXPECT_TRUE(unlogged.files.deleted.empty());
     EXPECT_EQ(unlogged.run.g.RemovalLogFile, kStageLog);
+    // The copy's action, the entry's key and its seven values, each begun and committed.
+    EXPECT_EQ(unlogged.toolkit.Actions().size(), 2u * (2 + 7));
 }
 
 TEST(RegisterUninstallEntry, TheFirstFreeSubkeyAndAFreeDisplayName) {
@@ -136,8 +170,10 @@ TEST(RegisterUninstallEntry, AHalfMadeEntryIsDeleted) {
     ASSERT_GE(w.dialogue.shown.size(), 2u);
     EXPECT_EQ(w.dialogue.shown[0], registry);
     EXPECT_EQ(w.dialogue.shown[1], removal);
-    // The first stage's log stays what the removal utility is started on.
+    // The first stage's log stays what the removal utility is started on, and it records the
+    // key, which the run deleted already.
     EXPECT_EQ(w.run.g.RemovalLogFile, kStageLog);
+    EXPECT_EQ(w.toolkit.CallsOf("NewAction")[1], "NewAction(RegKey|\"" + kUninstall + "\", \"RWUNINST #1\")");
 }
 
 TEST(RegisterUninstallEntry, OnTheOldShellARemoveIconInTheApplicationsGroup) {

@@ -149,14 +149,29 @@ TEST_F(RealRemoval, TheLogIsCopiedToTheFirstFreeNameAndLoggingGoesOnThere) {
     EXPECT_EQ(ReadAll(dir / "Dest" / "RWUNINST.000"), "older");
     const std::string created = "\tCreateDir\t\"" + g.DestinationDir + "\"\r\n";
     const std::string value = "\tRegValue\t\"HKEY_LOCAL_MACHINE\\X\", \"Y\"\r\n";
-    EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\nACTION" + created + "COMMIT" + created + "BEGIN\t" +
-                                 copy.string() + "\r\nACTION" + value + "COMMIT" + value + "END\r\n");
-    // The entry names the copy; neither it nor the entry is an action of the log.
+    const std::string ahead = "NOTE\tEach change is recorded before it is made.\r\n";
+    // The copy holds the uninstall entry's records and not its own, then goes on.
     auto entries = EntriesOf(title);
     ASSERT_EQ(entries.size(), 1u);
+    const std::string subkey = entries.begin()->first;
+    const std::string entry = "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    auto valueOf = [&](const std::string& valueName) {
+        const std::string action = "\tRegValue\t" + entry + "\\" + subkey + "\", \"" + valueName + "\"";
+        return "ACTION" + action + "\r\nACTIONNOTE\tOld value none of " + entry + "\\" + subkey + "\", \"" + valueName +
+               "\"" + action + "\r\nCOMMIT" + action + "\r\n";
+    };
+    const std::string key = "\tRegKey\t" + entry + "\", \"" + subkey + "\"";
+    EXPECT_EQ(ReadAll(copy), "BEGIN\t" + stage + "\r\n" + ahead + "ACTION" + created + "COMMIT" + created + "ACTION" + key +
+                                 "\r\nACTIONNOTE\tThe key is new" + key + "\r\nCOMMIT" + key + "\r\n" +
+                                 valueOf("DisplayName") + valueOf("UninstallString") +
+                                 valueOf("QuietUninstallString") + valueOf("InstallLocation") +
+                                 valueOf("EstimatedSize") + valueOf("NoModify") + valueOf("NoRepair") +
+                                 "NOTE\tThe installation is complete.\r\nBEGIN\t" + copy.string() +
+                                 "\r\n" + ahead + "ACTION" + value + "COMMIT" + value + "END\r\n");
+    // The entry names the copy by its long path.
     char longLog[MAX_PATH] = {};
     GetLongPathNameA(copy.string().c_str(), longLog, MAX_PATH);
-    EXPECT_EQ(RegistryText(kUninstall + "\\" + entries.begin()->first, "UninstallString"),
+    EXPECT_EQ(RegistryText(kUninstall + "\\" + subkey, "UninstallString"),
               "\"" + g.RemovalProgram + "\" -n \"" + longLog + "\" ");
     EXPECT_TRUE(world.dialogue.shown.empty());
 }

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -47,6 +48,23 @@ std::string Field(const std::string& text) {
     return out;
 }
 
+// RWKIT32_STOP_AT=<n> or <n>:<text>: the process ends at once, with exit code 99 and without
+// any clean-up, instead of writing its nth record (of those that hold the text), as a kill
+// would end it there. A test's way to stop a run right after any change it makes.
+void StopIfAsked(const std::string& record) {
+    static const std::string wanted = [] {
+        char value[1024] = {};
+        DWORD length = GetEnvironmentVariableA("RWKIT32_STOP_AT", value, sizeof value);
+        return length < sizeof value ? std::string(value, length) : std::string();
+    }();
+    static long seen = 0;
+    if (wanted.empty()) return;
+    size_t colon = wanted.find(':');
+    std::string text = colon == std::string::npos ? "" : wanted.substr(colon + 1);
+    if (record.find(text) == std::string::npos) return;
+    if (++seen == std::atol(wanted.substr(0, colon).c_str())) TerminateProcess(GetCurrentProcess(), 99);
+}
+
 // Opens the log for appending; others may read, write and delete it meanwhile.
 HANDLE OpenLog(const std::string& path) {
     return CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -57,6 +75,7 @@ HANDLE OpenLog(const std::string& path) {
 // is the system's to keep, so a run killed at any point leaves every record written so far.
 // (Reaching the disk itself is the system's cache's business, as for any file.)
 int32_t Append(HANDLE file, const std::string& record) {
+    StopIfAsked(record);
     std::string line = record + "\r\n";
     DWORD written = 0;
     BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

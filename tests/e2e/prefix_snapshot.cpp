@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -80,8 +81,10 @@ private:
     uint64_t state_ = 0xCBF29CE484222325ull;
 };
 
-PrefixSnapshot::File Read(const std::string& path) {
+PrefixSnapshot::File Read(const std::string& path, const WIN32_FIND_DATAA& found) {
     PrefixSnapshot::File file;
+    file.written = static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 | found.ftLastWriteTime.dwLowDateTime;
+    file.attributes = found.dwFileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE);
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -114,7 +117,7 @@ void Walk(const std::string& dir, PrefixSnapshot& shot) {
             // The user's shell folders that Wine links to the host's home are not the prefix's.
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) Walk(path + "\\", shot);
         } else if (!WineOwnPath(path)) {
-            shot.files[Upper(path)] = Read(path);
+            shot.files[Upper(path)] = Read(path, found);
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -179,6 +182,21 @@ void WalkKey(HKEY key, const std::string& path, PrefixSnapshot& shot) {
     }
 }
 
+// " (3 bytes, 2020-06-01 10:00:00)", and the attributes other than archive when there are any.
+std::string Shown(const PrefixSnapshot::File& file) {
+    FILETIME written{static_cast<DWORD>(file.written), static_cast<DWORD>(file.written >> 32)};
+    SYSTEMTIME t{};
+    FileTimeToSystemTime(&written, &t);
+    char date[32];
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    std::string shown = " (" + std::to_string(file.size) + " bytes, " + date;
+    if (file.attributes & FILE_ATTRIBUTE_READONLY) shown += ", read-only";
+    if (file.attributes & FILE_ATTRIBUTE_HIDDEN) shown += ", hidden";
+    if (file.attributes & FILE_ATTRIBUTE_SYSTEM) shown += ", system";
+    return shown + ")";
+}
+
 bool Ignored(const std::string& item, const std::vector<std::string>& prefixes) {
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return Begins(item, p); });
 }
@@ -225,8 +243,7 @@ std::vector<std::string> SnapshotDifferences(const PrefixSnapshot& before, const
     std::vector<std::string> out;
     auto none = [](const auto&) { return std::string(); };
     Compare(before.directories, after.directories, "directory", ignore.paths, none, out);
-    Compare(before.files, after.files, "file", ignore.paths,
-            [](const auto& it) { return " (" + std::to_string(it->second.size) + " bytes)"; }, out);
+    Compare(before.files, after.files, "file", ignore.paths, [](const auto& it) { return Shown(it->second); }, out);
     Compare(before.keys, after.keys, "key", ignore.keys, none, out);
     Compare(before.values, after.values, "value", ignore.keys, [](const auto& it) { return " " + it->second; }, out);
     return out;

@@ -1,6 +1,7 @@
 // A picture of the machine as a program under test sees it, to prove that a removal leaves it
-// as it was: every directory and file of drive C: with its size and a hash of its content,
-// and every key and value of the registry, except what Wine changes by itself.
+// as it was: every directory and file of drive C: with its size, a hash of its content, its
+// date and its attributes, and every key and value of the registry, except what Wine changes
+// by itself.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ struct PrefixSnapshot {
     struct File {
         uint64_t size = 0;
         uint64_t hash = 0;
+        uint64_t written = 0;  // the time of the last change, as the system keeps it
+        uint32_t attributes = 0;
         bool operator==(const File&) const = default;
     };
     // Paths and key names in upper case, as the system compares them.
@@ -32,8 +35,8 @@ struct SnapshotIgnore {
 };
 
 PrefixSnapshot TakeSnapshot();
-// One line for each difference ("+ file C:\X (3 bytes)", "- key HKEY_...", "~ value ..."),
-// nothing when the two agree.
+// One line for each difference ("+ file C:\X (3 bytes, 2020-06-01 10:00:00)", "- key HKEY_...",
+// "~ value ..."), nothing when the two agree.
 std::vector<std::string> SnapshotDifferences(const PrefixSnapshot& before, const PrefixSnapshot& after,
                                              const SnapshotIgnore& ignore = {});
 // The differences as one text for a failed test.

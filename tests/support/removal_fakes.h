@@ -83,6 +83,23 @@ public:
         journal.push_back("delete " + path);
         return {};
     }
+    Result RestoreFile(const std::string& backup, const std::string& path) override {
+        auto b = files.find(backup);
+        if (b == files.end()) return {Outcome::Missing, ""};
+        if (inUse.count(path)) return {Outcome::InUse, ""};
+        files[path] = b->second;
+        files.erase(backup);
+        AddParents(path);
+        journal.push_back("restore " + path + " from " + backup);
+        return {};
+    }
+    PathSet unwritable;
+    Result RewriteFile(const std::string& path, const std::string& bytes) override {
+        if (unwritable.count(path)) return {Outcome::Denied, ""};
+        files[path] = bytes;
+        journal.push_back("rewrite " + path);
+        return {};
+    }
     Result RemoveEmptyDirectory(const std::string& path) override {
         if (!dirs.count(path)) return {Outcome::Missing, ""};
         if (!Inside(path).empty()) return {Outcome::NotEmpty, ""};
@@ -118,6 +135,11 @@ public:
     Result SetNumber(const std::string& key, const std::string& name, uint32_t value) override {
         SetDword(key, name, value);
         journal.push_back("set " + key + " [" + name + "] " + std::to_string(value));
+        return {};
+    }
+    Result SetValue(const std::string& key, const std::string& name, const Value& value) override {
+        keys[key][name] = value;
+        journal.push_back("set " + key + " [" + name + "] type " + std::to_string(value.type));
         return {};
     }
     Result DeleteValue(const std::string& key, const std::string& name) override {

@@ -260,6 +260,40 @@ public:
         writableDirs.insert(dir);
         made.push_back(path);
     }
+    std::vector<std::string> removedDirs;
+    void RemoveEmptyDir(const std::string& path) override {
+        std::string dir = path + "\\";
+        for (const std::string& f : files)
+            if (f.size() > dir.size() && NoCaseEqual(f.substr(0, dir.size()), dir)) throw RunError(75, "Path/File access error");
+        if (!existingDirs.erase(dir)) throw RunError(76, "Path not found");
+        directories.erase(dir);
+        removedDirs.push_back(path);
+    }
+    // The files of the directory whose names the pattern's wildcard part matches ("*" in it
+    // standing for any characters), as the system lists them.
+    std::vector<std::string> FilesMatching(const std::string& pattern) override {
+        const std::string dir = pattern.substr(0, pattern.rfind('\\') + 1), wild = pattern.substr(dir.size());
+        const size_t star = wild.find('*');
+        std::vector<std::string> names;
+        for (const std::string& f : files) {
+            if (f.size() <= dir.size() || !NoCaseEqual(f.substr(0, dir.size()), dir)) continue;
+            std::string name = f.substr(dir.size());
+            if (name.find('\\') != std::string::npos) continue;
+            bool match = star == std::string::npos
+                             ? NoCaseEqual(name, wild)
+                             : name.size() >= wild.size() - 1 && NoCaseEqual(name.substr(0, star), wild.substr(0, star)) &&
+                                   NoCaseEqual(name.substr(name.size() - (wild.size() - star - 1)), wild.substr(star + 1));
+            if (match) names.push_back(name);
+        }
+        return names;
+    }
+    std::vector<std::string> flushed;
+    void FlushToDisk(const std::string& path) override { flushed.push_back(path); }
+    PathSet readOnly;  // files that cannot be deleted until cleared
+    void ClearReadOnly(const std::string& path) override {
+        if (!files.count(path)) throw RunError(kErrFileNotFound);
+        readOnly.erase(path);
+    }
     void ChangeDirectory(const std::string& path) override {
         changes.push_back(path);
         std::string dir = path;
@@ -283,9 +317,12 @@ public:
             fullPath = parseKeepsEndBlanks ? path : path.substr(0, path.find_last_not_of(' ') + 1);
         return !fullPath.empty();
     }
+    // Called with each file about to be created or emptied.
+    std::function<void(const std::string&)> onCreate;
     int16_t OpenForOutput(const std::string& path) override {
         if (auto it = openErrors.find(path); it != openErrors.end()) throw it->second;
         if (!writableDirs.count(path.substr(0, path.rfind('\\') + 1))) throw RunError(75, "Path/File access error");
+        if (onCreate) onCreate(path);
         files.insert(path);
         contents[path].clear();
         open[nextNumber] = path;
@@ -299,6 +336,7 @@ public:
         if (!open.erase(number)) throw RunError(52, "Bad file name or number");
     }
     void Delete(const std::string& path) override {
+        if (readOnly.count(path)) throw RunError(75, "Path/File access error");
         if (!files.erase(path)) throw RunError(kErrFileNotFound);
         contents.erase(path);
         deleted.push_back(path);
@@ -314,12 +352,15 @@ public:
         if (uncopyable.count(destination)) throw RunError(75, "Path/File access error");
         files.insert(destination);
         if (contents.count(source)) contents[destination] = contents[source];
+        if (readOnly.count(source)) readOnly.insert(destination);
         copies.emplace_back(source, destination);
     }
     std::vector<std::string> ReadLines(const std::string& path) override {
         auto it = contents.find(path);
-        if (it == contents.end()) throw RunError(kErrFileNotFound);
-        return SplitLines(it->second);
+        if (it != contents.end()) return SplitLines(it->second);
+        // A file whose content does not matter to a test holds nothing.
+        if (files.count(path)) return {};
+        throw RunError(kErrFileNotFound);
     }
 
     std::map<int16_t, size_t> places;  // of files open for reading
@@ -447,6 +488,8 @@ public:
         auto it = shortPaths.find(path);
         return it == shortPaths.end() ? 0 : FillBuffer(buffer, it->second);
     }
+    std::string programsFolder = "C:\\USERS\\U\\START MENU\\PROGRAMS";
+    std::string ProgramsFolder() override { return programsFolder; }
     std::map<std::string, std::string> environment;
     std::string Environment(const std::string& name) override {
         auto it = environment.find(name);
@@ -492,6 +535,8 @@ public:
     std::function<char()> currentDrive;
     std::map<char, int32_t> freeSpace;
     std::map<char, int32_t> allocUnits;
+    // Called with each call's line before it returns, as the library writes a record.
+    std::function<void(const std::string&)> onCall;
 
     int32_t EnableLogging(const std::string& f) override { return Call("EnableLogging", {f}); }
     int32_t DisableLogging() override { return Call("DisableLogging", {}); }
@@ -587,6 +632,7 @@ private:
         }
         for (size_t i = 0; i < args.size(); ++i) line += (i ? "|" : "") + args[i];
         calls.push_back(line + ")");
+        if (onCall) onCall(calls.back());
         auto it = results.find(routine);
         return it == results.end() ? fallback : it->second;
     }
@@ -607,6 +653,8 @@ public:
     std::map<RegKey, std::string> handles;  // open handles and their paths
     RegKey nextHandle = 0x100;
     std::vector<std::string> calls;
+    // Called with each call that would change the registry, before it does.
+    std::function<void(const std::string&)> onChange;
 
     // A value as the system stores it.
     static Value Text(const std::string& text) { return {kRegSz, text + '\0'}; }
@@ -621,6 +669,7 @@ public:
     long CreateKey(RegKey parent, const std::string& subkey, RegKey& key) override {
         std::string path = PathBelow(parent, subkey);
         calls.push_back("CreateKey(" + path + ")");
+        if (onChange) onChange(calls.back());
         if (path.empty() || failing.count(path)) return 5;
         for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) keys[path.substr(0, at)];
         keys[path];
@@ -673,6 +722,7 @@ public:
     long SetValue(RegKey key, const std::string& name, uint32_t type, const std::string& data) override {
         std::string path = PathOf(key);
         calls.push_back("SetValue(" + path + "|" + name + ")");
+        if (onChange) onChange(calls.back());
         if (path.empty() || failing.count(path) || readOnly.count(path)) return 5;
         keys[path][name] = {type, data};
         return 0;

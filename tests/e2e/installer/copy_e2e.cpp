@@ -36,7 +36,8 @@ struct Box {
 std::vector<std::string> FileNotes(const fs::path& log) {
     std::vector<std::string> notes;
     for (const auto& r : LogRecords(log))
-        if (r[0] == "ACTIONNOTE" && r.size() == 4 && r[2].find("File") != std::string::npos)
+        // The notes of what became of the file; those that say how to undo it are another matter.
+        if (r[0] == "ACTIONNOTE" && r.size() == 4 && r[2].find("File") != std::string::npos && r[1].rfind("File ", 0) == 0)
             notes.push_back(r[1] + " | " + r[3]);
     return notes;
 }
@@ -55,10 +56,12 @@ protected:
         for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe", "CLIREG32.exe"})
             fs::copy_file(kBuilt / file, kit / file);
         rigwell_kit::ForgetInstallations();
+        rigwell_kit::ForgetRuns();
     }
     void TearDown() override {
         rigwell_kit::ShotOnFailure();
         rigwell_kit::ForgetInstallations();
+        rigwell_kit::ForgetRuns();
         SetEnvironmentVariableA("RWKIT32_PLATFORM", nullptr);
         SetEnvironmentVariableA("RWKIT32_SLOW_ACTION", nullptr);
         std::error_code ignored;
@@ -178,7 +181,7 @@ TEST_F(Copying, APackageInstallsWithTheBarAndASecondRunKeepsWhatIsUpToDate) {
     const std::string big = (dest / "Data" / "BIG.DAT").string();
     ASSERT_TRUE(e2e::WaitFor(
         [&] {
-            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+            for (const auto& r : LogRecords(rigwell_kit::FirstRunLog()))
                 if (r[0] == "ACTION" && r.size() == 3 && r[2] == "\"" + big + "\"") return true;
             return false;
         },
@@ -339,7 +342,7 @@ TEST_F(Copying, APackagePast2GBGoesOntoADriveWithRoomForIt) {
 bool ActionLogged(const std::string& key, const std::string& text) {
     return e2e::WaitFor(
         [&] {
-            for (const auto& r : LogRecords(TempFolder() + "RWSETUP.LOG"))
+            for (const auto& r : LogRecords(rigwell_kit::FirstRunLog()))
                 if (r[0] == "ACTION" && r.size() == 3 && r[1] == key && r[2].find(text) != std::string::npos) return true;
             return false;
         },
@@ -379,7 +382,7 @@ TEST_F(Copying, TheBackdropRepaintsWhereTheCopyDialogWas) {
     e2e::WriteFile(disk / "SETUP.LST", Setup("File1=1,,README.TXT,README.TXT,$(AppPath)Tamsel Software,,,1/1/95,10,1.0\r\n"));
     // What an earlier run left there must not be read as this run's.
     std::error_code ignored;
-    fs::remove(TempFolder() + "RWSETUP.LOG", ignored);
+    fs::remove(rigwell_kit::FirstRunLog(), ignored);
     // The picture button's keys are posted, not pressed: the driver would wait for the thread,
     // which looks for no events until the run's end.
     HWND begin = StartToBegin(disk);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -28,6 +29,11 @@ const std::string kDefaultDest = "C:\\Program Files\\Postvane\\";
 const char kSharedLibrary[] = "C:\\Program Files\\Common Files\\TESTSRV.DLL";
 
 using Link = e2e::Shortcut;
+
+const char kInterrupted[] = "An earlier installation on this computer was interrupted before it was complete.\n\n"
+                            "Setup will now undo what it changed, then go on with this installation.";
+const char kBusy[] = "Another installation is running on this computer.\n\nWait until it has ended, then start "
+                     "this one again.";
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -71,6 +77,9 @@ std::vector<std::string> WineUninstallerList(const fs::path& work) {
         lines.push_back(text.substr(start, end - start));
     return lines;
 }
+
+// How a run stopped at a record turns out at the next start of the first stage.
+enum class Next { Undone, NothingToUndo, Complete };
 
 // The sample package as built, copied beside the installation disk, and changed for a scenario
 // through the profile routines the way SETUP.LST is read.
@@ -119,12 +128,13 @@ protected:
     }
     // A file of the package with its line after the others; returns the line's number.
     int AddFile(const std::string& name, const std::string& bytes, const std::string& registration,
-                const std::string& shared = "", const std::string& dir = "$(AppPath)") const {
+                const std::string& shared = "", const std::string& dir = "$(AppPath)",
+                const std::string& date = "1/1/95") const {
         e2e::WriteFile(package / name, bytes);
         int n = 1;
         while (!Get("Files", "File" + std::to_string(n)).empty()) ++n;
         Set("Files", "File" + std::to_string(n),
-            "1,," + name + "," + name + "," + dir + "," + registration + "," + shared + ",1/1/95," +
+            "1,," + name + "," + name + "," + dir + "," + registration + "," + shared + "," + date + "," +
                 std::to_string(bytes.size()));
         return n;
     }
@@ -186,12 +196,13 @@ protected:
     // The prefix's differences from `before`, except the installation disk, what the first
     // stage put in place (SETUP.LST and the removal utility in the Windows directory), the
     // REGEDIT data, and the keys of `alsoKeys`.
-    std::string Changes(const e2e::PrefixSnapshot& before, std::vector<std::string> alsoKeys = {}) const {
+    std::string Changes(const e2e::PrefixSnapshot& before, std::vector<std::string> alsoKeys = {},
+                        std::vector<std::string> alsoPaths = {}) const {
         const std::string windows = fs::path(InstalledRemoval()).parent_path().string();
         alsoKeys.push_back("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsel");
-        return e2e::Listed(e2e::SnapshotDifferences(
-            before, e2e::TakeSnapshot(),
-            {{kit.string(), windows + "\\SETUP.LST", windows + "\\RWUNINST.EXE"}, alsoKeys}));
+        for (std::string path : {kit.string(), windows + "\\SETUP.LST", windows + "\\RWUNINST.EXE"})
+            alsoPaths.push_back(path);
+        return e2e::Listed(e2e::SnapshotDifferences(before, e2e::TakeSnapshot(), {alsoPaths, alsoKeys}));
     }
 
     // Removes an installation from Wine's list of installed programs as a user does: Yes to
@@ -232,6 +243,108 @@ protected:
         box->Press("OK");
         EXPECT_TRUE(uninstaller.WaitExit(e2e::Millis{30000}));
         return box->text;
+    }
+
+    // A run of a new start, left at its welcome: confirmed, and its empty log undone.
+    void LeaveAtTheWelcome() {
+        HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+        ASSERT_TRUE(welcome);
+        rigwell = ProcessOf(welcome);
+        e2e::Click(e2e::ControlByText(welcome, "E&xit Setup", "Button"));
+        EXPECT_EQ(NextBox().text, "Are you sure you want to Exit?");
+        last.Press("Yes");
+        EndsInterrupted(3);
+        EXPECT_EQ(RemovalsMessage(), kUndone);
+    }
+    // The removal utility's final message, answered.
+    std::string RemovalsMessage() {
+        std::optional<e2e::MessageBoxInfo> box;
+        e2e::WaitFor([&] { return (box = e2e::WaitMessageBox(0, e2e::Millis{200})) && box->caption == kRemovalTitle; });
+        if (!box || box->caption != kRemovalTitle) return "";
+        box->Press("OK");
+        return box->text;
+    }
+    // The logs and backups the first stage's runs left.
+    static std::vector<std::string> LeftOfTheRuns() { return NamesIn(RunsFolder()); }
+
+    // Besides the mailer: its shared library and registration data, and files enough to make
+    // the copying a long pass (one of them the user's F0005.TXT, which the package replaces).
+    void ManyFiles(int count) const {
+        AddLibraryAndRegistrationData();
+        for (int n = 1; n <= count; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%04d.TXT", n);
+            // F0005.TXT is newer than the user's, and replaces it.
+            AddFile(name, std::string(static_cast<size_t>(n) * 37, static_cast<char>('a' + n % 26)), "", "",
+                    n == 5 ? "$(AppPath)" : "$(AppPath)Data", n == 5 ? "6/1/2024" : "1/1/95");
+        }
+    }
+    // What the package replaces: the user's own F0005.TXT in the application directory, of
+    // 2020, and another vendor's TESTSRV.DLL in the common files, of 1990, counted once.
+    static void ThereBefore() {
+        const fs::path own = fs::path(kDefaultDest) / "F0005.TXT";
+        fs::create_directories(own.parent_path());
+        e2e::WriteFile(own, "The user's own notes, which no installation may lose.\r\n");
+        Dated(own, 2020);
+        e2e::WriteFile(kSharedLibrary, "another vendor's library");
+        Dated(kSharedLibrary, 1990);
+        HKEY shared = nullptr;
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kCurrentVersion) + "\\SharedDLLs").c_str(), 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &shared, nullptr);
+        const DWORD once = 1;
+        RegSetValueExA(shared, kSharedLibrary, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&once), sizeof once);
+        RegCloseKey(shared);
+    }
+    static void Dated(const fs::path& file, WORD year) {
+        SYSTEMTIME t{year, 3, 0, 4, 9, 30, 0, 0};
+        FILETIME written;
+        SystemTimeToFileTime(&t, &written);
+        HANDLE handle = CreateFileA(file.string().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+        SetFileTime(handle, nullptr, nullptr, &written);
+        CloseHandle(handle);
+    }
+    // The answers to the question before the first file there is replaced: go on.
+    static std::deque<std::string> GoOnOverIt() { return {"No", "Yes"}; }
+
+    // Runs the installation of the package until the setup-toolkit library stops it at `at`;
+    // false when it ran to its end instead.
+    bool RunStoppedAt(const std::string& at, std::deque<std::string> answers = GoOnOverIt()) {
+        SetEnvironmentVariableA("RWKIT32_STOP_AT", at.c_str());
+        bool started = StartInstalling(package);
+        SetEnvironmentVariableA("RWKIT32_STOP_AT", nullptr);
+        if (!started) {
+            ADD_FAILURE() << "the run did not start";
+            return false;
+        }
+        Dialogue(setup, std::move(answers));
+        std::optional<DWORD> code = setup.WaitExit();
+        if (code == 6u) return false;
+        EXPECT_EQ(code, 99u) << "stopped at " << at;
+        return true;
+    }
+    // Starts the first stage again after a stopped run: it finds the run, says so and has it
+    // undone, or finds nothing; then its own run is left at the welcome.
+    Next StartAgainAfterTheStop() {
+        setup = StartFirstStage(package);
+        std::optional<e2e::MessageBoxInfo> box;
+        HWND welcome = nullptr;
+        e2e::WaitFor([&] {
+            welcome = e2e::FindTopWindow(kTitle, 0, "#32770");
+            return welcome || (box = e2e::WaitMessageBox(0, e2e::Millis{100}));
+        });
+        Next next = Next::NothingToUndo;
+        if (box && !welcome) {
+            EXPECT_EQ(BoxOf(*box), Expected("Setup", kInterrupted, 64));
+            Shot("rigwell-interrupted-run");
+            box->Press("OK");
+            EXPECT_EQ(RemovalsMessage(), kUndone);
+            next = Next::Undone;
+        } else if (TextValue(kUninstall + "\\RWUNINST #1", "DisplayName") == "Postvane") {
+            next = Next::Complete;
+        }
+        LeaveAtTheWelcome();
+        return next;
     }
 
     fs::path package;
@@ -310,11 +423,12 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
     const auto listed = WineUninstallerList(kit);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "RWUNINST #1|||Postvane"), listed.end());
 
-    // The log moved into the application directory, every action in it committed; the
-    // registry keys of the registration file, the uninstall entry and the shared-file count
-    // are not among them.
+    // The log moved into the application directory, every action in it committed, the
+    // uninstall entry's among them; the registry keys of the registration file and the
+    // shared-file count are not (the count is recorded in its file's action).
     EXPECT_FALSE(fs::exists(StageLog()));
     const std::string q = "\"" + kDefaultDest;
+    const std::string uninstall = "HKEY_LOCAL_MACHINE\\" + kUninstall;
     EXPECT_EQ(ActionsIn(dest / "RWUNINST.LOG"),
               (std::vector<std::string>{
                   "CreateDir \"C:\\Program Files\\Postvane\" = COMMIT",
@@ -333,6 +447,17 @@ TEST_F(Installing, ThePackageInstallsToTheEndWithEveryComponentRegistered) {
                   "Paths\\Postvane.exe\" = COMMIT",
                   "RegValue \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
                   "Paths\\Postvane.exe\", \"\" = COMMIT",
+                  "RegKey \"" + uninstall + "\", \"RWUNINST #1\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayName\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"UninstallString\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"QuietUninstallString\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"Publisher\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayVersion\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"DisplayIcon\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"InstallLocation\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"EstimatedSize\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"NoModify\" = COMMIT",
+                  "RegValue \"" + uninstall + "\\RWUNINST #1\", \"NoRepair\" = COMMIT",
               }));
     EXPECT_EQ(SharedCount(kDefaultDest + "TESTSRV.DLL"), 1u);
 }
@@ -549,6 +674,276 @@ TEST_F(Installing, TwoProductsShareTheLibraryAndTheGroupUntilTheLastOneIsRemoved
     // The settings the mailer wrote of itself when it was started are the user's.
     EXPECT_EQ(Changes(before, {"HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\Postvane"}), "");
 }
+
+// A run stopped at a point of its installation as a kill would stop it (the setup-toolkit
+// library ends the process instead of writing the record named): the next start of the first
+// stage finds the run, undoes it, and the prefix is as it was before the run.
+struct StopPoint {
+    const char* name;
+    std::string at;  // RWKIT32_STOP_AT: the nth record, or the nth record holding a text
+    Next next = Next::Undone;
+};
+
+void PrintTo(const StopPoint& p, std::ostream* out) { *out << p.name; }
+
+class Stopped : public Installing, public ::testing::WithParamInterface<StopPoint> {};
+
+TEST_P(Stopped, TheNextStartUndoesTheRunAndThePrefixIsAsItWas) {
+    const StopPoint& p = GetParam();
+    ManyFiles(40);
+    ThereBefore();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(RunStoppedAt(p.at));
+    EXPECT_EQ(StartAgainAfterTheStop(), p.next);
+    std::vector<std::string> replaced;
+    if (p.next == Next::Complete) {
+        EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes"), kRemovedPostvane);
+        // The run was complete, and a removal from the list takes the product away without
+        // bringing old versions back: the library stays as the package left it, counted for its
+        // vendor again, and the user's file went with the product's of its name.
+        EXPECT_EQ(SharedCount(kSharedLibrary), 1u);
+        EXPECT_FALSE(fs::exists(fs::path(kDefaultDest) / "F0005.TXT"));
+        replaced = {kSharedLibrary, kDefaultDest + "F0005.TXT"};
+    }
+    EXPECT_EQ(Changes(before, {}, replaced), "");
+    EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
+}
+
+const std::string kApp = "\"C:\\Program Files\\Postvane";
+const std::string kEntry = "\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, Stopped,
+    ::testing::Values(
+        StopPoint{"BeforeTheFirstRecord", "1", Next::NothingToUndo},
+        StopPoint{"TheDataDirectoryMade", "1:COMMIT\tCreateDir"},
+        StopPoint{"TheFirstFileInstalled", "1:ACTIONNOTE\tFile was not found"},
+        StopPoint{"ANewFileRecordedNotMade", "4:ACTIONNOTE\tInstall call in"},
+        StopPoint{"TheVendorsLibraryBeingKept", "1:ACTIONNOTE\tKept \"C:\\Program Files\\Common Files\\TESTSRV.DLL"},
+        StopPoint{"TheVendorsLibraryKept", "1:ACTIONNOTE\tInstall call in \"C:\\Program Files\\Common Files"},
+        StopPoint{"TheVendorsLibraryReplaced", "1:ACTIONNOTE\tOld value 4:01000000"},
+        StopPoint{"ItsCountRaised", "1:COMMIT\tSharedFile"},
+        StopPoint{"TheUsersFileReplaced", "1:COMMIT\tPrivateFile\t" + kApp + "\\F0005.TXT"},
+        StopPoint{"InTheMiddleOfTheFiles", "20:COMMIT\tPrivateFile"},
+        StopPoint{"TheLastFileInstalled", "1:COMMIT\tPrivateFile\t" + kApp + "\\Data\\F0040.TXT"},
+        StopPoint{"TheLibraryRegistered", "1:COMMIT\tDllSelfRegister"},
+        StopPoint{"TheGroupFolderMade", "1:COMMIT\tShellFolder"},
+        StopPoint{"TheProgramsLinkMade", "1:COMMIT\tShellLink"},
+        StopPoint{"TheAppPathsKeyMade", "1:COMMIT\tRegKey"},
+        StopPoint{"TheAppPathsValueWritten", "1:COMMIT\tRegValue"},
+        StopPoint{"TheLogsCopyReserved", "1:COMMIT\tPrivateFile\t" + kApp + "\\RWUNINST.LOG"},
+        StopPoint{"TheUninstallEntryMade", "1:COMMIT\tRegKey\t" + kEntry},
+        StopPoint{"TheUninstallEntryWritten", "1:COMMIT\tRegValue\t" + kEntry + "\\RWUNINST #1\", \"UninstallString"},
+        StopPoint{"TheLogCopiedButTheRunNotComplete", "1:NOTE\tThe installation is complete."},
+        StopPoint{"TheRunComplete", "1:BEGIN\tC:\\Program Files\\Postvane\\RWUNINST.LOG", Next::Complete}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A run that fails gives back what it replaced, byte for byte and with their dates: the user's
+// own file in the application directory, another vendor's library, and that library's count.
+TEST_F(Installing, AFailedRunGivesBackWhatItReplacedWithItsDateAndTheCountAsItWas) {
+    ManyFiles(6);
+    ThereBefore();
+    // The last file's source is missing: the run is aborted there.
+    AddFile("MISSING.DAT", "never there", "");
+    fs::remove(package / "MISSING.DAT");
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EXPECT_EQ(NextBox().text, "Setup is about to replace a pre-existing file(s).  This may cause loss of data for an "
+                              "existing application.\n\nCancel setup?");
+    last.Press("No");
+    NextBox();
+    last.Press("Yes");
+    EXPECT_EQ(NextBox(), Expected("Setup Message",
+                                  "Could not open the file named:\n\n" + (package / "MISSING.DAT").string(), 50));
+    // Both were replaced by then.
+    EXPECT_EQ(e2e::ReadFile(fs::path(kDefaultDest) / "F0005.TXT"), std::string(5 * 37, 'f'));
+    EXPECT_EQ(e2e::ReadFile(kSharedLibrary), e2e::ReadFile(BuiltKit() / "rwkit32_test_server.dll"));
+    EXPECT_EQ(SharedCount(kSharedLibrary), 2u);
+    last.Press("Abort");
+    NextBox();
+    last.Press("Yes");
+    EndsInterrupted(4);
+    EXPECT_EQ(RemovalsMessage(), kUndone);
+    EXPECT_EQ(e2e::ReadFile(fs::path(kDefaultDest) / "F0005.TXT"), "The user's own notes, which no installation may lose.\r\n");
+    EXPECT_EQ(e2e::ReadFile(kSharedLibrary), "another vendor's library");
+    EXPECT_EQ(SharedCount(kSharedLibrary), 1u);
+    // Their dates too, and nothing else left: the snapshot compares both.
+    EXPECT_EQ(Changes(before), "");
+    EXPECT_EQ(LeftOfTheRuns(), std::vector<std::string>{});
+}
+
+// A full drive: the system's install call leaves a partial temporary copy it does not name.
+// The user is told which file could not be installed, the copy goes, so later files still
+// fit, and a run ended at such a file leaves the drive as it was.
+TEST_F(Installing, AFullDriveLosesNothingAndSaysWhichFile) {
+    if (GetDriveTypeA("T:\\") == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no drive of 1 MiB in this session";
+    const std::string dest = "T:\\Postvane\\";
+    Set("Setup", "DefaultDir", "T:\\Postvane");
+    // Each big file is larger than what is left on the drive, though its line says otherwise.
+    auto add = [&](const std::string& name, size_t size) {
+        int n = AddFile(name, std::string(size, 'b'), "");
+        Set("Files", "File" + std::to_string(n), "1,," + name + "," + name + ",$(AppPath),,,1/1/95,1000");
+    };
+    add("BIG.DAT", 700000);
+    add("SMALL.TXT", 2000);
+    add("BIG2.DAT", 700000);
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    const std::string full = "Out of space on destination drive T:";
+    EXPECT_EQ(NextBox(), Expected(kTitle, dest + "BIG.DAT\n\n" + full, 306));
+    last.Press("Ignore");
+    NextBox();
+    last.Press("Yes");
+    EXPECT_EQ(NextBox(), Expected(kTitle, dest + "BIG2.DAT\n\n" + full, 306));
+    // The copy the first call left went, so the file after it was installed.
+    EXPECT_EQ(e2e::ReadFile(dest + "SMALL.TXT"), std::string(2000, 'b'));
+    for (const std::string& name : NamesIn(dest)) EXPECT_NE(name.substr(0, 3), "ver") << name;
+    Shot("rigwell-drive-full");
+    last.Press("Abort");
+    NextBox();
+    last.Press("Yes");
+    EndsInterrupted(4);
+    EXPECT_EQ(RemovalsMessage(), kUndone);
+    EXPECT_EQ(NamesIn("T:\\"), std::vector<std::string>{});
+    EXPECT_EQ(Changes(before), "");
+}
+
+// The long check beside the suite (the target stop_points_long, not a test of ctest): the
+// installation of the sample package with its shared library and registration data, over
+// another vendor's copy of that library and beside the user's own file, stopped at each record
+// its run writes, one run each. Every stopped run is undone by the next start, or removed from
+// the list where it had completed (the library then stays as the package left it), and the
+// prefix compared with its snapshot.
+TEST_F(Installing, DISABLED_EveryStopPointOfTheSampleInstallation) {
+    AddLibraryAndRegistrationData();
+    ThereBefore();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    int runs = 0, equal = 0;
+    std::string differing;
+    for (int n = 1;; ++n) {
+        if (!RunStoppedAt(std::to_string(n))) {
+            // Past its last record the run ends in success: that installation goes too.
+            RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
+            break;
+        }
+        ++runs;
+        const Next next = StartAgainAfterTheStop();
+        if (next == Next::Complete) RemoveFromWinesList("RWUNINST #1", "Postvane", "Yes");
+        std::string changes = Changes(before, {}, next == Next::Complete ? std::vector<std::string>{kSharedLibrary}
+                                                                          : std::vector<std::string>{});
+        for (const std::string& left : LeftOfTheRuns()) changes += "+ left of the runs: " + left + "\n";
+        const char* how = next == Next::Undone ? "undone" : next == Next::Complete ? "complete, removed" : "nothing to undo";
+        if (changes.empty())
+            ++equal;
+        else
+            differing += "stop " + std::to_string(n) + ":\n" + changes;
+        std::printf("stop at record %3d: %-18s %s\n%s", n, how, changes.empty() ? "as before" : "DIFFERS:",
+                    changes.c_str());
+        std::fflush(stdout);
+        // A difference stays out of the next run's comparison.
+        if (!changes.empty()) {
+            ForgetInstallations();
+            Clear();
+            ForgetRuns();
+        }
+        // The next run finds the other vendor's library again, not the package's.
+        if (!changes.empty() || next == Next::Complete) ThereBefore();
+    }
+    std::printf("stop_points_long: %d of %d stopped runs left the prefix equal to its snapshot\n", equal, runs);
+    EXPECT_EQ(equal, runs) << differing;
+}
+
+TEST_F(Installing, ASecondStartDuringARunIsRefusedAndChangesNothing) {
+    setup = StartFirstStage(package);
+    HWND welcome = e2e::WaitWindow(kTitle, 0, e2e::kWait, "#32770");
+    ASSERT_TRUE(welcome);
+    const e2e::PrefixSnapshot during = e2e::TakeSnapshot();
+    const std::vector<std::string> runs = LeftOfTheRuns();
+    ASSERT_EQ(runs, std::vector<std::string>{"RUN1.LOG"});
+    const fs::path diagnostics = kit / "second start.txt";
+    const std::string quiet = " /quiet /log=" + Quoted(diagnostics);
+    const std::string setupExe = Quoted(kit / "SETUP.exe") + " " + Quoted(package);
+    const std::string rigwellExe = Quoted(kit / "Rigwell.exe") + " " + Quoted(package) + " " + Quoted(log) + " " +
+                                   Quoted(InstalledRemoval());
+    // Told in a box, or, unattended, in the diagnostic log and the exit code alone.
+    struct Start {
+        const char* name;
+        std::string command;
+        DWORD code;
+        const char* logged;
+    } starts[] = {
+        {"the first stage", setupExe, 97, nullptr},
+        {"Rigwell itself", rigwellExe, 5, nullptr},
+        {"the first stage, quiet", setupExe + quiet, 2, "SETUP refused: another installation is running"},
+        {"Rigwell itself, quiet", rigwellExe + quiet, 2, "Rigwell refused: another installation is running"},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        fs::remove(diagnostics);
+        auto second = e2e::Process::Start(start.command, kit);
+        if (start.logged) {
+            EXPECT_EQ(second.WindowsUntilEnd(), std::vector<std::string>{});
+            EXPECT_TRUE(Holds(DiagnosticLines(diagnostics), start.logged));
+        } else {
+            auto box = e2e::WaitMessageBox(second.Id());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(BoxOf(*box), Expected("Setup", kBusy, 48));
+            Shot("rigwell-second-start");
+            box->Press("OK");
+        }
+        EXPECT_EQ(second.WaitExit(), start.code);
+        EXPECT_EQ(e2e::Listed(e2e::SnapshotDifferences(during, e2e::TakeSnapshot(), {{kit.string()}, {}})), "");
+        EXPECT_EQ(LeftOfTheRuns(), runs);
+    }
+    EXPECT_TRUE(e2e::Visible(welcome));
+    LeaveAtTheWelcome();
+}
+
+// A log cut off at a place: the removal from the list undoes what it can read and keeps the
+// entry and the log; once the cut-off part is put back, a second try removes the rest.
+struct Cut {
+    const char* name;
+    std::string after;  // the cut falls right after the first occurrence of this text
+    size_t more;        // and so many characters more
+    std::string listed;
+};
+
+void PrintTo(const Cut& c, std::ostream* out) { *out << c.name; }
+
+class CutOff : public Installing, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CutOff, TheLogKeepsItsEntryAndRemovesCompletelyOnceRepaired) {
+    const Cut& c = GetParam();
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    ASSERT_TRUE(StartInstalling(package));
+    EndsInSuccess();
+    const fs::path appLog = fs::path(kDefaultDest) / "RWUNINST.LOG";
+    const std::string whole = e2e::ReadFile(appLog);
+    const size_t at = whole.find(c.after);
+    ASSERT_NE(at, std::string::npos);
+    const size_t cut = at + c.after.size() + c.more;
+    e2e::WriteFile(appLog, whole.substr(0, cut));
+
+    const std::string first = RemoveFromWinesList("RWUNINST #1", "Postvane");
+    EXPECT_NE(first.find(c.listed), std::string::npos) << first;
+    EXPECT_NE(first.find("It stays in the list of installed programs"), std::string::npos) << first;
+    EXPECT_EQ(TextValue(kUninstall + "\\RWUNINST #1", "DisplayName"), "Postvane");
+    ASSERT_TRUE(fs::exists(appLog));
+
+    // Mended: what was cut off is put back after what is left to undo.
+    e2e::WriteFile(appLog, e2e::ReadFile(appLog) + whole.substr(cut));
+    EXPECT_EQ(RemoveFromWinesList("RWUNINST #1", "Postvane"), kRemovedPostvane);
+    EXPECT_EQ(Changes(before), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CutOff,
+    ::testing::Values(Cut{"InItsFirstLine", "BEGIN", 3, "Line 1 of the log (the line is cut off)"},
+                      Cut{"InsideAFilesRecords", "ACTION\tPrivateFile\t" + kApp + "\\Postvane.hlp", 0,
+                          "(the line is cut off)"},
+                      Cut{"AtTheEndOfALine", "COMMIT\tPrivateFile\t" + kApp + "\\Postvane.exe\"\r\n", 0,
+                          "before the installation was complete"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Unattended runs of the first stage: with its switches after the package folder, and the
 // diagnostic log in the installation disk's folder.

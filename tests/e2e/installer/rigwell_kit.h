@@ -163,6 +163,17 @@ inline std::string TempFolder() {
     return temp;
 }
 
+// Where the first stage keeps its runs, and the log of the first of them.
+inline fs::path RunsFolder() { return fs::path(Long(TempFolder())) / "RWSETUP"; }
+inline std::string FirstRunLog() { return (RunsFolder() / "RUN1.LOG").string(); }
+
+// Forgets what earlier scenarios left of their runs, so that no start takes it for an
+// interrupted one.
+inline void ForgetRuns() {
+    std::error_code ignored;
+    fs::remove_all(RunsFolder(), ignored);
+}
+
 // The records of an installation log, each split at its tabs (fields still escaped).
 inline std::vector<std::vector<std::string>> LogRecords(const fs::path& log) {
     std::vector<std::vector<std::string>> records;
@@ -305,7 +316,10 @@ inline void ForgetInstallations() {
 class Rigwell : public ::testing::Test {
 protected:
     void SetUp() override {
-        kit = fs::path("C:\\Rigwell Kit") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A scenario of a table is named "Scenario/Row": one folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        kit = fs::path("C:\\Rigwell Kit") / name;
         fs::remove_all(kit);
         fs::create_directories(kit / "disk1");
         for (const char* file : {"Rigwell.exe", "RWKIT32.dll", "RWUNINST.exe", "SETUP.exe", "CLIREG32.exe"})
@@ -373,15 +387,20 @@ protected:
 // Started by the first stage: SETUP.LST in the Windows directory, the log in the temporary folder.
 class FirstStage : public Rigwell {
 protected:
+    void SetUp() override {
+        Rigwell::SetUp();
+        ForgetRuns();
+    }
+    void TearDown() override {
+        ForgetRuns();
+        Rigwell::TearDown();
+    }
     e2e::Process StartFirstStage(const fs::path& package) {
         return e2e::Process::Start(Quoted(kit / "SETUP.exe") + " " + Quoted(package), kit);
     }
     e2e::Process StartFirstStage() { return StartFirstStage(kit / "disk1"); }
     // The long path of the first stage's log, which the removal deletes once it has undone the run.
-    std::string StageLog() const {
-        std::string temp = Long(fs::temp_directory_path().string());
-        return temp + (temp.back() == '\\' ? "" : "\\") + "RWSETUP.LOG";
-    }
+    std::string StageLog() const { return FirstRunLog(); }
     std::string RemovalCommand(int mode) const {
         return InstalledRemoval() + " -n \"" + StageLog() + "\" -e " + std::to_string(mode) + " -f -w  " +
                std::to_string(rigwell);

@@ -590,6 +590,46 @@ TEST_F(RemovalUtility, ProgramManagerGroupsGoThroughItsConversation) {
     EXPECT_EQ(Changes(before), "");
 }
 
+TEST_F(RemovalUtility, AFileThatIsNoInstallationLogIsRefusedAndStaysAsItIs) {
+    const fs::path notes = kit / "NOTES.TXT";
+    e2e::WriteFile(notes, "Dear diary,\r\ntoday I installed nothing.\r\n");
+    const std::string entry = AddUninstallEntry("Tamsel Test", kit / "RWUNINST.EXE", notes);
+    const e2e::PrefixSnapshot before = e2e::TakeSnapshot();
+    auto uninstaller = e2e::Process::Start("uninstaller --remove " + Q(entry), kit);
+    EXPECT_EQ(NextBox(), (Box{"Application Removal",
+                              "The file\n\n" + notes.string() +
+                                  "\n\nis not an installation log: it does not begin as one.\n\nNothing was removed, and "
+                                  "the file was left as it is.",
+                              "exclamation", {"OK"}}));
+    Shot("rwuninst-not-a-log");
+    last.Press("OK");
+    EXPECT_TRUE(uninstaller.WaitExit());
+    EXPECT_EQ(e2e::ReadFile(notes), "Dear diary,\r\ntoday I installed nothing.\r\n");
+    // The entry stays with the rest.
+    EXPECT_EQ(Changes(before), "");
+}
+
+TEST_F(RemovalUtility, AFieldOfAHundredThousandCharactersIsShownShortened) {
+    const fs::path log = kit / "RWSETUP.LOG";
+    const std::string path = "C:\\" + std::string(100000, 'x') + ".DLL";
+    {
+        Installation install(*toolkit, log);
+        install.Begin("PrivateFile", Q(path));
+        install.Commit();
+    }
+    auto removal = StartRemoval("-n " + Q(log) + " -e 1 -f");
+    auto box = e2e::WaitMessageBox(removal.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Application Removal");
+    EXPECT_EQ(box->text.rfind("The incomplete installation was undone, except for these:\nC:\\xxxxxxxxxx", 0), 0u) << box->text.substr(0, 300);
+    EXPECT_LT(box->text.size(), 1000u);
+    EXPECT_NE(box->text.find("C:\\" + std::string(100, 'x') + "...: "), std::string::npos);
+    Shot("rwuninst-long-field");
+    box->Press("OK");
+    EXPECT_EQ(removal.WaitExit(), 1u);
+    EXPECT_TRUE(fs::exists(log));
+}
+
 TEST_F(RemovalUtility, AWrongCommandLineIsRefusedAndChangesNothing) {
     for (const char* arguments : {"", "-n", "-n C:\\L.LOG -e 3", "-n C:\\L.LOG -w soon"}) {
         SCOPED_TRACE(arguments);
