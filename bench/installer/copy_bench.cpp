@@ -29,6 +29,7 @@
 #include "files/setup_list.h"
 #include "files/version_library_win32.h"
 #include "base/install_log.h"
+#include "base/undo_notes.h"
 #include "base/paths.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
@@ -142,10 +143,10 @@ public:
 // The file system's calls, timed by kind (with BENCH_PARTS set, to set beside the floor's).
 class TimedFiles : public Win32Files {
 public:
-    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kKinds };
+    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kMatches, kKinds };
     static constexpr const char* kNames[kKinds] = {"files opened",     "entries looked up", "listings",
                                                    "empty files made", "dates read",        "directory changes",
-                                                   "paths parsed"};
+                                                   "paths parsed",     "temp copies listed"};
     bool CanOpenForReading(const std::string& p) override {
         return at(kOpens)([&] { return Win32Files::CanOpenForReading(p); });
     }
@@ -156,6 +157,9 @@ public:
     }
     void List(const std::string& p) override {
         at(kListings)([&] { return Win32Files::List(p), 0; });
+    }
+    std::vector<std::string> FilesMatching(const std::string& p) override {
+        return at(kMatches)([&] { return Win32Files::FilesMatching(p); });
     }
     void CreateNew(const std::string& p) override {
         at(kCreates)([&] { return Win32Files::CreateNew(p), 0; });
@@ -301,6 +305,8 @@ public:
             part("pointer", screen_.pointer.total);
             part("the rest", seconds - known);
         }
+        // The log as a whole installation leaves it, for the removal.
+        LogNoteLine(run, kRunCompleteNote);
         CloseInstallLog(run);
         screen_.Unload(Form::frmCopy);
         if (!dialogue_.shown.empty()) Failed(run, "the pass asked a question");
@@ -572,7 +578,9 @@ double Removal(const fs::path& program, const fs::path& log) {
     e2e::Sync(done);
     double closed = Seconds();
     Press(done, IDOK);
-    if (!process.WaitExit(e2e::Millis{60000})) Fail("the removal utility did not end");
+    std::optional<DWORD> code = process.WaitExit(e2e::Millis{60000});
+    if (!code) Fail("the removal utility did not end");
+    if (*code != 0) Fail("the removal utility ended with code " + std::to_string(*code));
     double end = Seconds();
     if (getenv("BENCH_PARTS")) std::printf("    removal: to the question %.3f, the removal %.3f, the end %.3f\n", asked - start, told - answered, end - closed);
     return (asked - start) + (told - answered) + (end - closed);

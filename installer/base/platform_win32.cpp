@@ -467,9 +467,17 @@ std::string Win32System::Environment(const std::string& name) {
 }
 
 std::string Win32System::ProgramsFolder() {
+    static const auto folderPath = SystemRoutine<decltype(&SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    if (!folderPath || FAILED(folderPath(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
     return path;
+}
+
+void* SystemRoutineAddress(const char* library, const char* name) {
+    char folder[MAX_PATH];
+    UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    HMODULE module = n && n < MAX_PATH ? LoadLibraryA((std::string(folder, n) + "\\" + library).c_str()) : nullptr;
+    return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
 
 }  // namespace rigwell

@@ -1,5 +1,6 @@
 #include "removal/removal_screen_win32.h"
 
+#include "base/platform_win32.h"
 #include "removal/removal_system_win32.h"
 #include "removal/removal_texts.h"
 #include "ui/window_win32.h"

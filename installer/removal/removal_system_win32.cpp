@@ -65,13 +65,6 @@ private:
 
 }  // namespace
 
-void* SystemRoutineAddress(const char* library, const char* name) {
-    char folder[MAX_PATH];
-    UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-    HMODULE module = n && n < MAX_PATH ? LoadLibraryA((std::string(folder, n) + "\\" + library).c_str()) : nullptr;
-    return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
-}
-
 void HandleWaitingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -7,16 +7,6 @@
 
 namespace rigwell::removal {
 
-// A routine of a library of the system folder, the library loaded when first asked for;
-// nullptr when either cannot be found. Linked, a library is loaded at every start, and most
-// removals call none of these (under Wine each library costs milliseconds of the start).
-void* SystemRoutineAddress(const char* library, const char* name);
-template <class Function>
-Function SystemRoutine(const char* library, const char* name) {
-    // Through the one function type that converts to every other without a warning.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(SystemRoutineAddress(library, name)));
-}
-
 class Win32RemovalSystem : public RemovalSystem {
 public:
     bool ReadFile(const std::string& path, std::string& bytes, std::string& error) override;
