@@ -1,5 +1,6 @@
 #include "base/installation_win32.h"
 
+#include "base/platform_win32.h"
 #include "base/undo_notes.h"
 
 #include "base/win32.h"
@@ -40,18 +41,6 @@ std::string RemovalUtility() {
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, MAX_PATH);
     return std::string(windows) + "\\RWUNINST.EXE";
-}
-
-std::string Contents(const std::string& path) {
-    std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char block[65536];
-    DWORD got = 0;
-    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
-    CloseHandle(file);
-    return bytes;
 }
 
 // The handle named in the environment, when this process holds one of that value: the claim,
@@ -111,7 +100,7 @@ std::vector<std::string> InterruptedRuns() {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::string log = folder + found.cFileName;
-        const std::string text = Contents(log);
+        const std::string text = FileContents(log);
         std::string completed = "\r\nNOTE\t";
         completed += kRunCompleteNote;
         completed += "\r\n";

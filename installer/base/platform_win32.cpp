@@ -473,6 +473,17 @@ std::string Win32System::ProgramsFolder() {
     return path;
 }
 
+std::string FileContents(const std::string& path) {
+    std::string bytes;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return bytes;
+    char block[65536];
+    DWORD got = 0;
+    while (ReadFile(file.get(), block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+    return bytes;
+}
+
 void* SystemRoutineAddress(const char* library, const char* name) {
     char folder[MAX_PATH];
     UINT n = GetSystemDirectoryA(folder, MAX_PATH);

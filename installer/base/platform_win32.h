@@ -106,4 +106,8 @@ public:
 // The arguments of a whole command line: what follows the program's own name.
 std::string ArgumentsOf(const std::string& commandLine);
 
+// A whole file, read beside other processes that may write or delete it; "" when it cannot be
+// opened.
+std::string FileContents(const std::string& path);
+
 }  // namespace rigwell

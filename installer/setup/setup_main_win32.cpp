@@ -81,26 +81,14 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string Contents(const std::string& path) {
-    std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char block[65536];
-    DWORD got = 0;
-    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
-    CloseHandle(file);
-    return bytes;
-}
-
 // A copy of `from` at `to`, unless the same file is there already (it may be running then).
 bool PutInPlace(const std::string& from, const std::string& to) {
-    std::string bytes = Contents(from);
+    std::string bytes = rigwell::FileContents(from);
     if (bytes.empty()) {
         if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    return Contents(to) == bytes || CopyFileA(from.c_str(), to.c_str(), FALSE);
+    return rigwell::FileContents(to) == bytes || CopyFileA(from.c_str(), to.c_str(), FALSE);
 }
 
 // The one-file setup read from its own file.
