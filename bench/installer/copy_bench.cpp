@@ -15,7 +15,10 @@
 // - the removal utility RWUNINST.EXE on the log that the pass wrote, from its start to its end,
 //   less the time its two message boxes wait for an answer, whole and net of its removal of an
 //   empty log; against the silent NSIS uninstaller, which deletes the same files one by one,
-//   whole and net of the uninstaller that removes nothing.
+//   whole and net of the uninstaller that removes nothing;
+// - like for like with that uninstaller, the removal utility's /quiet removal (no window, no
+//   box) on the log of a second, uncounted pass, whole and net of its quiet removal of an
+//   empty log.
 // It prints the times, the time per file, the ratios and where the pass spends its time.
 // With BENCH_NO_DIALOG set the pass runs without its dialog, to see what drawing it costs.
 //   copy_bench <folder of the packages> <size>...    (a size: a number of small files, or "large")
@@ -26,6 +29,7 @@
 #include "files/setup_list.h"
 #include "files/version_library_win32.h"
 #include "base/install_log.h"
+#include "base/undo_notes.h"
 #include "base/paths.h"
 #include "base/messages.h"
 #include "base/platform_win32.h"
@@ -129,7 +133,68 @@ public:
         return log([&] { return SetupToolkitLibrary::AddActionNote(n); });
     }
     int32_t LogNote(const std::string& m) override { return log([&] { return SetupToolkitLibrary::LogNote(m); }); }
-    Clock log;
+    int32_t GetLongPathName(const std::string& p, std::string& b, int32_t n) override {
+        return longPaths([&] { return SetupToolkitLibrary::GetLongPathName(p, b, n); });
+    }
+    int32_t GetWinPlatform() override { return platform([&] { return SetupToolkitLibrary::GetWinPlatform(); }); }
+    Clock log, longPaths, platform;
+};
+
+// The file system's calls, timed by kind (with BENCH_PARTS set, to set beside the floor's).
+class TimedFiles : public Win32Files {
+public:
+    enum Kind { kOpens, kEntries, kListings, kCreates, kDates, kDirectories, kParses, kMatches, kKinds };
+    static constexpr const char* kNames[kKinds] = {"files opened",     "entries looked up", "listings",
+                                                   "empty files made", "dates read",        "directory changes",
+                                                   "paths parsed",     "temp copies listed"};
+    bool CanOpenForReading(const std::string& p) override {
+        return at(kOpens)([&] { return Win32Files::CanOpenForReading(p); });
+    }
+    bool HasFileEntry(const std::string& p) override { return at(kEntries)([&] { return Win32Files::HasFileEntry(p); }); }
+    bool ListsAnyName(const std::string& p) override { return at(kListings)([&] { return Win32Files::ListsAnyName(p); }); }
+    bool OpensAsDirectory(const std::string& p) override {
+        return at(kListings)([&] { return Win32Files::OpensAsDirectory(p); });
+    }
+    void List(const std::string& p) override {
+        at(kListings)([&] { return Win32Files::List(p), 0; });
+    }
+    std::vector<std::string> FilesMatching(const std::string& p) override {
+        return at(kMatches)([&] { return Win32Files::FilesMatching(p); });
+    }
+    void CreateNew(const std::string& p) override {
+        at(kCreates)([&] { return Win32Files::CreateNew(p), 0; });
+    }
+    std::optional<LocalTime> ModifiedTime(const std::string& p) override {
+        return at(kDates)([&] { return Win32Files::ModifiedTime(p); });
+    }
+    std::string CurrentDirectory() override { return at(kDirectories)([&] { return Win32Files::CurrentDirectory(); }); }
+    void ChangeDirectory(const std::string& p) override {
+        at(kDirectories)([&] { return Win32Files::ChangeDirectory(p), 0; });
+    }
+    bool ParsePath(const std::string& p, std::string& f) override {
+        return at(kParses)([&] { return Win32Files::ParsePath(p, f); });
+    }
+    Clock& at(Kind kind) { return clocks[kind]; }
+    Clock clocks[kKinds];
+};
+
+// The copy dialog's calls and the pointer, timed.
+class TimedScreen : public Win32Screen {
+public:
+    using Win32Screen::Win32Screen;
+    void ShowCopyFile(const std::string& p) override {
+        label([&] { return Win32Screen::ShowCopyFile(p), 0; });
+    }
+    void DrawCopyBar(double f, const std::string& t) override {
+        bar([&] { return Win32Screen::DrawCopyBar(f, t), 0; });
+    }
+    void DoEvents() override {
+        events([&] { return Win32Screen::DoEvents(), 0; });
+    }
+    void SetMousePointer(int16_t p) override {
+        pointer([&] { return Win32Screen::SetMousePointer(p), 0; });
+    }
+    Clock label, bar, events, pointer;
 };
 
 struct Pass {
@@ -184,6 +249,9 @@ public:
     }
 
     size_t Files() const { return names_.size(); }
+    // The deletion of the files the floor's install calls wrote (in the install call's blocks),
+    // and of those the plain copy wrote.
+    Best installedDeletes, plainDeletes;
     int64_t FileSize() const { return size_; }
     const fs::path& Dest() const { return dest_; }
     fs::path Log() const { return folder_ / "BENCH.LOG"; }
@@ -196,7 +264,9 @@ public:
                                   registry_, dde_, rpc_, versions_});
         DiskSpace space = Prepare(run, dest_);
         profile_.clock = {};
-        toolkit_.log = {};
+        toolkit_.log = toolkit_.longPaths = toolkit_.platform = {};
+        for (Clock& c : files_.clocks) c = {};
+        screen_.label = screen_.bar = screen_.events = screen_.pointer = {};
         versions_.install = versions_.versions = {};
         Globals& g = run.g;
         double start = Seconds();
@@ -211,6 +281,32 @@ public:
             Failed(run, "the pass ended the run with " + std::to_string(ended.code));
         }
         double seconds = Seconds() - start;
+        if (getenv("BENCH_PARTS")) {
+            const double n = static_cast<double>(Files());
+            double known = profile_.clock.total + versions_.install.total + versions_.versions.total + toolkit_.log.total +
+                           toolkit_.longPaths.total + toolkit_.platform.total + screen_.label.total + screen_.bar.total +
+                           screen_.events.total + screen_.pointer.total;
+            auto part = [&](const char* what, double s) {
+                std::printf("    pass, %-20s %8.3f ms a file\n", what, 1000 * s / n);
+            };
+            part("line reads", profile_.clock.total);
+            for (int k = 0; k < TimedFiles::kKinds; ++k) {
+                part(TimedFiles::kNames[k], files_.clocks[k].total);
+                known += files_.clocks[k].total;
+            }
+            part("long-path lookups", toolkit_.longPaths.total);
+            part("platform tests", toolkit_.platform.total);
+            part("log records", toolkit_.log.total);
+            part("install calls", versions_.install.total);
+            part("version reads", versions_.versions.total);
+            part("label repaints", screen_.label.total);
+            part("bar repaints", screen_.bar.total);
+            part("message pumps", screen_.events.total);
+            part("pointer", screen_.pointer.total);
+            part("the rest", seconds - known);
+        }
+        // The log as a whole installation leaves it, for the removal.
+        LogNoteLine(run, kRunCompleteNote);
         CloseInstallLog(run);
         screen_.Unload(Form::frmCopy);
         if (!dialogue_.shown.empty()) Failed(run, "the pass asked a question");
@@ -220,7 +316,8 @@ public:
 
     // The floor: for each file the calls the copy rules name, in the pass's order and with
     // its arguments, each answering as it does in the pass. Per file: the line read from
-    // SETUP.LST; the source disk's folder opened (it has entries); the destination's levels
+    // SETUP.LST and its directory checked (opened as a file, which it is not, and its drive
+    // listed); the source disk's folder opened (it has entries); the destination's levels
     // tried (twice: before the file's action, and again by the install routine) and its long
     // form looked up (twice, likewise); the label repainted; the action logged; the
     // destination's entry looked up (for the question before a file is replaced), its date
@@ -257,7 +354,7 @@ public:
                                             "long-path lookups", "label repaints",      "log records",
                                             "destination probes", "source opens",       "empty files made",
                                             "platform tests",    "install calls",       "bar repaints",
-                                            "message pumps"};
+                                            "message pumps",     "directory checks"};
         const bool parts = getenv("BENCH_PARTS") != nullptr;
         double spent[std::size(kinds)] = {};
         auto step = [&](size_t kind, auto&& call) {
@@ -277,6 +374,15 @@ public:
             step(0, [&] {
                 GetPrivateProfileStringA("Files", ("File" + std::to_string(i + 1)).c_str(), "", value, sizeof value,
                                          list.c_str());
+            });
+            step(13, [&] {
+                HANDLE dir = CreateFileA(floorDest_.string().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (dir != INVALID_HANDLE_VALUE) CloseHandle(dir);
+                HANDLE drive = CreateFileA(destDir.substr(0, 2).c_str(), FILE_LIST_DIRECTORY,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                CloseHandle(drive);
             });
             step(1, [&] {
                 HANDLE disk = CreateFileA(sourceDir.c_str(), FILE_LIST_DIRECTORY,
@@ -334,7 +440,7 @@ public:
         toolkit.DisableLogging();
         screen_.Unload(Form::frmCopy);
         if (FilesIn(floorDest_) != Files()) Fail("the floor did not install every file of " + name_);
-        Clear(floorDest_);
+        DeleteAll(floorDest_, installedDeletes);
         fs::remove(log);
         return seconds;
     }
@@ -349,11 +455,20 @@ public:
         for (const std::string& name : names_)
             if (!CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE)) Fail("the plain copy failed");
         double seconds = Seconds() - start;
-        Clear(plainDest_);
+        DeleteAll(plainDest_, plainDeletes);
         return seconds;
     }
 
 private:
+    // Deletes the files of a destination one by one, as the removal does, and the rest of it;
+    // the time of the deletions goes to `best`.
+    void DeleteAll(const fs::path& dir, Best& best) const {
+        double start = Seconds();
+        for (const std::string& name : names_) DeleteFileA((dir / name).string().c_str());
+        best << Seconds() - start;
+        Clear(dir);
+    }
+
     static void Clear(const fs::path& dir) {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -404,10 +519,10 @@ private:
     int64_t size_ = 0;
 
     testing::FakeDialogue dialogue_;
-    Win32Screen screen_;
+    TimedScreen screen_;
     testing::FakeProcesses processes_;
     BuiltInTexts texts_;
-    Win32Files files_;
+    TimedFiles files_;
     Win32System system_;
     TimedProfile profile_;
     TimedToolkit toolkit_;
@@ -463,10 +578,25 @@ double Removal(const fs::path& program, const fs::path& log) {
     e2e::Sync(done);
     double closed = Seconds();
     Press(done, IDOK);
-    if (!process.WaitExit(e2e::Millis{60000})) Fail("the removal utility did not end");
+    std::optional<DWORD> code = process.WaitExit(e2e::Millis{60000});
+    if (!code) Fail("the removal utility did not end");
+    if (*code != 0) Fail("the removal utility ended with code " + std::to_string(*code));
     double end = Seconds();
     if (getenv("BENCH_PARTS")) std::printf("    removal: to the question %.3f, the removal %.3f, the end %.3f\n", asked - start, told - answered, end - closed);
     return (asked - start) + (told - answered) + (end - closed);
+}
+
+// RWUNINST.EXE /quiet on a log, from its start to its end: no window and no box, as NSIS's
+// silent uninstaller runs.
+double QuietRemoval(const fs::path& program, const fs::path& log) {
+    double start = Seconds();
+    auto process =
+        e2e::Process::Start("\"" + program.string() + "\" -n \"" + log.string() + "\" /quiet", log.parent_path());
+    std::optional<DWORD> code = process.WaitExit(e2e::Millis{600000});
+    double end = Seconds();
+    if (!code) Fail("the quiet removal did not end");
+    if (*code != 0) Fail("the quiet removal ended with code " + std::to_string(*code));
+    return end - start;
 }
 
 double Silent(const std::string& commandLine, const fs::path& dir) {
@@ -493,7 +623,7 @@ double NsisRemoval(const fs::path& root, const std::string& name) {
 struct Row {
     std::string what;
     size_t files = 0;
-    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0;
+    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0, quiet = 0;
 };
 
 void Line(const char* what, double seconds, size_t files, const char* more = "") {
@@ -521,17 +651,19 @@ int main(int argc, char** argv) {
     GetDesktopWindow();
 
     // What starting costs: NSIS's programs that do nothing, the removal of an empty log.
-    Best nsisNone, nsisRemovalNone, removalNone;
+    Best nsisNone, nsisRemovalNone, removalNone, quietNone;
     const fs::path emptyLog = root / "EMPTY.LOG";
     for (int r = 0; r < kRounds; ++r) {
         nsisNone << NsisInstall(root, "empty");
         nsisRemovalNone << NsisRemoval(root, "empty");
         std::ofstream(emptyLog, std::ios::binary) << "BEGIN\t" + emptyLog.string() + "\r\nEND\r\n";
         removalNone << Removal(removalProgram, emptyLog);
+        std::ofstream(emptyLog, std::ios::binary) << "BEGIN\t" + emptyLog.string() + "\r\nEND\r\n";
+        quietNone << QuietRemoval(removalProgram, emptyLog);
     }
-    std::printf("Doing nothing: NSIS's install %.3f s, its uninstaller %.3f s; the removal utility %.3f s\n"
-                "(best of %d; the net figures below are less these)\n\n",
-                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, kRounds);
+    std::printf("Doing nothing: NSIS's install %.3f s, its uninstaller %.3f s; the removal utility %.3f s,\n"
+                "quiet %.3f s (best of %d; the net figures below are less these)\n\n",
+                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, quietNone.seconds, kRounds);
 
     std::vector<Row> rows;
     for (int i = 2; i < argc; ++i) {
@@ -540,12 +672,16 @@ int main(int argc, char** argv) {
         Package package(root / name, root, name);
         const size_t files = package.Files();
         Pass pass;
-        Best floor, plain, nsis, nsisRemoval, removal;
+        Best floor, plain, nsis, nsisRemoval, removal, quiet;
         for (int r = 0; r < kRounds; ++r) {
             Pass one = package.CopyPass();
             if (one.seconds < pass.seconds) pass = one;
             removal << Removal(removalProgram, package.Log());
             if (fs::exists(package.Dest())) Fail("the removal utility left " + package.Dest().string());
+            // The same installation again, for the quiet removal (this pass is not counted).
+            package.CopyPass();
+            quiet << QuietRemoval(removalProgram, package.Log());
+            if (fs::exists(package.Dest())) Fail("the quiet removal left " + package.Dest().string());
             floor << package.Floor();
             plain << package.PlainCopy();
             nsis << NsisInstall(root, name);
@@ -554,7 +690,7 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         fs::remove_all(root / ("out-nsis-" + name), ignored);
         Row row{size == "large" ? "20 of 5 MiB" : size + " of 4 KiB", files, pass.seconds, floor.seconds,
-                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds};
+                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds, quiet.seconds};
         rows.push_back(row);
 
         std::printf("%zu files of %lld bytes:\n", files, static_cast<long long>(package.FileSize()));
@@ -576,25 +712,36 @@ int main(int argc, char** argv) {
         share("the rest", pass.seconds - pass.profile - pass.install - pass.versions - pass.log);
         if (size == "large")
             std::printf("  The install call (VerInstallFileA) is where the time goes: under Wine it copies in blocks\n"
-                        "  of 1,000 bytes (10,484 writes for 10 MiB). It is the call the copy rules name.\n");
+                        "  of 1,000 bytes (10,484 writes for 10 MiB). It is the call the copy rules name. A file it\n"
+                        "  wrote so also takes longer to delete than one the plain copy wrote (the lines below): the\n"
+                        "  removal pays that.\n");
+        Line("deletes, install call's", package.installedDeletes.seconds, files);
+        Line("deletes, plain copy's", package.plainDeletes.seconds, files);
         Line("removal", removal.seconds, files);
-        Line("NSIS uninstaller", nsisRemoval.seconds, files);
+        Line("quiet removal", quiet.seconds, files, "  (/quiet: no window, no box)");
+        Line("NSIS uninstaller", nsisRemoval.seconds, files, "  (/S)");
         const double netOurs = removal.seconds - removalNone.seconds;
+        const double netQuiet = quiet.seconds - quietNone.seconds;
         const double netTheirs = nsisRemoval.seconds - nsisRemovalNone.seconds;
         std::printf("  removal / NSIS uninstaller %.2f whole, %.2f net: target below 1, %s\n",
                     removal.seconds / nsisRemoval.seconds, netOurs / netTheirs,
                     Verdict(removal.seconds < nsisRemoval.seconds && netOurs < netTheirs));
+        std::printf("  quiet removal / NSIS uninstaller %.2f whole, %.2f net (like for like): target below 1, %s\n",
+                    quiet.seconds / nsisRemoval.seconds, netQuiet / netTheirs,
+                    Verdict(quiet.seconds < nsisRemoval.seconds && netQuiet < netTheirs));
         std::printf("\n");
         std::fflush(stdout);
     }
 
-    std::printf("%-14s %12s %12s %10s %14s %16s %16s\n", "files", "pass ms/file", "floor ms/file", "pass/floor",
-                "pass/NSIS net", "removal/NSIS", "removal/NSIS net");
+    std::printf("%-14s %12s %12s %10s %14s %13s %13s %12s %12s\n", "files", "pass ms/file", "floor ms/file",
+                "pass/floor", "pass/NSIS net", "removal/NSIS", "(net)", "quiet/NSIS", "(net)");
     for (const Row& r : rows) {
         const double n = static_cast<double>(r.files);
-        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %16.2f %16.2f\n", r.what.c_str(), 1000 * r.pass / n,
+        const double theirs = r.nsisRemoval - nsisRemovalNone.seconds;
+        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %13.2f %13.2f %12.2f %12.2f\n", r.what.c_str(), 1000 * r.pass / n,
                     1000 * r.floor / n, r.pass / r.floor, r.pass / r.nsis, r.removal / r.nsisRemoval,
-                    (r.removal - removalNone.seconds) / (r.nsisRemoval - nsisRemovalNone.seconds));
+                    (r.removal - removalNone.seconds) / theirs, r.quiet / r.nsisRemoval,
+                    (r.quiet - quietNone.seconds) / theirs);
     }
     return 0;
 }

@@ -115,7 +115,7 @@ public:
     void Close(int16_t number) override { real_.Close(number); }
     void CloseAll() override { real_.CloseAll(); }
     void Rename(const std::string& from, const std::string& to) override { real_.Rename(from, to); }
-    LocalTime ModifiedTime(const std::string& path) override { return real_.ModifiedTime(path); }
+    std::optional<LocalTime> ModifiedTime(const std::string& path) override { return real_.ModifiedTime(path); }
     void Delete(const std::string& path) override { real_.Delete(path); }
     void Copy(const std::string& source, const std::string& destination) override { real_.Copy(source, destination); }
     std::vector<std::string> ReadLines(const std::string& path) override { return real_.ReadLines(path); }

@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,8 +60,9 @@ public:
     // Closes every file still open.
     virtual void CloseAll() = 0;
     virtual void Rename(const std::string& from, const std::string& to) = 0;
-    // The time of the file's last change; error 53 when there is no such file.
-    virtual LocalTime ModifiedTime(const std::string& path) = 0;
+    // The time of the file's last change; nothing when there is no such file (a missing name
+    // is common and answered without an error).
+    virtual std::optional<LocalTime> ModifiedTime(const std::string& path) = 0;
     virtual void Delete(const std::string& path) = 0;
     // A plain copy of the file, over the destination when that exists.
     virtual void Copy(const std::string& source, const std::string& destination) = 0;

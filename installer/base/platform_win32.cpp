@@ -204,16 +204,20 @@ void Win32Files::Rename(const std::string& from, const std::string& to) {
     if (!MoveFileA(from.c_str(), to.c_str())) throw FileError(GetLastError());
 }
 
-LocalTime Win32Files::ModifiedTime(const std::string& path) {
+std::optional<LocalTime> Win32Files::ModifiedTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) throw FileError(GetLastError());
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw SystemError(error);
+    }
     FILETIME local{};
     SYSTEMTIME time{};
     if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time))
         throw SystemError(GetLastError());
     auto part = [](WORD value) { return static_cast<int16_t>(value); };
-    return {part(time.wYear), part(time.wMonth), part(time.wDay), part(time.wHour), part(time.wMinute),
-            part(time.wSecond)};
+    return LocalTime{part(time.wYear), part(time.wMonth), part(time.wDay), part(time.wHour), part(time.wMinute),
+                     part(time.wSecond)};
 }
 
 void Win32Files::Delete(const std::string& path) {
@@ -463,8 +467,9 @@ std::string Win32System::Environment(const std::string& name) {
 }
 
 std::string Win32System::ProgramsFolder() {
+    static const auto folderPath = SystemRoutine<decltype(&SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    if (!folderPath || FAILED(folderPath(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
     return path;
 }
 
@@ -477,6 +482,13 @@ std::string FileContents(const std::string& path) {
     DWORD got = 0;
     while (ReadFile(file.get(), block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
     return bytes;
+}
+
+void* SystemRoutineAddress(const char* library, const char* name) {
+    char folder[MAX_PATH];
+    UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    HMODULE module = n && n < MAX_PATH ? LoadLibraryA((std::string(folder, n) + "\\" + library).c_str()) : nullptr;
+    return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
 
 }  // namespace rigwell

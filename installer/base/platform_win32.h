@@ -17,6 +17,16 @@ namespace rigwell {
 // The system's error as a run-time error: its number and its own text.
 RunError SystemError(DWORD code);
 
+// A routine of a library of the system folder, the library loaded when first asked for;
+// nullptr when either cannot be found. Linked, a library is loaded at every start of a program,
+// and most starts call none of these (under Wine each library costs milliseconds of the start).
+void* SystemRoutineAddress(const char* library, const char* name);
+template <class Function>
+Function SystemRoutine(const char* library, const char* name) {
+    // Through the one function type that converts to every other without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(SystemRoutineAddress(library, name)));
+}
+
 class Win32Dialogue : public Dialogue {
 public:
     // Modal to the installer's active window, as every box of the run is.
@@ -45,7 +55,7 @@ public:
     void Close(int16_t fileNumber) override;
     void CloseAll() override;
     void Rename(const std::string& from, const std::string& to) override;
-    LocalTime ModifiedTime(const std::string& path) override;
+    std::optional<LocalTime> ModifiedTime(const std::string& path) override;
     void Delete(const std::string& path) override;
     void Copy(const std::string& source, const std::string& destination) override;
     std::vector<std::string> ReadLines(const std::string& path) override;

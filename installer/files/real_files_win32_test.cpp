@@ -184,6 +184,22 @@ TEST_F(RealFiles, TheParseOnlyOpenGivesAFullPathOrNothing) {
     EXPECT_FALSE(files.ParsePath("C:\\" + std::string(200, 'L'), full));
 }
 
+TEST_F(RealFiles, AFilesTimeOfChangeIsReadInLocalTimeAndAMissingNameHasNone) {
+    Write("DATED.DAT", "x");
+    SYSTEMTIME local{1999, 12, 5, 31, 23, 58, 30, 0};
+    FILETIME localTime{}, written{};
+    ASSERT_TRUE(SystemTimeToFileTime(&local, &localTime) && LocalFileTimeToFileTime(&localTime, &written));
+    {
+        HANDLE file = CreateFileA(Path("DATED.DAT").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+        CloseHandle(file);
+    }
+    EXPECT_EQ(files.ModifiedTime(Path("DATED.DAT")), (LocalTime{1999, 12, 31, 23, 58, 30}));
+    EXPECT_EQ(files.ModifiedTime(Path("NONE.DAT")), std::nullopt);
+    EXPECT_EQ(files.ModifiedTime(Path("NO\\NONE.DAT")), std::nullopt);
+}
+
 TEST_F(RealFiles, LengthsAndNewDirectories) {
     Write("TEN.DAT", "0123456789");
     EXPECT_EQ(files.FileLength(Path("TEN.DAT")), 10);

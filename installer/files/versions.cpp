@@ -60,12 +60,15 @@ bool IsNewerVersion(const VersionInfo& a, const VersionInfo& b) {
 bool IsUpToDate(Run& run, const std::string& sourceDir, const FileLineInfo& info) {
     std::string destination = info.DestDir + info.DestName;
     // The date first: with nothing of that name there the file is copied whatever the versions
-    // would say, and none is read.
-    std::optional<LocalTime> changed;
+    // would say, and none is read. A date that cannot be read leaves the versions to decide.
+    LocalTime changed;
+    bool dated = false;
     try {
-        changed = run.os.files.ModifiedTime(destination);
-    } catch (const RunError& error) {
-        if (error.Number() == kErrFileNotFound) return false;
+        std::optional<LocalTime> time = run.os.files.ModifiedTime(destination);
+        if (!time) return false;
+        changed = *time;
+        dated = true;
+    } catch (const RunError&) {
     }
     // A remote registration file has no version resource: both sides are read by their "Version=" line.
     const bool remote = EqualNoCase(info.Registration, "$(REMOTE)");
@@ -75,10 +78,10 @@ bool IsUpToDate(Run& run, const std::string& sourceDir, const FileLineInfo& info
     VersionInfo onDisk;
     if (GetFileVersion(run, destination, onDisk, remote))
         return sourceKnown && !IsNewerVersion(source, onDisk);
-    if (sourceKnown || !changed) return false;
+    if (sourceKnown || !dated) return false;
     // Neither has a version: by date, the line's at the start of its day.
     LocalTime lineDate{info.FileDate.Year, info.FileDate.Month, info.FileDate.Day, 0, 0, 0};
-    return lineDate <= *changed;
+    return lineDate <= changed;
 }
 
 }  // namespace rigwell

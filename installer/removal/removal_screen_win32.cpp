@@ -1,5 +1,6 @@
 #include "removal/removal_screen_win32.h"
 
+#include "base/platform_win32.h"
 #include "removal/removal_system_win32.h"
 #include "removal/removal_texts.h"
 #include "ui/window_win32.h"
@@ -122,8 +123,10 @@ private:
 }  // namespace
 
 Win32RemovalScreen::Win32RemovalScreen(HINSTANCE instance) : host_(instance) {
+    // The progress bar's library, which a quiet removal does without.
+    static const auto initialize = SystemRoutine<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    if (initialize) initialize(&controls);
 }
 
 Win32RemovalScreen::~Win32RemovalScreen() { CloseProgress(); }

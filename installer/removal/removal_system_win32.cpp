@@ -178,8 +178,9 @@ std::string Win32RemovalSystem::LongPath(const std::string& path) {
 }
 
 std::string Win32RemovalSystem::ProgramsFolder() {
+    static const auto folderPath = SystemRoutine<decltype(&SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+    if (!folderPath || FAILED(folderPath(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
     return path;
 }
 
@@ -257,7 +258,9 @@ Result Win32RemovalSystem::DeleteKey(const std::string& key, bool withValues) {
 }
 
 int Win32RemovalSystem::UnregisterLibrary(const std::string& path) {
-    if (FAILED(OleInitialize(nullptr))) return 2;
+    static const auto initialize = SystemRoutine<decltype(&OleInitialize)>("ole32.dll", "OleInitialize");
+    static const auto uninitialize = SystemRoutine<decltype(&OleUninitialize)>("ole32.dll", "OleUninitialize");
+    if (!initialize || !uninitialize || FAILED(initialize(nullptr))) return 2;
     int result = 0;
     if (Library module{LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)}; !module) {
         result = 3;
@@ -269,7 +272,7 @@ int Win32RemovalSystem::UnregisterLibrary(const std::string& path) {
         else if (FAILED(reinterpret_cast<Unregister*>(reinterpret_cast<void (*)()>(entry))()))
             result = 5;
     }
-    OleUninitialize();
+    uninitialize();
     return result;
 }
 

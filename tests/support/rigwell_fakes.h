@@ -422,8 +422,8 @@ public:
         renamed.push_back({from, to});
     }
     // A file without a time of its own was last changed at the start of 1980.
-    LocalTime ModifiedTime(const std::string& path) override {
-        if (!files.count(path)) throw RunError(kErrFileNotFound);
+    std::optional<LocalTime> ModifiedTime(const std::string& path) override {
+        if (!files.count(path)) return std::nullopt;
         auto it = times.find(path);
         return it == times.end() ? LocalTime{1980, 1, 1, 0, 0, 0} : it->second;
     }
