@@ -400,32 +400,34 @@ std::string Win32Processes::CommandLine() { return ArgumentsOf(GetCommandLineA()
 
 uint32_t Win32Processes::CurrentProcessId() { return GetCurrentProcessId(); }
 
-void Win32Processes::Start(const std::string& commandLine) {
+namespace {
+
+// Starts the command line in the given show mode. The removal utility a run starts holds the
+// run's claim on the machine (installation_win32.h) with it, until it has undone the run: the
+// handles are inherited.
+PROCESS_INFORMATION StartShown(const std::string& commandLine, WORD show) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
+    startup.wShowWindow = show;
     PROCESS_INFORMATION started{};
     std::string line = commandLine;
-    // The removal utility it starts holds the run's claim on the machine (installation_win32.h)
-    // with it, until it has undone the run.
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
         throw SystemError(GetLastError());
+    return started;
+}
+
+}  // namespace
+
+void Win32Processes::Start(const std::string& commandLine) {
+    PROCESS_INFORMATION started = StartShown(commandLine, SW_SHOWNORMAL);
     // Not waited for: its handles go at once.
     KernelHandle thread(started.hThread), process(started.hProcess);
 }
 
 uint32_t Win32Processes::StartAndWait(const std::string& commandLine) {
     // Started by an unattended run, for which nothing is shown.
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION started{};
-    std::string line = commandLine;
-    // Like Start: the removal utility holds the run's claim on the machine with it.
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started))
-        throw SystemError(GetLastError());
+    PROCESS_INFORMATION started = StartShown(commandLine, SW_HIDE);
     KernelHandle thread(started.hThread), process(started.hProcess);
     WaitForSingleObject(process.get(), INFINITE);
     DWORD code = 0;
