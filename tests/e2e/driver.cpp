@@ -90,7 +90,7 @@ std::vector<std::string> Process::VisibleWindows() const {
             }
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
-            s.found.push_back(std::string(className) + " '" + Text(window) + "'");
+            s.found.push_back(std::string(className) + " '" + KeptText(window) + "'");
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -150,7 +150,8 @@ struct TopSearch {
     const std::string* caption;
     DWORD pid;
     const char* className;
-    HWND found;
+    bool all;
+    std::vector<HWND> found;
 };
 
 BOOL CALLBACK FindTop(HWND w, LPARAM param) {
@@ -158,15 +159,22 @@ BOOL CALLBACK FindTop(HWND w, LPARAM param) {
     if (!IsWindowVisible(w)) return TRUE;
     if (s->pid && ProcessOf(w) != s->pid) return TRUE;
     if (s->className && ClassOf(w) != s->className) return TRUE;
-    if (s->caption && Text(w) != *s->caption) return TRUE;
-    s->found = w;
-    return FALSE;
+    // The kept caption: a window busy in a long call still has its own.
+    if (s->caption && KeptText(w) != *s->caption) return TRUE;
+    s->found.push_back(w);
+    return s->all;
 }
 
 }  // namespace
 
 HWND FindTopWindow(const std::string& caption, DWORD processId, const char* className) {
-    TopSearch s{&caption, processId, className, nullptr};
+    TopSearch s{&caption, processId, className, false, {}};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
+    return s.found.empty() ? nullptr : s.found.front();
+}
+
+std::vector<HWND> FindTopWindows(const std::string& caption, DWORD processId, const char* className) {
+    TopSearch s{&caption, processId, className, true, {}};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
@@ -282,6 +290,32 @@ std::string Text(HWND window) {
                         5000, &copied);
     text.resize(copied);
     return text;
+}
+
+std::string KeptText(HWND window) {
+    wchar_t wide[1024] = {};
+    int length = InternalGetWindowText(window, wide, 1024);
+    std::string text(static_cast<size_t>(length) * 2 + 1, '\0');
+    int size = WideCharToMultiByte(CP_ACP, 0, wide, length, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<size_t>(std::max(size, 0)));
+    return text;
+}
+
+HWND ChildByKeptText(HWND top, const std::string& text) {
+    struct Search {
+        const std::string* text;
+        HWND found;
+    } search{&text, nullptr};
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            if (KeptText(child) != *s.text) return TRUE;
+            s.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool Enabled(HWND window) { return IsWindowEnabled(window) != 0; }

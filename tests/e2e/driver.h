@@ -55,6 +55,8 @@ private:
 
 // Top-level windows.
 HWND FindTopWindow(const std::string& caption, DWORD processId = 0, const char* className = nullptr);
+// Every visible one that matches, from the top down.
+std::vector<HWND> FindTopWindows(const std::string& caption, DWORD processId = 0, const char* className = nullptr);
 // Waits for a visible top-level window with this caption; nullptr when none came in time.
 HWND WaitWindow(const std::string& caption, DWORD processId = 0, Millis wait = kWait,
                 const char* className = nullptr);
@@ -97,6 +99,11 @@ std::vector<Control> Controls(HWND top);  // every descendant, in creation order
 HWND ControlById(HWND top, int id);
 HWND ControlByText(HWND top, const std::string& text, const char* className = nullptr);
 std::string Text(HWND window);
+// The text the system keeps for a window (a caption, a label), read without a message to its
+// thread, which may be busy; an edit control's own text is not in it.
+std::string KeptText(HWND window);
+// The descendant whose kept text this is.
+HWND ChildByKeptText(HWND top, const std::string& text);
 bool Enabled(HWND window);
 bool Visible(HWND window);
 RECT ClientRectIn(HWND control, HWND top);  // the control's window rectangle in top's client coordinates

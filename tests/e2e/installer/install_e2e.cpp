@@ -1037,10 +1037,12 @@ TEST_F(Unattended, APassiveRunShowsTheCopyDialogAndAsksNothing) {
     std::vector<std::string> seen;
     std::thread watcher([&] { seen = setup.WindowsUntilEnd(e2e::Millis{60000}); });
     HWND copy = WaitDialog(kTitle, "Destination File:");
-    EXPECT_TRUE(copy) << "no copy dialog";
     // At once: its bar moves until it goes.
     if (copy) Shot("rigwell-passive-copy");
     watcher.join();
+    std::string windows;
+    for (const std::string& window : seen) windows += "\n  " + window;
+    EXPECT_TRUE(copy) << "no copy dialog; the windows seen:" << windows;
     EXPECT_EQ(setup.WaitExit(), 6u);
     EXPECT_TRUE(Holds(seen, "RigwellBackdrop 'Postvane Setup'"));
     for (const std::string& window : seen) EXPECT_EQ(window.rfind("box ", 0), std::string::npos) << window;

@@ -141,9 +141,11 @@ inline void ShotOnFailure() {
 inline HWND WaitDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
     HWND found = nullptr;
     e2e::WaitFor([&] {
-        HWND top = e2e::FindTopWindow(caption, process, "#32770");
-        found = top && e2e::ControlByText(top, holding) ? top : nullptr;
-        return found != nullptr;
+        // Another dialog of the same caption may lie above it, and this one may be busy in a
+        // long call: its label is read as the system keeps it.
+        for (HWND top : e2e::FindTopWindows(caption, process, "#32770"))
+            if (e2e::ChildByKeptText(top, holding)) return (found = top) != nullptr;
+        return false;
     });
     return found;
 }
