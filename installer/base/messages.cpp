@@ -62,6 +62,7 @@ int16_t PlainMessage(Run& run, const std::string& text, int16_t style, const std
     Screen& screen = run.os.screen;
     int16_t pointer = screen.MousePointer();
     screen.SetMousePointer(kPointerDefault);
+    ++run.questions;
     int16_t answer = run.os.dialogue.Message(text, style, title);
     screen.SetMousePointer(pointer);
     return answer;

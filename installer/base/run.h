@@ -122,6 +122,14 @@ struct Leftovers {
     std::string SplitFile;
 };
 
+// The install call's temporary copies (base/undo_notes.h) the copy pass knows to be in each
+// directory it has installed into, by upper-cased directory; valid while the run has put no
+// question to the user since they were listed (another program may work there meanwhile).
+struct KnownTempCopies {
+    std::map<std::string, std::vector<std::string>> byDir;
+    uint32_t questionsWhenListed = 0;
+};
+
 // The program group or shell folder made last, into which every icon goes, and whether the
 // application's group exists.
 struct ProgramGroupState {
@@ -141,6 +149,9 @@ struct Run {
     Globals g;
     InstallState state;
     Leftovers leftovers;
+    KnownTempCopies tempCopies;
+    // The messages shown so far, each of which waits for the user.
+    uint32_t questions = 0;
     ProgramGroupState group;
     // The path of every key handle opened or created; a handle handed out again takes the new path.
     std::map<RegKey, std::string> keyPaths;

@@ -32,6 +32,13 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && FindNoCase(a, b) == 0;
 }
 
+std::string UpperCased(std::string_view text) {
+    std::string upper(text);
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return upper;
+}
+
 std::string Quoted(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);

@@ -84,13 +84,38 @@ std::string TempCopyPath(const std::string& destDir, const std::string& buffer) 
     return dir + name.substr(start);
 }
 
-// Deletes the install call's temporary copies in the directory that were not there before.
+// The install call's temporary copies in the directory, by their own names.
+std::vector<std::string> TempCopiesIn(Run& run, const std::string& dir) {
+    std::vector<std::string> names = run.os.files.FilesMatching(dir + kInstallCallTemps);
+    std::erase_if(names, [](const std::string& name) { return !IsInstallCallTemp(name); });
+    return names;
+}
+
+// The copies in the directory before a call: listed when the pass first installs there, and
+// again once a question has let the world move on; otherwise as the pass's own calls left them.
+std::vector<std::string> KnownTempCopiesIn(Run& run, const std::string& dir) {
+    KnownTempCopies& known = run.tempCopies;
+    if (known.questionsWhenListed != run.questions) {
+        known.byDir.clear();
+        known.questionsWhenListed = run.questions;
+    }
+    const std::string key = UpperCased(dir);
+    auto at = known.byDir.find(key);
+    if (at == known.byDir.end()) at = known.byDir.emplace(key, TempCopiesIn(run, dir)).first;
+    return at->second;
+}
+
+// Deletes the install call's temporary copies in the directory that were not there before;
+// those left are the directory's known copies.
 void DropNewTempCopies(Run& run, const std::string& dir, const std::vector<std::string>& before) {
-    for (const std::string& name : run.os.files.FilesMatching(dir + kInstallCallTemps)) {
+    std::vector<std::string> left;
+    for (const std::string& name : TempCopiesIn(run, dir)) {
         bool old =
             std::any_of(before.begin(), before.end(), [&](const std::string& b) { return EqualNoCase(b, name); });
-        if (!old) IgnoreErrors([&] { run.os.files.Delete(dir + name); });
+        if (!old && IgnoreErrors([&] { run.os.files.Delete(dir + name); })) continue;
+        left.push_back(name);
     }
+    run.tempCopies.byDir[UpperCased(dir)] = std::move(left);
 }
 
 }  // namespace
@@ -115,7 +140,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
     run.leftovers.TempCopy.clear();
     uint32_t flags = 0;
     bool existedBefore = FileEntryExists(run, destPath);
-    const std::vector<std::string> copiesBefore = files.FilesMatching(destDir + kInstallCallTemps);
+    const std::vector<std::string> copiesBefore = KnownTempCopiesIn(run, destDir);
     // What undoing the file needs is recorded before anything of it changes: a copy of the file
     // the call may replace, or that the file is new; and which of the install call's temporary
     // copies are in the directory already, so that those it leaves can be told from them.
@@ -187,6 +212,9 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
             // Installed under the name of the call: on the old platform that is the short one.
             if (!EqualNoCase(callDestName, destName))
                 IgnoreErrors([&] { files.Rename(callDestDir + callDestName, destPath); });
+            // A file installed under such a name is one of the directory's copies from now on.
+            if (IsInstallCallTemp(destName) || IsInstallCallTemp(callDestName))
+                run.tempCopies.byDir.erase(UpperCased(destDir));
             decision = Decision::Installed;
             break;
         }
@@ -240,7 +268,8 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
 
     // Whatever attempt left a temporary copy, it goes.
     if (!run.leftovers.TempCopy.empty()) {
-        IgnoreErrors([&] { files.Delete(run.leftovers.TempCopy); });
+        if (IgnoreErrors([&] { files.Delete(run.leftovers.TempCopy); }))
+            run.tempCopies.byDir.erase(UpperCased(destDir));
         run.leftovers.TempCopy.clear();
     }
     if (decision == Decision::Skipped) {
@@ -518,6 +547,8 @@ private:
 
 CopiedFiles ApplyCopyPlan(Run& run, const CopyPlan& plan, const std::string& section, const std::string& tempDir) {
     CopyPass pass{run, section, tempDir, plan.TotalBytes, {}};
+    // What an earlier pass knew of the directories is looked at afresh.
+    run.tempCopies.byDir.clear();
     // The file applied before, and whether the install call took it.
     std::optional<Applied> previous;
     std::string previousName;

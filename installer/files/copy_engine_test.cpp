@@ -339,6 +339,57 @@ TEST(ChangesOfTheCopyPass, AFailedCallTakesBackTheCopiesItLeftNamedOrNot) {
     EXPECT_EQ(w.dialogue.shown.front(), (Shown{kPath + "Out of space on destination drive C:", kAsk, kTitle}));
 }
 
+// Each call knows which of the install call's copies were in its directory before it, though the
+// pass lists a directory only when it first installs there or once the user has been asked
+// something: the second file's call fails on a full drive and leaves a copy, which goes, while
+// what the first file's call left there, or another program while the user was asked, stays.
+TEST(ChangesOfTheCopyPass, EachCallKnowsTheCopiesItsDirectoryHeldBeforeIt) {
+    struct Case {
+        const char* name;
+        const char* firstName;  // the first file's destination name
+        std::deque<uint32_t> firstResults;
+        std::function<void(Package&)> first;
+        const char* stays;
+    };
+    const Case cases[] = {
+        {"a copy the first call left and nobody could delete", "ONE.DLL", {kVifSrcOld | kVifTempFile},
+         [](Package& w) {
+             w.versions.tempName = "\\VER1111.TMP";
+             w.files.readOnly.insert("C:\\APP\\VER1111.TMP");
+         },
+         "VER1111.TMP"},
+        {"a file of such a name the first call installed", "VER0100.TMP", {0}, [](Package&) {}, "VER0100.TMP"},
+        {"another program's copy made while the user was asked", "ONE.DLL", {kVifFileInUse, 0},
+         [](Package& w) {
+             w.dialogue.answers.push_front(kAnswerRetry);
+             w.dialogue.onShow = [&w](const Shown&) {
+                 if (w.dialogue.shown.size() == 1) w.OnDisk("C:\\APP\\VER7777.TMP", "another program's");
+             };
+         },
+         "VER7777.TMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package w;
+        w.Line(std::string("1,,ONE.DLL,") + c.firstName + ",$(AppPath),,,1/1/95,10");
+        w.Line("1,,TWO.DLL,TWO.DLL,$(AppPath),,,1/1/95,10");
+        w.Source("ONE.DLL");
+        w.Source("TWO.DLL");
+        // The second file: out of space, ignored.
+        w.versions.results = c.firstResults;
+        w.versions.results.push_back(kVifOutOfSpace);
+        w.dialogue.answers = {kAnswerIgnore, kAnswerYes};
+        c.first(w);
+        w.versions.onInstall = [&](const Install& call) {
+            if (call.destName == "TWO.DLL") w.OnDisk("C:\\APP\\VER9E90.TMP", "part of it");
+        };
+        EXPECT_EQ(w.Pass(), std::nullopt);
+        EXPECT_FALSE(w.files.files.count("C:\\APP\\VER9E90.TMP"));
+        EXPECT_TRUE(w.files.files.count(std::string("C:\\APP\\") + c.stays));
+        EXPECT_EQ(w.UndoNotes().back(), std::string("Install call in \"C:\\APP\\\" besides \"") + c.stays + "\"");
+    }
+}
+
 TEST(CopyOneFile, IgnoreIsExplainedOnceARun) {
     OneFile w;
     // The first Ignore asks; No tries again; the next Ignore skips; so does the next file's.

@@ -17,11 +17,6 @@ namespace rigwell {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 // Reads a figure of the current drive on `drive` (its text such as "C:" given to `read`), which
 // is made current for it; -1 after reporting with `failureText` when that cannot be done.
 int64_t ReadOnDrive(Run& run, const std::string& drive, int16_t failureText,
@@ -106,8 +101,8 @@ void InitDiskSpace(Run& run, DiskSpace& space) {
     space.Letters.clear();
     space.Drives.clear();
     space.TotalBytes = 0;
-    space.TempDir = Upper(run.os.system.Environment("TMP"));
-    if (space.TempDir.empty()) space.TempDir = Upper(run.os.system.Environment("TEMP"));
+    space.TempDir = UpperCased(run.os.system.Environment("TMP"));
+    if (space.TempDir.empty()) space.TempDir = UpperCased(run.os.system.Environment("TEMP"));
     if (space.TempDir.empty()) return;
     WithBackslash(space.TempDir);
     if (IsDriveReady(run, space.TempDir, LoadResText(run, kTextTempDriveNotReady)))

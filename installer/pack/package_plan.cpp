@@ -18,12 +18,7 @@ namespace rigwell::pack {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b) { return Upper(a) < Upper(b); }
+bool LessNoCase(const std::string& a, const std::string& b) { return UpperCased(a) < UpperCased(b); }
 
 std::string NamePart(const std::string& relative) { return relative.substr(relative.find_last_of('\\') + 1); }
 
@@ -47,14 +42,14 @@ class Names {
 public:
     explicit Names(const std::vector<KitFile>& kit) {
         taken_.insert("SETUP.LST");
-        for (const KitFile& k : kit) taken_.insert(Upper(k.name));
+        for (const KitFile& k : kit) taken_.insert(UpperCased(k.name));
     }
     std::string Take(const std::string& wanted) {
         std::string name = wanted;
         size_t dot = wanted.rfind('.');
         std::string stem = wanted.substr(0, dot), extension = dot == std::string::npos ? "" : wanted.substr(dot);
-        for (int n = 2; taken_.count(Upper(name)); ++n) name = stem + "~" + std::to_string(n) + extension;
-        taken_.insert(Upper(name));
+        for (int n = 2; taken_.count(UpperCased(name)); ++n) name = stem + "~" + std::to_string(n) + extension;
+        taken_.insert(UpperCased(name));
         return name;
     }
 
@@ -260,7 +255,7 @@ std::vector<PackFile> CollectFiles(const Description& d, SourceFolder& source) {
             if (!MatchesPattern(name, pattern)) continue;
             matched = true;
             std::string relative = folder.empty() ? name : folder + "\\" + name;
-            if (!taken.insert(Upper(relative)).second) continue;
+            if (!taken.insert(UpperCased(relative)).second) continue;
             PackFile f{&rule, relative, rule.as.empty() ? name : rule.as, source.Facts(relative)};
             if (std::string why = TargetNameProblem(f.destName); !why.empty())
                 throw PackError(d.file, rule.line, "\"" + f.destName + "\" cannot be a file name on the target: " + why);

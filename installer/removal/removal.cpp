@@ -25,13 +25,6 @@ constexpr uint32_t kRegBinary = 3;
 constexpr uint32_t kRegSz = 1;
 constexpr uint32_t kRegExpandSz = 2;
 
-std::string Folded(const std::string& text) {
-    std::string out = text;
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-}
-
 std::string TextOf(const RemovalSystem::Value& value) { return value.data.substr(0, value.data.find('\0')); }
 
 // A shared file's count as the installer reads it: a number, four bytes, or a text.
@@ -264,7 +257,7 @@ private:
             if (step.kind != UndoKind::SharedFile) continue;
             Decision& d = decisions_[i];
             d.valueName = os_.system.LongPath(step.target);
-            auto known = counts.find(Folded(d.valueName));
+            auto known = counts.find(UpperCased(d.valueName));
             std::optional<int64_t> count;
             if (known != counts.end()) {
                 count = known->second;
@@ -280,7 +273,7 @@ private:
                 continue;
             }
             d.count = *count - 1;
-            counts[Folded(d.valueName)] = d.count;
+            counts[UpperCased(d.valueName)] = d.count;
             if (d.count > 0) {
                 d.fate = Fate::Lower;
             } else if (none || (failedInstall_ && step.wasThere)) {
@@ -380,7 +373,7 @@ private:
                                 : sys.DeleteValue(step.target, step.name);
             // A count that was not there goes, and the counts' key with the last of them (a run
             // ended before its count was written may have made the key alone).
-            if (!step.old && Folded(step.target) == Folded(kSharedDllsKey) &&
+            if (!step.old && UpperCased(step.target) == UpperCased(kSharedDllsKey) &&
                 (r.outcome == Outcome::Done || r.outcome == Outcome::Missing))
                 countRemoved_ = true;
             Check(i, r);
