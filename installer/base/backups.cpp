@@ -13,9 +13,9 @@ std::string BackupFolderOf(const std::string& logFile) {
     return stem + ".BAK\\";
 }
 
-bool RecordFileBeforeChange(Run& run, const std::string& path, std::string* copy) {
+bool RecordFileBeforeChange(Run& run, const std::string& path, std::string* copy, std::optional<bool> there) {
     using Kind = UndoNote::Kind;
-    if (!FileEntryExists(run, path)) {
+    if (!(there ? *there : FileEntryExists(run, path))) {
         AddLogUndoNote(run, {Kind::NewFile, path, "", std::nullopt});
         return true;
     }

@@ -160,7 +160,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
         bool held = !recorded && there && !FileExists(run, destPath);
         if (!recorded && !held) {
             std::string backup;
-            if (!RecordFileBeforeChange(run, destPath, &backup)) {
+            if (!RecordFileBeforeChange(run, destPath, &backup, there)) {
                 std::string failed = destPath + g.LF2 + LoadResText(run, kTextCannotWriteFile) + g.LF + backup + g.LF2 +
                                      LoadResText(run, kTextVerifyEnoughSpace);
                 const std::string shown = failed + LoadResText(run, kTextNotInstalled);
