@@ -18,7 +18,8 @@
 //   whole and net of the uninstaller that removes nothing;
 // - like for like with that uninstaller, the removal utility's /quiet removal (no window, no
 //   box) on the log of a second, uncounted pass, whole and net of its quiet removal of an
-//   empty log.
+//   empty log; and that uninstaller once more over files the install call wrote (NSIS's own
+//   are written in larger blocks and are quicker to delete), so that both delete alike.
 // It prints the times, the time per file, the ratios and where the pass spends its time.
 // With BENCH_NO_DIALOG set the pass runs without its dialog, to see what drawing it costs.
 //   copy_bench <folder of the packages> <size>...    (a size: a number of small files, or "large")
@@ -459,6 +460,19 @@ public:
         return seconds;
     }
 
+    // Each file of a destination written again by the install call, as the pass writes it.
+    void RewriteByInstallCall(const fs::path& dir) const {
+        std::string sourceDir = folder_.string() + "\\", destDir = dir.string() + "\\";
+        for (std::string name : names_) {
+            DeleteFileA((dir / name).string().c_str());
+            std::string temp(255, '\0');
+            UINT tempLength = 255;
+            if (VerInstallFileA(0, name.data(), name.data(), sourceDir.data(), destDir.data(), nullptr, temp.data(),
+                                &tempLength) != 0)
+                Fail("the install call could not write " + name + " again");
+        }
+    }
+
 private:
     // Deletes the files of a destination one by one, as the removal does, and the rest of it;
     // the time of the deletions goes to `best`.
@@ -623,7 +637,7 @@ double NsisRemoval(const fs::path& root, const std::string& name) {
 struct Row {
     std::string what;
     size_t files = 0;
-    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0, quiet = 0;
+    double pass = 0, floor = 0, plain = 0, nsis = 0, removal = 0, nsisRemoval = 0, quiet = 0, nsisOnCalls = 0;
 };
 
 void Line(const char* what, double seconds, size_t files, const char* more = "") {
@@ -672,7 +686,7 @@ int main(int argc, char** argv) {
         Package package(root / name, root, name);
         const size_t files = package.Files();
         Pass pass;
-        Best floor, plain, nsis, nsisRemoval, removal, quiet;
+        Best floor, plain, nsis, nsisRemoval, removal, quiet, nsisOnCalls;
         for (int r = 0; r < kRounds; ++r) {
             Pass one = package.CopyPass();
             if (one.seconds < pass.seconds) pass = one;
@@ -686,11 +700,16 @@ int main(int argc, char** argv) {
             plain << package.PlainCopy();
             nsis << NsisInstall(root, name);
             nsisRemoval << NsisRemoval(root, name);
+            // Its uninstaller again, over files the install call wrote, as the removal deletes them.
+            NsisInstall(root, name);
+            package.RewriteByInstallCall(root / ("out-nsis-" + name));
+            nsisOnCalls << NsisRemoval(root, name);
         }
         std::error_code ignored;
         fs::remove_all(root / ("out-nsis-" + name), ignored);
         Row row{size == "large" ? "20 of 5 MiB" : size + " of 4 KiB", files, pass.seconds, floor.seconds,
-                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds, quiet.seconds};
+                plain.seconds, nsis.seconds - nsisNone.seconds, removal.seconds, nsisRemoval.seconds, quiet.seconds,
+                nsisOnCalls.seconds};
         rows.push_back(row);
 
         std::printf("%zu files of %lld bytes:\n", files, static_cast<long long>(package.FileSize()));
@@ -729,19 +748,25 @@ int main(int argc, char** argv) {
         std::printf("  quiet removal / NSIS uninstaller %.2f whole, %.2f net (like for like): target below 1, %s\n",
                     quiet.seconds / nsisRemoval.seconds, netQuiet / netTheirs,
                     Verdict(quiet.seconds < nsisRemoval.seconds && netQuiet < netTheirs));
+        Line("NSIS uninstaller again", nsisOnCalls.seconds, files, "  (/S, over files the install call wrote)");
+        const double netOnCalls = nsisOnCalls.seconds - nsisRemovalNone.seconds;
+        std::printf("  quiet removal / NSIS uninstaller, both deleting the install call's files: %.2f whole, %.2f net\n",
+                    quiet.seconds / nsisOnCalls.seconds, netQuiet / netOnCalls);
         std::printf("\n");
         std::fflush(stdout);
     }
 
-    std::printf("%-14s %12s %12s %10s %14s %13s %13s %12s %12s\n", "files", "pass ms/file", "floor ms/file",
-                "pass/floor", "pass/NSIS net", "removal/NSIS", "(net)", "quiet/NSIS", "(net)");
+    std::printf("%-14s %12s %12s %10s %14s %13s %13s %12s %12s %12s %12s\n", "files", "pass ms/file", "floor ms/file",
+                "pass/floor", "pass/NSIS net", "removal/NSIS", "(net)", "quiet/NSIS", "(net)", "same files", "(net)");
     for (const Row& r : rows) {
         const double n = static_cast<double>(r.files);
         const double theirs = r.nsisRemoval - nsisRemovalNone.seconds;
-        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %13.2f %13.2f %12.2f %12.2f\n", r.what.c_str(), 1000 * r.pass / n,
-                    1000 * r.floor / n, r.pass / r.floor, r.pass / r.nsis, r.removal / r.nsisRemoval,
+        const double theirsOnCalls = r.nsisOnCalls - nsisRemovalNone.seconds;
+        std::printf("%-14s %12.3f %12.3f %10.3f %14.2f %13.2f %13.2f %12.2f %12.2f %12.2f %12.2f\n", r.what.c_str(),
+                    1000 * r.pass / n, 1000 * r.floor / n, r.pass / r.floor, r.pass / r.nsis, r.removal / r.nsisRemoval,
                     (r.removal - removalNone.seconds) / theirs, r.quiet / r.nsisRemoval,
-                    (r.quiet - quietNone.seconds) / theirs);
+                    (r.quiet - quietNone.seconds) / theirs, r.quiet / r.nsisOnCalls,
+                    (r.quiet - quietNone.seconds) / theirsOnCalls);
     }
     return 0;
 }
