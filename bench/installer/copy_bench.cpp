@@ -658,6 +658,7 @@ int main(int argc, char** argv) {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     const fs::path removalProgram = fs::path(self).parent_path() / "RWUNINST.exe";
+    const fs::path twoBoxes = fs::path(self).parent_path() / "TWOBOXES.exe";
     // As the installer runs: from a folder of the installation disk.
     SetCurrentDirectoryA(root.string().c_str());
     // Wine's desktop process starts with the first program that needs it: started here, it is
@@ -665,7 +666,7 @@ int main(int argc, char** argv) {
     GetDesktopWindow();
 
     // What starting costs: NSIS's programs that do nothing, the removal of an empty log.
-    Best nsisNone, nsisRemovalNone, removalNone, quietNone;
+    Best nsisNone, nsisRemovalNone, removalNone, quietNone, boxesOnly;
     const fs::path emptyLog = root / "EMPTY.LOG";
     for (int r = 0; r < kRounds; ++r) {
         nsisNone << NsisInstall(root, "empty");
@@ -674,10 +675,13 @@ int main(int argc, char** argv) {
         removalNone << Removal(removalProgram, emptyLog);
         std::ofstream(emptyLog, std::ios::binary) << "BEGIN\t" + emptyLog.string() + "\r\nEND\r\n";
         quietNone << QuietRemoval(removalProgram, emptyLog);
+        boxesOnly << Removal(twoBoxes, emptyLog);
     }
     std::printf("Doing nothing: NSIS's install %.3f s, its uninstaller %.3f s; the removal utility %.3f s,\n"
-                "quiet %.3f s (best of %d; the net figures below are less these)\n\n",
-                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, quietNone.seconds, kRounds);
+                "quiet %.3f s (best of %d; the net figures below are less these); a program that only\n"
+                "shows a question and a message, timed as the removal is: %.3f s\n\n",
+                nsisNone.seconds, nsisRemovalNone.seconds, removalNone.seconds, quietNone.seconds, kRounds,
+                boxesOnly.seconds);
 
     std::vector<Row> rows;
     for (int i = 2; i < argc; ++i) {
@@ -745,11 +749,14 @@ int main(int argc, char** argv) {
         std::printf("  removal / NSIS uninstaller %.2f whole, %.2f net: target below 1, %s\n",
                     removal.seconds / nsisRemoval.seconds, netOurs / netTheirs,
                     Verdict(removal.seconds < nsisRemoval.seconds && netOurs < netTheirs));
+        const double netOnCalls = nsisOnCalls.seconds - nsisRemovalNone.seconds;
+        std::printf("  removal less what its two boxes cost / NSIS uninstaller net: %.2f, over the install call's "
+                    "files %.2f\n",
+                    (removal.seconds - boxesOnly.seconds) / netTheirs, (removal.seconds - boxesOnly.seconds) / netOnCalls);
         std::printf("  quiet removal / NSIS uninstaller %.2f whole, %.2f net (like for like): target below 1, %s\n",
                     quiet.seconds / nsisRemoval.seconds, netQuiet / netTheirs,
                     Verdict(quiet.seconds < nsisRemoval.seconds && netQuiet < netTheirs));
         Line("NSIS uninstaller again", nsisOnCalls.seconds, files, "  (/S, over files the install call wrote)");
-        const double netOnCalls = nsisOnCalls.seconds - nsisRemovalNone.seconds;
         std::printf("  quiet removal / NSIS uninstaller, both deleting the install call's files: %.2f whole, %.2f net\n",
                     quiet.seconds / nsisOnCalls.seconds, netQuiet / netOnCalls);
         std::printf("\n");
