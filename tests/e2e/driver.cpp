@@ -159,8 +159,8 @@ BOOL CALLBACK FindTop(HWND w, LPARAM param) {
     if (!IsWindowVisible(w)) return TRUE;
     if (s->pid && ProcessOf(w) != s->pid) return TRUE;
     if (s->className && ClassOf(w) != s->className) return TRUE;
-    // The kept caption: a window busy in a long call still has its own.
-    if (s->caption && KeptText(w) != *s->caption) return TRUE;
+    // The kept caption needs no answer from a window busy in a long call.
+    if (s->caption && (s->all ? KeptText(w) : Text(w)) != *s->caption) return TRUE;
     s->found.push_back(w);
     return s->all;
 }

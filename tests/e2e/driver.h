@@ -55,7 +55,8 @@ private:
 
 // Top-level windows.
 HWND FindTopWindow(const std::string& caption, DWORD processId = 0, const char* className = nullptr);
-// Every visible one that matches, from the top down.
+// Every visible one that matches, from the top down, by its caption as the system keeps it
+// (KeptText), so that one busy in a long call is found too.
 std::vector<HWND> FindTopWindows(const std::string& caption, DWORD processId = 0, const char* className = nullptr);
 // Waits for a visible top-level window with this caption; nullptr when none came in time.
 HWND WaitWindow(const std::string& caption, DWORD processId = 0, Millis wait = kWait,

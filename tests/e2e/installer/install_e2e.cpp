@@ -1036,7 +1036,8 @@ TEST_F(Unattended, APassiveRunShowsTheCopyDialogAndAsksNothing) {
     // Every window it shows, watched from its start to its end.
     std::vector<std::string> seen;
     std::thread watcher([&] { seen = setup.WindowsUntilEnd(e2e::Millis{60000}); });
-    HWND copy = WaitDialog(kTitle, "Destination File:");
+    // It is busy in the install call of the large file most of the time.
+    HWND copy = WaitBusyDialog(kTitle, "Destination File:");
     // At once: its bar moves until it goes.
     if (copy) Shot("rigwell-passive-copy");
     watcher.join();

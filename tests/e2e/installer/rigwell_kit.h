@@ -141,8 +141,18 @@ inline void ShotOnFailure() {
 inline HWND WaitDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
     HWND found = nullptr;
     e2e::WaitFor([&] {
-        // Another dialog of the same caption may lie above it, and this one may be busy in a
-        // long call: its label is read as the system keeps it.
+        HWND top = e2e::FindTopWindow(caption, process, "#32770");
+        found = top && e2e::ControlByText(top, holding) ? top : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The same for a dialog that may be busy in a long call, which answers no message meanwhile:
+// found by the texts the system keeps, among every dialog of that caption.
+inline HWND WaitBusyDialog(const std::string& caption, const std::string& holding, DWORD process = 0) {
+    HWND found = nullptr;
+    e2e::WaitFor([&] {
         for (HWND top : e2e::FindTopWindows(caption, process, "#32770"))
             if (e2e::ChildByKeptText(top, holding)) return (found = top) != nullptr;
         return false;
