@@ -75,6 +75,17 @@ protected:
         machine.AddFile(kLog, LogOf(actions, tail));
         Entry(1, "Tamsel", kLog);
     }
+    // The same with only shared files C:\Common\<name>.DLL, each counted once.
+    void InstalledSharedFiles(std::initializer_list<const char*> names) {
+        std::vector<Logged> actions;
+        for (const char* name : names) {
+            std::string path = "C:\\Common\\" + std::string(name) + ".DLL";
+            machine.AddFile(path);
+            machine.SetDword(kShared, path, 1);
+            actions.push_back({"SharedFile", Q(path), {kCopied}});
+        }
+        Installed(actions);
+    }
 };
 
 const std::string kRemoved = "'Tamsel' was removed: every change recorded in its installation log was taken back.";
@@ -221,14 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Removal, YesToAllAndNoToAllAnswerTheQuestionsAfterThem) {
-    std::vector<Logged> actions;
-    for (const char* name : {"A", "B", "C", "D", "E"}) {
-        std::string path = "C:\\Common\\" + std::string(name) + ".DLL";
-        machine.AddFile(path);
-        machine.SetDword(kShared, path, 1);
-        actions.push_back({"SharedFile", Q(path), {kCopied}});
-    }
-    Installed(actions);
+    InstalledSharedFiles({"A", "B", "C", "D", "E"});
     dialogue.answers = {kAnswerYes};
     // Removed last first: E, D (Yes to All), then C, B and A without a question.
     screen.answers = {SharedAnswer::No, SharedAnswer::YesToAll};
@@ -239,11 +243,7 @@ TEST_F(Removal, YesToAllAndNoToAllAnswerTheQuestionsAfterThem) {
 
     machine = FakeMachine();
     screen = FakeRemovalScreen();
-    for (const char* name : {"A", "B", "C"}) {
-        machine.AddFile("C:\\Common\\" + std::string(name) + ".DLL");
-        machine.SetDword(kShared, "C:\\Common\\" + std::string(name) + ".DLL", 1);
-    }
-    Installed({actions.begin(), actions.begin() + 3});
+    InstalledSharedFiles({"A", "B", "C"});
     dialogue.answers = {kAnswerYes};
     screen.answers = {SharedAnswer::Yes, SharedAnswer::NoToAll};
     EXPECT_EQ(Run("-n " + Q(kLog)), kRemovalSharedKept);
@@ -409,14 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Removal, EachSharedFileQuestionIsAskedWithItsFileShownAboveIt) {
-    std::vector<Logged> actions;
-    for (const char* name : {"A", "B"}) {
-        std::string path = "C:\\Common\\" + std::string(name) + ".DLL";
-        machine.AddFile(path);
-        machine.SetDword(kShared, path, 1);
-        actions.push_back({"SharedFile", Q(path), {kCopied}});
-    }
-    Installed(actions);
+    InstalledSharedFiles({"A", "B"});
     dialogue.answers = {kAnswerYes};
     screen.answers = {SharedAnswer::Yes, SharedAnswer::Yes};
     EXPECT_EQ(Run("-n " + Q(kLog)), 0);
