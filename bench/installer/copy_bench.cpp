@@ -231,6 +231,15 @@ struct Toolkit {
     int32_t(WINAPI* GetLongPathName)(Text, char*, int32_t) = Get<int32_t WINAPI(Text, char*, int32_t)>("GetLongPathName");
 };
 
+// The system's install call of a file of the same name from one directory into another, as the
+// pass makes it for a new file; true when it installed the file.
+bool InstallCall(std::string name, std::string sourceDir, std::string destDir) {
+    std::string temp(255, '\0');
+    UINT tempLength = 255;
+    return VerInstallFileA(0, name.data(), name.data(), sourceDir.data(), destDir.data(), nullptr, temp.data(),
+                           &tempLength) == 0;
+}
+
 // One package, and the installer's world in which its pass and floor run.
 class Package {
 public:
@@ -417,12 +426,7 @@ public:
             });
             step(9, [&] { toolkit.GetWinPlatform(); });
             step(10, [&] {
-                std::string temp(255, '\0');
-                UINT tempLength = 255;
-                std::string callName = name, callSource = sourceDir, callDest = longPath;
-                if (VerInstallFileA(0, callName.data(), callName.data(), callSource.data(), callDest.data(), nullptr,
-                                    temp.data(), &tempLength) != 0)
-                    Fail("the floor's install call failed for " + name);
+                if (!InstallCall(name, sourceDir, longPath)) Fail("the floor's install call failed for " + name);
             });
             step(5, [&] {
                 toolkit.AddActionNote(note.c_str());
@@ -462,14 +466,10 @@ public:
 
     // Each file of a destination written again by the install call, as the pass writes it.
     void RewriteByInstallCall(const fs::path& dir) const {
-        std::string sourceDir = folder_.string() + "\\", destDir = dir.string() + "\\";
-        for (std::string name : names_) {
+        const std::string sourceDir = folder_.string() + "\\", destDir = dir.string() + "\\";
+        for (const std::string& name : names_) {
             DeleteFileA((dir / name).string().c_str());
-            std::string temp(255, '\0');
-            UINT tempLength = 255;
-            if (VerInstallFileA(0, name.data(), name.data(), sourceDir.data(), destDir.data(), nullptr, temp.data(),
-                                &tempLength) != 0)
-                Fail("the install call could not write " + name + " again");
+            if (!InstallCall(name, sourceDir, destDir)) Fail("the install call could not write " + name + " again");
         }
     }
 

@@ -105,6 +105,9 @@ std::vector<std::string> KnownTempCopiesIn(Run& run, const std::string& dir) {
     return at->second;
 }
 
+// The directory's copies are listed again before the next call there.
+void ForgetTempCopies(Run& run, const std::string& dir) { run.tempCopies.byDir.erase(UpperCased(dir)); }
+
 // Deletes the install call's temporary copies in the directory that were not there before;
 // those left are the directory's known copies.
 void DropNewTempCopies(Run& run, const std::string& dir, const std::vector<std::string>& before) {
@@ -214,7 +217,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
                 IgnoreErrors([&] { files.Rename(callDestDir + callDestName, destPath); });
             // A file installed under such a name is one of the directory's copies from now on.
             if (IsInstallCallTemp(destName) || IsInstallCallTemp(callDestName))
-                run.tempCopies.byDir.erase(UpperCased(destDir));
+                ForgetTempCopies(run, destDir);
             decision = Decision::Installed;
             break;
         }
@@ -268,8 +271,7 @@ FileResult CopyOneFile(Run& run, const std::string& sourceDir, std::string destD
 
     // Whatever attempt left a temporary copy, it goes.
     if (!run.leftovers.TempCopy.empty()) {
-        if (IgnoreErrors([&] { files.Delete(run.leftovers.TempCopy); }))
-            run.tempCopies.byDir.erase(UpperCased(destDir));
+        if (IgnoreErrors([&] { files.Delete(run.leftovers.TempCopy); })) ForgetTempCopies(run, destDir);
         run.leftovers.TempCopy.clear();
     }
     if (decision == Decision::Skipped) {

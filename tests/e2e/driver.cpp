@@ -150,7 +150,8 @@ struct TopSearch {
     const std::string* caption;
     DWORD pid;
     const char* className;
-    bool all;
+    bool every;        // all that match, or the first
+    bool keptCaption;  // the caption as the system keeps it, or as the window answers
     std::vector<HWND> found;
 };
 
@@ -159,22 +160,21 @@ BOOL CALLBACK FindTop(HWND w, LPARAM param) {
     if (!IsWindowVisible(w)) return TRUE;
     if (s->pid && ProcessOf(w) != s->pid) return TRUE;
     if (s->className && ClassOf(w) != s->className) return TRUE;
-    // The kept caption needs no answer from a window busy in a long call.
-    if (s->caption && (s->all ? KeptText(w) : Text(w)) != *s->caption) return TRUE;
+    if (s->caption && (s->keptCaption ? KeptText(w) : Text(w)) != *s->caption) return TRUE;
     s->found.push_back(w);
-    return s->all;
+    return s->every;
 }
 
 }  // namespace
 
 HWND FindTopWindow(const std::string& caption, DWORD processId, const char* className) {
-    TopSearch s{&caption, processId, className, false, {}};
+    TopSearch s{&caption, processId, className, false, false, {}};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
     return s.found.empty() ? nullptr : s.found.front();
 }
 
 std::vector<HWND> FindTopWindows(const std::string& caption, DWORD processId, const char* className) {
-    TopSearch s{&caption, processId, className, true, {}};
+    TopSearch s{&caption, processId, className, true, true, {}};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
